@@ -1,0 +1,39 @@
+#pragma once
+// Start-up of the platform layer and the hooks tests use. The game never calls
+// anything here except through the app start-up.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+struct Options {
+    std::string dataRoot;   // empty: QUORBLE_DATA_DIR, else "data" beside the executable
+    std::string userRoot;   // empty: QUORBLE_USER_DIR, else $XDG_DATA_HOME/quorble or ~/.local/share/quorble
+    bool virtualClock = false;
+    int windowWidth = 960, windowHeight = 640;
+};
+
+void init(const Options& options);   // SDL core, roots, clock; safe to call again after shutdown
+void shutdown();
+
+const std::string& dataRoot();
+const std::string& userRoot();
+// Maps a game path to a real file path for reading (user root first, then data root),
+// or for writing (user root). Empty when the path is unsafe.
+std::string resolveRead(const std::string& gamePath);
+std::string resolveWrite(const std::string& gamePath);
+
+// Virtual clock: time advances only when the game yields (by the yield's ms, at
+// least 1 ms), so a whole run is deterministic.
+bool usesVirtualClock();
+void setVirtualClock(bool on);
+void advanceVirtualClock(uint64_t ms);
+
+// Called at every s3eDeviceYield before events are pumped, with the clock's value:
+// tests inject SDL events and read frames here.
+void setYieldHook(std::function<void(uint64_t nowMs)> hook);
+// Called after every buffer swap (frame presented).
+void setPresentHook(std::function<void()> hook);
+
+} // namespace platform

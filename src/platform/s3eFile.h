@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/s3eTypes.h"
+
+// Files live under two roots: the read-only data root and the writable user root.
+// Reads look in the user root first, then the data root; writes go to the user root.
+// "rom://name" names the data root only; a path starting with "/" is relative to the roots.
+struct s3eFile;
+struct s3eFileList;
+
+enum s3eFileSeekOrigin { S3E_FILESEEK_SET = 0, S3E_FILESEEK_CUR = 1, S3E_FILESEEK_END = 2 };
+enum s3eFileError { S3E_FILE_ERR_NONE = 0, S3E_FILE_ERR_GENERIC = 1, S3E_FILE_ERR_NOT_FOUND = 4,
+                    S3E_FILE_ERR_EXISTS = 1001 };
+
+s3eFile* s3eFileOpen(const char* path, const char* mode);   // "r", "w", "w+", "r+", also "rb"/"wb"
+uint32_t s3eFileRead(void* buffer, uint32_t elementSize, uint32_t count, s3eFile* file);
+uint32_t s3eFileWrite(const void* buffer, uint32_t elementSize, uint32_t count, s3eFile* file);
+s3eResult s3eFileSeek(s3eFile* file, int32_t offset, int32_t origin);
+int32_t s3eFileTell(s3eFile* file);
+int32_t s3eFileGetSize(s3eFile* file);
+int32_t s3eFileGetChar(s3eFile* file);                      // -1 at the end
+char* s3eFileReadString(char* buffer, uint32_t maxLength, s3eFile* file);   // one line, null at the end
+s3eResult s3eFileFlush(s3eFile* file);
+s3eResult s3eFileClose(s3eFile* file);
+s3eResult s3eFileTruncate(const char* path, uint32_t length);
+s3eResult s3eFileRename(const char* from, const char* to);  // replaces "to" atomically
+s3eResult s3eFileDelete(const char* path);
+bool s3eFileCheckExists(const char* path);
+s3eResult s3eFileMakeDirectory(const char* path);           // error 1001 when it exists
+int32_t s3eFileGetError();
+// Folder listing over both roots (names merged, each once).
+s3eFileList* s3eFileListDirectory(const char* path);
+s3eResult s3eFileListNext(s3eFileList* list, char* name, int32_t nameSize);   // 0 while names remain
+s3eResult s3eFileListClose(s3eFileList* list);

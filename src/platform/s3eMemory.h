@@ -1,0 +1,5 @@
+#pragma once
+#include "platform/s3eTypes.h"
+// Memory heaps are a no-op here: ordinary allocation serves every heap.
+s3eResult s3eMemoryHeapCreate(int32_t heap);
+s3eResult s3eMemorySetInt(int32_t property, int32_t value);

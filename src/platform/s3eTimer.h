@@ -1,0 +1,5 @@
+#pragma once
+#include <cstdint>
+// Milliseconds of the platform clock (real, or virtual under tests).
+uint64_t s3eTimerGetMs();
+uint64_t s3eTimerGetUST();
