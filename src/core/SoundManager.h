@@ -1,0 +1,64 @@
+#pragma once
+// Sound effects and music. Every effect is decoded into memory once, at start-up,
+// and kept in a numbered slot; playing a slot only hands its samples to a free
+// platform channel. One music track loops on a channel of its own.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+struct QuorbleType;
+
+class SoundManager {
+public:
+    static constexpr int kSlotCount = 51;   // slots 0 to 50; 0 is never used
+    static constexpr int kButtonSlot = 50;
+
+    // Decodes every slot file; the game's settings are bound later by bindSettings.
+    SoundManager();
+    ~SoundManager();
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
+
+    // Binds the music and effect flags, the music volume and the creature kinds to
+    // the game's. Nothing plays before this has run.
+    void bindSettings();
+
+    bool loadSlot(int slot, const std::string& file);
+    // Decodes a mono Ogg Vorbis file into 16-bit samples; null (and samples 0) when the
+    // file is missing, unreadable or not mono.
+    std::unique_ptr<int16_t[]> decodeOgg(const std::string& file, int& samples);
+
+    void playSound(int slot);
+    void playMusic(const std::string& file);
+    // Turns this tick's jump counts of each creature kind into jump sounds.
+    void update();
+    void stopMusicIfMuted();
+    bool toggleMusic();     // returns the new muted flag
+    bool toggleEffects();   // returns the new muted flag
+
+    // The slot file of a slot, or null when the slot has none.
+    static const char* slotFile(int slot);
+
+    bool musicPlaying = false;
+    bool* bgmMuted;
+    bool* sfxMuted;
+    int* bgmVolume;
+    std::string currentMusic;
+    std::map<std::string, QuorbleType>* creatureKinds = nullptr;
+    std::array<std::unique_ptr<int16_t[]>, kSlotCount> slotData;
+    std::array<int, kSlotCount> slotSamples{};
+    std::unique_ptr<int16_t[]> musicData;
+    int musicSamples = 0;
+    int musicChannel = -1;
+    bool bound = false;
+
+private:
+    void stopMusicChannel();
+
+    // Stand-ins until bindSettings points the flags at the game's player options.
+    bool ownBgmMuted = false;
+    bool ownSfxMuted = false;
+    int ownBgmVolume = 100;
+};
