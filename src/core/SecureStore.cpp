@@ -1,0 +1,124 @@
+#include "core/SecureStore.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/s3eFile.h"
+#include "platform/s3eSecureStorage.h"
+
+SecureStore* gSecureStore = nullptr;
+
+namespace {
+
+// The platform's block is at most this long.
+constexpr uint32_t kMaxBlockLength = 0xFFFF;
+
+} // namespace
+
+SecureStore::SecureStore() {
+    load();
+}
+
+SecureStore::~SecureStore() {
+    save();
+}
+
+bool SecureStore::has(const std::string& key) const {
+    return entries.count(key) != 0;
+}
+
+std::string SecureStore::get(const std::string& key) const {
+    auto it = entries.find(key);
+    return it == entries.end() ? std::string() : it->second;
+}
+
+void SecureStore::load() {
+    entries.clear();
+    uint32_t length = 0;
+    if (s3eFile* file = s3eFileOpen(kLengthFile, "r")) {
+        uint8_t bytes[4] = {};
+        if (s3eFileRead(bytes, 1, 4, file) == 4)
+            length = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (uint32_t(bytes[3]) << 24);
+        s3eFileClose(file);
+    }
+    // A length the block cannot hold, or a block shorter than announced, gives
+    // an empty store rather than bytes nobody wrote.
+    if (length == 0 || length > kMaxBlockLength)
+        return;
+    std::vector<char> buffer(length, '\0');
+    if (s3eSecureStorageGet(buffer.data(), static_cast<uint16_t>(length)) != S3E_RESULT_SUCCESS)
+        return;
+    parse(buffer.data(), buffer.size());
+}
+
+void SecureStore::parse(const char* text, size_t length) {
+    entries.clear();
+    size_t recordStart = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] != ';')
+            continue;
+        std::string record(text + recordStart, i - recordStart);
+        recordStart = i + 1;
+        size_t colon = record.rfind(':');
+        if (colon == std::string::npos)
+            entries[record] = record;
+        else
+            entries[record.substr(0, colon)] = record.substr(colon + 1);
+    }
+}
+
+std::string SecureStore::text() const {
+    std::string out;
+    for (const auto& [key, value] : entries) {
+        out += key;
+        out += ':';
+        out += value;
+        out += ';';
+    }
+    return out;
+}
+
+void SecureStore::save() const {
+    const std::string out = text();
+    // The block cannot hold more; keep what is stored rather than a cut-off copy.
+    if (out.size() > kMaxBlockLength)
+        return;
+    const uint32_t length = static_cast<uint32_t>(out.size());
+    if (s3eFile* file = s3eFileOpen(kLengthFile, "w+")) {
+        const uint8_t bytes[4] = {uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16),
+                                  uint8_t(length >> 24)};
+        s3eFileWrite(bytes, 1, 4, file);
+        s3eFileClose(file);
+    }
+    s3eSecureStoragePut(out.data(), static_cast<uint16_t>(length));
+}
+
+std::string digestToHex(const uint8_t digest[16]) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out(32, '0');
+    for (int i = 0; i < 16; ++i) {
+        out[2 * i] = kHex[digest[i] >> 4];
+        out[2 * i + 1] = kHex[digest[i] & 0x0F];
+    }
+    return out;
+}
+
+std::string fileDigestHex(s3eFile* file) {
+    if (!file)
+        return std::string();
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1)
+        return std::string();
+    s3eFileSeek(file, 0, S3E_FILESEEK_SET);
+    unsigned char chunk[255];
+    uint32_t got;
+    while ((got = s3eFileRead(chunk, 1, sizeof chunk, file)) != 0)
+        EVP_DigestUpdate(context.get(), chunk, got);
+    uint8_t digest[EVP_MAX_MD_SIZE];
+    unsigned int digestLength = 0;
+    if (EVP_DigestFinal_ex(context.get(), digest, &digestLength) != 1 || digestLength != 16)
+        return std::string();
+    return digestToHex(digest);
+}

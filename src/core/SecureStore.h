@@ -1,0 +1,46 @@
+#pragma once
+// A small text key/value store kept in the platform's secure storage. Its
+// entries are the recorded digests of settings files; the game adds none and
+// writes back what it found.
+//
+// Stored form: the block holds "key:value;" records in key order, nothing after
+// the last one; "xq_securestorage.data" holds the block's length as 4 bytes,
+// little-endian.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+
+struct s3eFile;
+
+class SecureStore {
+public:
+    static constexpr const char* kLengthFile = "xq_securestorage.data";
+
+    SecureStore();    // load()
+    ~SecureStore();   // save()
+    SecureStore(const SecureStore&) = delete;
+    SecureStore& operator=(const SecureStore&) = delete;
+
+    bool has(const std::string& key) const;
+    std::string get(const std::string& key) const;   // "" when absent
+
+    void load();
+    void save() const;
+
+    // Replaces the entries by the records of a stored text. The value is what
+    // follows the last ':' of a record; a record without ':' is its own key and
+    // value; a later record wins; bytes after the last ';' are ignored.
+    void parse(const char* text, size_t length);
+    // The stored text of the entries.
+    std::string text() const;
+
+    std::map<std::string, std::string> entries;
+};
+
+// MD5 of the file's whole content as 32 lower-case hex digits ("" for a null
+// file). Reads from the start; leaves the position at the end.
+std::string fileDigestHex(s3eFile* file);
+std::string digestToHex(const uint8_t digest[16]);
+
+extern SecureStore* gSecureStore;

@@ -1,0 +1,120 @@
+#include "core/Settings.h"
+
+#include <tinyxml.h>
+
+#include <string>
+
+#include "core/PersistenceStore.h"
+#include "platform/s3eDebug.h"
+#include "platform/s3eDevice.h"
+#include "platform/s3eFile.h"
+
+namespace {
+
+bool isDesktop(int32_t osId) {
+    return osId == 3 || osId == 5 || osId == 13 || osId == 25;
+}
+
+bool readFile(const char* path, std::string& contents) {
+    s3eFile* file = s3eFileOpen(path, "r");
+    if (!file)
+        return false;
+    contents.clear();
+    char chunk[4096];
+    uint32_t got;
+    while ((got = s3eFileRead(chunk, 1, sizeof chunk, file)) != 0)
+        contents.append(chunk, got);
+    s3eFileClose(file);
+    return true;
+}
+
+int32_t intValue(const TiXmlAttribute* attribute) {
+    return parseLeadingInt(attribute->Value());
+}
+
+} // namespace
+
+Settings::Settings() {
+    load();
+}
+
+Settings::~Settings() {
+    save();
+}
+
+void Settings::setInputMethod(int32_t method) {
+    input_method = method;
+}
+
+void Settings::load() {
+    bgm_muted = false;
+    sfx_muted = false;
+    vibration_enabled = true;
+    bgm_volume = 100;
+    input_method = isDesktop(s3eDeviceGetInt(S3E_DEVICE_OS)) ? 0 : 4;
+
+    TiXmlBase::SetCondenseWhiteSpace(false);
+    std::string text;
+    TiXmlDocument document;
+    if (readFile(kFileName, text))
+        document.Parse(text.c_str());
+    if (text.empty() || document.Error()) {
+        s3eDebugTracePrintf("Can not read XML file.\n");
+        return;
+    }
+    const TiXmlElement* root = document.FirstChildElement("QuorbleConfig");
+    if (!root)
+        return;
+    if (const TiXmlElement* general = root->FirstChildElement("General")) {
+        for (const TiXmlAttribute* a = general->FirstAttribute(); a; a = a->Next()) {
+            const std::string name = a->Name();
+            if (name == "input_method")
+                input_method = intValue(a);
+            else if (name == "vibration_enabled")
+                vibration_enabled = intValue(a) != 0;
+        }
+    }
+    if (const TiXmlElement* sound = root->FirstChildElement("Sound")) {
+        for (const TiXmlAttribute* a = sound->FirstAttribute(); a; a = a->Next()) {
+            const std::string name = a->Name();
+            if (name == "sfx_muted")
+                sfx_muted = intValue(a) != 0;
+            else if (name == "bgm_muted")
+                bgm_muted = intValue(a) != 0;
+            else if (name == "bgm_volume")
+                bgm_volume = intValue(a);
+        }
+    }
+}
+
+void Settings::save() const {
+    TiXmlDocument document;
+    document.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+    auto* root = new TiXmlElement("QuorbleConfig");
+    document.LinkEndChild(root);
+    auto* general = new TiXmlElement("General");
+    general->SetAttribute("input_method", input_method);
+    general->SetAttribute("vibration_enabled", vibration_enabled ? 1 : 0);
+    root->LinkEndChild(general);
+    auto* sound = new TiXmlElement("Sound");
+    sound->SetAttribute("sfx_muted", sfx_muted ? 1 : 0);
+    sound->SetAttribute("bgm_muted", bgm_muted ? 1 : 0);
+    sound->SetAttribute("bgm_volume", bgm_volume);
+    root->LinkEndChild(sound);
+
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    const std::string text = printer.Str();
+
+    // Write beside the file, then replace it in one step, so a crash never
+    // leaves half a file.
+    const std::string temporary = std::string(kFileName) + ".tmp";
+    s3eFile* file = s3eFileOpen(temporary.c_str(), "w");
+    if (!file)
+        return;
+    const bool written = s3eFileWrite(text.data(), 1, uint32_t(text.size()), file) == text.size()
+                         && s3eFileFlush(file) == S3E_RESULT_SUCCESS;
+    s3eFileClose(file);
+    if (!written || s3eFileRename(temporary.c_str(), kFileName) != S3E_RESULT_SUCCESS)
+        s3eFileDelete(temporary.c_str());
+}
