@@ -1,0 +1,128 @@
+#include "core/DrawableText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/Game.h"
+#include "core/SpriteBatcher.h"
+#include "platform/Draw2D.h"
+#include "platform/Font.h"
+#include "platform/s3eSurface.h"
+
+namespace {
+
+constexpr double kTextCullMargin = 3000.0;
+
+// The UI scale (long side / 480): the game's, or the surface's before a game exists.
+double screenScale()
+{
+    if (const Game* game = Game::existing())
+        return game->scale;
+    const int32_t longSide = std::max(s3eSurfaceGetInt(S3E_SURFACE_WIDTH), s3eSurfaceGetInt(S3E_SURFACE_HEIGHT));
+    return longSide / 480.0;
+}
+
+// Integer part of a value, saturating instead of overflowing (NaN gives 0).
+int32_t integerPart(double value)
+{
+    if (!(value == value))
+        return 0;
+    const double t = std::trunc(value);
+    if (t >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (t <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(t);
+}
+
+} // namespace
+
+DrawableText::DrawableText(double x, double y, int32_t value, double textScale, bool counting)
+    : position(x, y), text(counting ? "0" : std::to_string(value)), countUp(counting), target(value),
+      scale(textScale)
+{
+}
+
+DrawableText::DrawableText(double x, double y, const std::string& content, double textScale)
+    : position(x, y), text(content), scale(textScale)
+{
+}
+
+DrawableText::DrawableText() = default;
+
+DrawableText::DrawableText(const DrawableText& other)
+{
+    *this = other;
+}
+
+DrawableText& DrawableText::operator=(const DrawableText& other)
+{
+    if (this == &other)
+        return *this;
+    position = other.position;
+    text = other.text;
+    colour = other.colour;
+    zeroOffset = other.zeroOffset;
+    offsetX = other.offsetX == &other.zeroOffset ? &zeroOffset : other.offsetX;
+    offsetY = other.offsetY == &other.zeroOffset ? &zeroOffset : other.offsetY;
+    alignment = other.alignment;
+    countUp = other.countUp;
+    target = other.target;
+    shown = other.shown;
+    boxSize = other.boxSize;
+    scale = other.scale;
+    return *this;
+}
+
+void DrawableText::countUpStep()
+{
+    if (countUp && shown < target) {
+        ++shown;
+        text = std::to_string(shown);
+    }
+}
+
+bool DrawableText::isOnScreen() const
+{
+    const Point16 p = Vector2(position.x + *offsetX, position.y + *offsetY).toPoint();
+    const draw2d::Matrix& m = draw2d::getTransform();
+    return (p.x + 1) * scale + m.tx < kTextCullMargin
+        && p.x * scale + m.tx > -kTextCullMargin
+        && (p.y + 1) * scale + m.ty < kTextCullMargin
+        && p.y * scale + m.ty > -kTextCullMargin;
+}
+
+void DrawableText::draw()
+{
+    const draw2d::Matrix saved = draw2d::getTransform();
+    if (isOnScreen()) {
+        // Sprites queued before the text lie beneath it.
+        flushSprites();
+        const double uiScale = screenScale();
+        const float fontScale = static_cast<float>(scale * 0.5 * uiScale);
+        font::setScale(static_cast<int32_t>(fontScale * 4096.0f));
+
+        const int64_t qx = static_cast<int64_t>(integerPart(*offsetX)) + integerPart(position.x);
+        const int64_t qy = static_cast<int64_t>(integerPart(*offsetY)) + integerPart(position.y);
+        const int32_t sumX = static_cast<int32_t>(saved.m00 * qx + saved.m10 * qy);
+        const int32_t sumY = static_cast<int32_t>(saved.m01 * qx + saved.m11 * qy);
+        const int32_t sx = (sumX >> 12) + saved.tx;
+        const int32_t sy = (sumY >> 12) + saved.ty;
+        const int16_t boxW = static_cast<int16_t>(integerPart(boxSize.w * uiScale));
+        const int16_t boxH = static_cast<int16_t>(integerPart(boxSize.h * uiScale));
+
+        font::setAlignment(alignment, font::ALIGN_TOP);
+        font::setColour(0xFF000000);
+        static constexpr int kOutline[4][2] = {{1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
+        for (const auto& d : kOutline) {
+            font::setRect(sx + d[0], sy + d[1], boxW, boxH);
+            font::drawText(text.c_str());
+        }
+        font::setColour(colour);
+        font::setRect(sx, sy, boxW, boxH);
+        font::drawText(text.c_str());
+    }
+    flushSprites();
+    draw2d::setTransform(saved);
+}
