@@ -1,0 +1,107 @@
+#include "progress/Achievements.h"
+
+#include <cstring>
+#include <tinyxml.h>
+
+#include "core/Game.h"
+#include "platform/s3eDebug.h"
+#include "progress/AtomicFile.h"
+#include "progress/PlayerProgress.h"
+#include "progress/XmlFile.h"
+
+namespace {
+const char* const kAchievementFile = "xml/persistence/achievements.xml";
+}
+
+bool Achievement::check(uint32_t /*mask*/)
+{
+    return false;
+}
+
+void AchievementList::save() const
+{
+    TiXmlDocument doc;
+    addXmlDeclaration(doc);
+    auto* root = new TiXmlElement("QuorbleAchievements");
+    doc.LinkEndChild(root);
+    for (const auto& achievement : achievements) {
+        auto* element = new TiXmlElement("Achievement");
+        element->SetAttribute("name", achievement->name.c_str());
+        element->SetAttribute("completed", achievement->completed ? 1 : 0);
+        element->SetAttribute("unlocked", achievement->unlocked ? 1 : 0);
+        element->SetAttribute("visible", achievement->visible ? 1 : 0);
+        root->LinkEndChild(element);
+    }
+    saveXmlAtomically(doc, kAchievementFile);
+}
+
+AchievementList loadAchievements()
+{
+    AchievementList list;
+    applyAchievementFile(list);
+    return list;
+}
+
+void applyAchievementFile(AchievementList& list)
+{
+    TiXmlDocument doc;
+    if (!loadXmlDocument(doc, kAchievementFile)) {
+        s3eDebugOutputString("Can not read XML file.\n");
+        return;
+    }
+    const TiXmlElement* root = doc.FirstChildElement("QuorbleAchievements");
+    if (!root)
+        return;
+    for (const TiXmlElement* element = root->FirstChildElement("Achievement"); element;
+         element = element->NextSiblingElement("Achievement")) {
+        const TiXmlAttribute* first = element->FirstAttribute();
+        if (!first || std::strcmp(first->Name(), "name") != 0)
+            continue;
+        Achievement* record = nullptr;
+        for (auto& candidate : list.achievements) {
+            if (candidate->name == first->Value()) {
+                record = candidate.get();
+                break;
+            }
+        }
+        if (!record)
+            continue;
+        for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next()) {
+            if (std::strcmp(a->Name(), "completed") == 0) {
+                record->completed = xmlFlag(a->Value());
+                if (record->active)
+                    record->active = !record->completed;
+            } else if (std::strcmp(a->Name(), "unlocked") == 0) {
+                record->unlocked = xmlFlag(a->Value());
+            } else if (std::strcmp(a->Name(), "visible") == 0) {
+                record->visible = xmlFlag(a->Value());
+            }
+        }
+    }
+}
+
+void checkAchievements(AchievementList& list, uint32_t mask)
+{
+    for (auto& achievement : list.achievements) {
+        if (!achievement->active)
+            continue;
+        for (uint32_t trigger : achievement->triggers) {
+            if ((trigger & mask) == 0 || !achievement->check(mask))
+                continue;
+            for (auto& candidate : list.achievements) {
+                if (!candidate->completed) {
+                    candidate->visible = true;
+                    candidate->unlocked = true;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void checkAchievements(uint32_t mask)
+{
+    Game* game = Game::existing();
+    if (game && game->progress)
+        checkAchievements(game->progress->achievementList, mask);
+}

@@ -1,0 +1,181 @@
+#include "progress/MapData.h"
+
+#include <cstring>
+#include <tinyxml.h>
+
+#include "platform/s3eDebug.h"
+#include "progress/AtomicFile.h"
+#include "progress/XmlFile.h"
+
+HighScore::HighScore(int32_t points_, uint64_t time_)
+    : time(time_ > kMaxTimeMs ? kMaxTimeMs : time_)
+    , points(points_ > kMaxPoints ? kMaxPoints : points_)
+{
+}
+
+double HighScore::score() const
+{
+    if (points == 0 || time == 0)
+        return 0.0;
+    return points / (static_cast<double>(time) / 1000.0);
+}
+
+int32_t HighScore::compare(const HighScore& other) const
+{
+    const double mine = score();
+    const double theirs = other.score();
+    if (mine == theirs)
+        return 0;
+    return mine > theirs ? 1 : -1;
+}
+
+MapData::MapData()
+{
+    setDefaults();
+}
+
+void MapData::setDefaults()
+{
+    name = "NoName";
+    difficulty = 0;
+    date = 9091999;
+    file.clear();
+    path = "./";
+    bgm = "sfx/bgm/game1.ogg";
+    highScores.assign(kRunCount, HighScore());
+    points_needed = 10;
+    visible = true;
+    unlocked = false;
+    completed = false;
+}
+
+bool MapData::pathsAreSafe() const
+{
+    return isContainedPath(path) && isContainedPath(file);
+}
+
+void MapData::load()
+{
+    TiXmlDocument doc;
+    if (!pathsAreSafe() || !loadXmlDocument(doc, levelPath())) {
+        s3eDebugOutputString("Can not read XML file. MapData::load \n");
+    } else {
+        for (const TiXmlElement* map = doc.FirstChildElement("Map"); map;
+             map = map->NextSiblingElement("Map")) {
+            for (const TiXmlAttribute* a = map->FirstAttribute(); a; a = a->Next()) {
+                const char* key = a->Name();
+                const char* value = a->Value();
+                if (std::strcmp(key, "visible") == 0)
+                    visible = xmlFlag(value);
+                else if (std::strcmp(key, "unlocked") == 0)
+                    unlocked = xmlFlag(value);
+                else if (std::strcmp(key, "completed") == 0)
+                    completed = xmlFlag(value);
+                else if (std::strcmp(key, "name") == 0)
+                    name = value;
+                else if (std::strcmp(key, "difficulty") == 0)
+                    difficulty = xmlInt(value) % 11;
+                else if (std::strcmp(key, "date") == 0)
+                    date = xmlInt(value);
+                else if (std::strcmp(key, "points_needed") == 0)
+                    points_needed = xmlInt(value);
+                else if (std::strcmp(key, "bgm") == 0 && *value && isContainedPath(value))
+                    bgm = value;
+            }
+        }
+    }
+    getProgress();
+}
+
+void MapData::getProgress()
+{
+    TiXmlDocument doc;
+    if (!pathsAreSafe() || !loadXmlDocument(doc, progressPath())) {
+        s3eDebugOutputString("Can not read XML file. MapData::getProgress \n");
+        return;
+    }
+    // A run that does not enter the list asks for a save; while the file is being
+    // read that would write half of what it holds, so the save waits until the
+    // whole file has been taken in.
+    readingProgress_ = true;
+    saveAfterReading_ = false;
+    if (const TiXmlElement* runs = doc.FirstChildElement("HighScores")) {
+        for (const TiXmlElement* run = runs->FirstChildElement(); run; run = run->NextSiblingElement()) {
+            int32_t points = 0;
+            uint64_t time = 0;
+            if (const char* text = run->Attribute("points"))
+                points = xmlInt(text);
+            if (const char* text = run->Attribute("time")) {
+                if (!xmlUnsigned64(text, time))
+                    continue;   // not a time: the run is dropped
+            }
+            addHighScore(points, time);
+        }
+    }
+    for (const TiXmlElement* flags = doc.FirstChildElement("MapData"); flags;
+         flags = flags->NextSiblingElement("MapData")) {
+        if (const char* text = flags->Attribute("completed"))
+            completed = xmlFlag(text);
+        if (const char* text = flags->Attribute("visible"))
+            visible = xmlFlag(text);
+        if (const char* text = flags->Attribute("unlocked"))
+            unlocked = xmlFlag(text);
+    }
+    readingProgress_ = false;
+    if (saveAfterReading_) {
+        saveAfterReading_ = false;
+        saveProgress();
+    }
+}
+
+int32_t MapData::addHighScore(int32_t points, uint64_t time)
+{
+    const HighScore run(points, time);
+    int32_t place = 1;
+    for (auto it = highScores.begin(); it != highScores.end(); ++it, ++place) {
+        if (it->compare(run) <= 0) {
+            highScores.insert(it, run);
+            if (highScores.size() > kRunCount)
+                highScores.pop_back();
+            return place;
+        }
+    }
+    if (readingProgress_)
+        saveAfterReading_ = true;
+    else
+        saveProgress();
+    return 0;
+}
+
+void MapData::saveProgress() const
+{
+    if (!pathsAreSafe())
+        return;
+    makeFolders("xml/persistence/" + path);
+    TiXmlDocument doc;
+    addXmlDeclaration(doc);
+    auto* runs = new TiXmlElement("HighScores");
+    doc.LinkEndChild(runs);
+    for (const HighScore& run : highScores) {
+        auto* element = new TiXmlElement("HighScore");
+        element->SetAttribute("points", run.points);
+        element->SetAttribute("time", std::to_string(run.time).c_str());
+        runs->LinkEndChild(element);
+    }
+    auto* flags = new TiXmlElement("MapData");
+    flags->SetAttribute("completed", completed ? 1 : 0);
+    flags->SetAttribute("visible", visible ? 1 : 0);
+    flags->SetAttribute("unlocked", unlocked ? 1 : 0);
+    doc.LinkEndChild(flags);
+    saveXmlAtomically(doc, progressPath());
+}
+
+double MapData::scoreRatio(const HighScore& run) const
+{
+    if (highScores.empty())
+        return 1.0;
+    const HighScore& best = highScores.front();
+    if (best.points == 0 || best.time == 0 || !(best.score() > 0.0))
+        return 1.0;
+    return run.score() / best.score();
+}

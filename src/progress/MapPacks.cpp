@@ -1,0 +1,338 @@
+#include "progress/MapPacks.h"
+
+#include <algorithm>
+#include <cstring>
+#include <tinyxml.h>
+
+#include "platform/s3eDebug.h"
+#include "progress/AtomicFile.h"
+#include "progress/GameLink.h"
+#include "progress/XmlFile.h"
+
+namespace {
+
+const char* const kBuiltInList = "xml/maps/mappacks_korvane.xml";
+
+// Map counts beyond this are damage, not data: they read as absent.
+constexpr int32_t kMaxMapCount = 1000000;
+
+void readCount(const char* text, int32_t& field)
+{
+    const int32_t value = xmlInt(text);
+    if (value >= 0 && value <= kMaxMapCount)
+        field = value;
+}
+
+void refusePath(const char* what, const std::string& path)
+{
+    s3eDebugTracePrintf("Refused %s path: %.80s", what, path.c_str());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- MapPack
+
+MapPack::MapPack(const std::string& packPath)
+    : path(packPath)
+{
+    TiXmlDocument doc;
+    if (!isContainedPath(path) || !loadXmlDocument(doc, packFilePath())) {
+        s3eDebugOutputString("Can not read XML file. MapPack::MapPack \n");
+        return;
+    }
+    if (const TiXmlElement* pack = doc.FirstChildElement("Mappack")) {
+        for (const TiXmlAttribute* a = pack->FirstAttribute(); a; a = a->Next()) {
+            const char* key = a->Name();
+            const char* value = a->Value();
+            if (std::strcmp(key, "visible") == 0)
+                visible = xmlFlag(value);
+            else if (std::strcmp(key, "unlocked") == 0)
+                unlocked = xmlFlag(value);
+            else if (std::strcmp(key, "completed") == 0)
+                completed = xmlFlag(value);
+            else if (std::strcmp(key, "name") == 0)
+                name = value;
+            else if (std::strcmp(key, "difficulty") == 0)
+                difficulty = xmlInt(value) % 11;
+            else if (std::strcmp(key, "date") == 0)
+                date = xmlInt(value);
+            else if (std::strcmp(key, "version") == 0)
+                version = xmlInt(value);
+            else if (std::strcmp(key, "selection_margin") == 0)
+                selection_margin = xmlInt(value);
+            else if (std::strcmp(key, "totalMaps") == 0)
+                readCount(value, totalMaps);
+            else if (std::strcmp(key, "finishedMaps") == 0)
+                readCount(value, finishedMaps);
+        }
+        loadProgress();
+    }
+    unlocked = true;
+}
+
+std::vector<std::unique_ptr<MapData>>& MapPack::loadMaps(bool showLoading)
+{
+    if (!maps.empty() || mapsRead_)
+        return maps;
+    if (showLoading)
+        gamelink::showLoadingScreen("Loading...");
+    TiXmlDocument doc;
+    if (isContainedPath(path) && loadXmlDocument(doc, packFilePath())) {
+        if (const TiXmlElement* pack = doc.FirstChildElement("Mappack")) {
+            mapsRead_ = true;
+            loadMapList(*pack);
+            loadProgress();
+        }
+    }
+    gamelink::resetFrameTimer();
+    return maps;
+}
+
+void MapPack::loadMapList(const TiXmlElement& element)
+{
+    totalMaps = 0;
+    finishedMaps = 0;
+    for (const TiXmlElement* child = element.FirstChildElement("Map"); child;
+         child = child->NextSiblingElement("Map")) {
+        const char* file = child->Attribute("path");
+        if (!file || !*file)
+            continue;
+        if (!isContainedPath(file)) {
+            refusePath("map", file);
+            continue;
+        }
+        auto map = std::make_unique<MapData>();
+        map->path = path;
+        map->file = file;
+        map->load();
+        if (map->completed)
+            ++finishedMaps;
+        ++totalMaps;
+        maps.push_back(std::move(map));
+    }
+    saveProgress();
+}
+
+void MapPack::loadProgress()
+{
+    TiXmlDocument doc;
+    if (isContainedPath(path) && loadXmlDocument(doc, progressFilePath())) {
+        for (const TiXmlElement* pack = doc.FirstChildElement("Mappack"); pack;
+             pack = pack->NextSiblingElement("Mappack")) {
+            if (const char* text = pack->Attribute("completed"))
+                completed = xmlFlag(text);
+            if (const char* text = pack->Attribute("visible"))
+                visible = xmlFlag(text);
+            if (const char* text = pack->Attribute("unlocked"))
+                unlocked = xmlFlag(text);
+            if (const char* text = pack->Attribute("totalMaps"))
+                readCount(text, totalMaps);
+            if (const char* text = pack->Attribute("finishedMaps"))
+                readCount(text, finishedMaps);
+        }
+    }
+    // The opening window: the first selection_margin maps not yet completed are
+    // playable. A negative margin opens every one of them.
+    int32_t remaining = selection_margin;
+    for (auto& map : maps) {
+        if (remaining == 0)
+            break;
+        if (map->completed)
+            continue;
+        map->visible = true;
+        map->unlocked = true;
+        if (remaining > 0)
+            --remaining;
+        map->saveProgress();
+    }
+}
+
+void MapPack::saveProgress() const
+{
+    if (!isContainedPath(path))
+        return;
+    makeFolders("xml/persistence/" + path);
+    TiXmlDocument doc;
+    addXmlDeclaration(doc);
+    auto* pack = new TiXmlElement("Mappack");
+    pack->SetAttribute("completed", completed ? 1 : 0);
+    pack->SetAttribute("visible", visible ? 1 : 0);
+    pack->SetAttribute("unlocked", unlocked ? 1 : 0);
+    pack->SetAttribute("totalMaps", totalMaps);
+    pack->SetAttribute("finishedMaps", finishedMaps);
+    doc.LinkEndChild(pack);
+    saveXmlAtomically(doc, progressFilePath());
+}
+
+int32_t MapPack::percentComplete() const
+{
+    if (finishedMaps <= 0 || totalMaps <= 0)
+        return 0;
+    const int64_t value = static_cast<int64_t>(finishedMaps) * 10000 / totalMaps;
+    return static_cast<int32_t>(std::min<int64_t>(value, 10000));
+}
+
+std::string MapPack::percentText() const
+{
+    return hundredthsText(percentComplete()) + "%";
+}
+
+void MapPack::unlockNextMap()
+{
+    for (auto& map : maps) {
+        if (!map->unlocked) {
+            map->unlocked = true;
+            map->visible = true;
+            map->saveProgress();
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- MapPacks
+
+MapPacks::MapPacks()
+{
+    create(kBuiltInList, true);
+}
+
+MapPacks::MapPacks(const std::string& file)
+{
+    create(file, false);
+}
+
+std::unique_ptr<MapPack> MapPacks::makePack(const std::string& packPath)
+{
+    // A pack taken off the list by an earlier reload comes back as the same object.
+    for (auto it = retired_.begin(); it != retired_.end(); ++it) {
+        if ((*it)->path == packPath) {
+            std::unique_ptr<MapPack> pack = std::move(*it);
+            retired_.erase(it);
+            return pack;
+        }
+    }
+    return std::make_unique<MapPack>(packPath);
+}
+
+void MapPacks::create(const std::string& file, bool withSplash)
+{
+    listFile = file;
+    TiXmlDocument doc;
+    if (!loadXmlDocument(doc, listFile)) {
+        s3eDebugOutputString("Can not read XML file. MapPacks::create \n");
+        return;
+    }
+    int progress = 30;
+    if (withSplash)
+        gamelink::drawSplash(progress);
+    const TiXmlElement* list = doc.FirstChildElement("Mappacks");
+    if (!list)
+        return;
+    for (const TiXmlElement* entry = list->FirstChildElement("Mappack"); entry;
+         entry = entry->NextSiblingElement("Mappack")) {
+        for (const TiXmlAttribute* a = entry->FirstAttribute(); a; a = a->Next()) {
+            if (std::strcmp(a->Name(), "path") != 0)
+                continue;
+            if (!isContainedPath(a->Value())) {
+                refusePath("pack", a->Value());
+                continue;
+            }
+            packs.push_back(makePack(a->Value()));
+        }
+        progress += 4;
+        if (withSplash)
+            gamelink::drawSplash(progress);
+    }
+}
+
+void MapPacks::reload()
+{
+    gamelink::showLoadingScreen("Loading...");
+    clear();
+    create(listFile, false);
+    gamelink::resetFrameTimer();
+}
+
+void MapPacks::clear()
+{
+    for (auto& pack : packs)
+        retired_.push_back(std::move(pack));
+    packs.clear();
+}
+
+void MapPacks::addPack(const std::string& packPath)
+{
+    gamelink::showLoadingScreen("Loading...");
+    if (!isContainedPath(packPath)) {
+        refusePath("pack", packPath);
+        gamelink::resetFrameTimer();
+        return;
+    }
+    TiXmlDocument doc;
+    if (!loadXmlDocument(doc, listFile)) {
+        // No list yet (or a damaged one): start a fresh list holding this pack.
+        doc.Clear();
+        addXmlDeclaration(doc);
+    }
+    TiXmlElement* list = doc.FirstChildElement("Mappacks");
+    if (!list)
+        list = doc.LinkEndChild(new TiXmlElement("Mappacks"))->ToElement();
+    auto* entry = new TiXmlElement("Mappack");
+    entry->SetAttribute("path", packPath.c_str());
+    list->LinkEndChild(entry);
+    saveXmlAtomically(doc, listFile);
+    packs.push_back(makePack(packPath));
+    gamelink::resetFrameTimer();
+}
+
+void MapPacks::removePack(const std::string& folderName)
+{
+    gamelink::showLoadingScreen("Loading...");
+    TiXmlDocument doc;
+    if (!loadXmlDocument(doc, listFile)) {
+        gamelink::resetFrameTimer();
+        return;
+    }
+    const std::string target = "./maps/downloads/" + folderName + "/";
+    if (TiXmlElement* list = doc.FirstChildElement("Mappacks")) {
+        for (TiXmlElement* entry = list->FirstChildElement("Mappack"); entry;
+             entry = entry->NextSiblingElement("Mappack")) {
+            const TiXmlAttribute* first = entry->FirstAttribute();
+            if (!first)
+                continue;
+            s3eDebugTracePrintf("%.60s - %.60s", first->Value(), target.c_str());
+            if (target == first->Value()) {
+                list->RemoveChild(entry);
+                break;
+            }
+        }
+    }
+    saveXmlAtomically(doc, listFile);
+    reload();
+    gamelink::resetFrameTimer();
+}
+
+int32_t MapPacks::percentComplete() const
+{
+    int64_t sum = 0;
+    int64_t visibleCount = 0;
+    for (const auto& pack : packs) {
+        if (!pack->visible)
+            continue;
+        sum += pack->percentComplete();
+        ++visibleCount;
+    }
+    return visibleCount == 0 ? 0 : static_cast<int32_t>(sum / visibleCount);
+}
+
+void MapPacks::revealNextPack()
+{
+    for (auto& pack : packs) {
+        if (!pack->visible) {
+            pack->visible = true;
+            pack->unlocked = true;
+            pack->saveProgress();
+            return;
+        }
+    }
+}

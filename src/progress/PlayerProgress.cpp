@@ -1,0 +1,201 @@
+#include "progress/PlayerProgress.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <tinyxml.h>
+
+#include "core/Random.h"
+#include "platform/s3eDebug.h"
+#include "platform/s3eFile.h"
+#include "progress/AtomicFile.h"
+#include "progress/GameLink.h"
+#include "progress/XmlFile.h"
+
+namespace {
+
+// Counters outside this range cannot come from play; a file holding one is damaged
+// and the counter keeps its default.
+constexpr int32_t kMaxCounter = 1000000000;
+constexpr double kMaxOnlineScore = 1e15;
+
+struct CounterField {
+    const char* key;
+    int32_t PlayerProgress::*field;
+};
+
+constexpr CounterField kCounters[] = {
+    {"quorbles_killed", &PlayerProgress::quorbles_killed},
+    {"quorbles_saved", &PlayerProgress::quorbles_saved},
+    {"time_played", &PlayerProgress::time_played},
+    {"points_collected", &PlayerProgress::points_collected},
+    {"credits_seen", &PlayerProgress::credits_seen},
+    {"levels_started", &PlayerProgress::levels_started},
+    {"game_started", &PlayerProgress::game_started},
+    {"bombs_exploded", &PlayerProgress::bombs_exploded},
+    {"burgers_eaten", &PlayerProgress::burgers_eaten},
+    {"buttons_clicked", &PlayerProgress::buttons_clicked},
+    {"highest_score", &PlayerProgress::highest_score},
+};
+
+} // namespace
+
+PlayerProgress::PlayerProgress()
+    : achievementList(loadAchievements())
+{
+    s3eFileMakeDirectory("xml/");
+    s3eFileMakeDirectory("xml/persistence/");
+    s3eFileMakeDirectory("xml/persistence/maps/");
+    if (mapPacks.percentComplete() >= 10000)
+        mapPacks.revealNextPack();
+    setDefaults();
+    if (!load())
+        s3eDebugOutputString("Can not read XML file.\n");
+}
+
+PlayerProgress::~PlayerProgress() = default;
+
+void PlayerProgress::setDefaults()
+{
+    for (const CounterField& counter : kCounters)
+        this->*counter.field = 0;
+    first_start = true;
+    start_in_fullscreen = true;
+    persistence_version = 0;
+    voted = false;
+    onlineScore = 0.0;
+}
+
+bool PlayerProgress::load()
+{
+    TiXmlDocument doc;
+    if (!loadXmlDocument(doc, kStatisticsFile))
+        return false;
+    const TiXmlElement* root = doc.FirstChildElement("QuorblePersistence");
+    const TiXmlElement* general = root ? root->FirstChildElement("General") : nullptr;
+    if (!general)
+        return true;
+    for (const TiXmlAttribute* a = general->FirstAttribute(); a; a = a->Next()) {
+        const char* key = a->Name();
+        const char* value = a->Value();
+        bool matched = false;
+        for (const CounterField& counter : kCounters) {
+            if (std::strcmp(key, counter.key) == 0) {
+                const int32_t number = xmlInt(value);
+                if (number >= 0 && number <= kMaxCounter)
+                    this->*counter.field = number;
+                matched = true;
+                break;
+            }
+        }
+        if (matched)
+            continue;
+        if (std::strcmp(key, "first_start") == 0) {
+            first_start = xmlFlag(value);
+        } else if (std::strcmp(key, "start_in_fullscreen") == 0) {
+            start_in_fullscreen = xmlFlag(value);
+        } else if (std::strcmp(key, "voted") == 0) {
+            voted = xmlFlag(value);
+        } else if (std::strcmp(key, "persistence_version") == 0) {
+            persistence_version = xmlInt(value);
+        } else if (std::strcmp(key, "onlineScore") == 0) {
+            char* end = nullptr;
+            const double number = std::strtod(value, &end);
+            if (end != value && std::isfinite(number) && std::fabs(number) <= kMaxOnlineScore)
+                onlineScore = number;
+        }
+    }
+    return true;
+}
+
+void PlayerProgress::save() const
+{
+    TiXmlDocument doc;
+    addXmlDeclaration(doc);
+    auto* root = new TiXmlElement("QuorblePersistence");
+    doc.LinkEndChild(root);
+    auto* general = new TiXmlElement("General");
+    root->LinkEndChild(general);
+    general->SetAttribute("quorbles_killed", quorbles_killed);
+    general->SetAttribute("quorbles_saved", quorbles_saved);
+    general->SetAttribute("time_played", time_played);
+    general->SetAttribute("first_start", 0);
+    general->SetAttribute("start_in_fullscreen", start_in_fullscreen ? 1 : 0);
+    general->SetAttribute("voted", voted ? 1 : 0);
+    general->SetAttribute("points_collected", points_collected);
+    general->SetAttribute("credits_seen", credits_seen);
+    general->SetAttribute("levels_started", levels_started);
+    general->SetAttribute("game_started", game_started);
+    general->SetAttribute("bombs_exploded", bombs_exploded);
+    general->SetAttribute("burgers_eaten", burgers_eaten);
+    general->SetAttribute("buttons_clicked", buttons_clicked);
+    general->SetAttribute("highest_score", highest_score);
+    general->SetAttribute("persistence_version", 1);
+    general->SetAttribute("onlineScore", formatDouble(onlineScore).c_str());
+    saveXmlAtomically(doc, kStatisticsFile);
+}
+
+double PlayerProgress::recalculateOnlineScore()
+{
+    if (persistence_version != 0 || first_start)
+        return onlineScore;
+    gamelink::showLoadingScreen("ReCalculating Highscore \n\n0");
+    const size_t count = mapPacks.packs.size();
+    double sum = 0.0;
+    for (size_t i = 0; i < count; ++i) {
+        gamelink::showLoadingScreen("ReCalculating Highscore \n" + std::to_string(i) + " / "
+                                    + std::to_string(count));
+        for (const auto& map : mapPacks.packs[i]->loadMaps(false))
+            if (!map->highScores.empty())
+                sum += map->highScores.front().score();
+    }
+    onlineScore = sum * 1000.0;
+    s3eDebugTracePrintf("total score = %f", onlineScore);
+    persistence_version = 1;
+    save();
+    return onlineScore;
+}
+
+MapPacks& PlayerProgress::downloadedPacks()
+{
+    if (!downloadedMapPacks)
+        downloadedMapPacks = std::make_unique<MapPacks>(kDownloadList);
+    return *downloadedMapPacks;
+}
+
+std::string PlayerProgress::randomStatLine() const
+{
+    if (gamelink::arcadeMode())
+        return "Quorble Arcade Edition";
+    using std::to_string;
+    switch (kitRand() % 17) {
+    case 0: return "Quorbles killed: " + to_string(quorbles_killed);
+    case 1: return "Quorbles saved: " + to_string(quorbles_saved);
+    case 2: return "Time played: " + to_string(time_played / 60) + " minutes";
+    case 3: return "Points collected: " + to_string(points_collected);
+    case 4: return "Levels started: " + to_string(levels_started);
+    case 5: return "Credits seen: " + to_string(credits_seen) + " times";
+    case 6: return "Game started: " + to_string(game_started) + " times";
+    case 7: return "Bombs exploded: " + to_string(bombs_exploded);
+    case 8: return "Burgers eaten: " + to_string(burgers_eaten);
+    case 9: return "Buttons clicked: " + to_string(buttons_clicked);
+    case 10: return "Trophies found: " + to_string(trophyList.foundCount()) + "/"
+                    + to_string(trophyList.size());
+    case 11: return "Pi = 3.14159265";
+    case 12: return kWebAddress;
+    case 13: return "Highest score: " + to_string(highest_score);
+    case 14: return "A game by Tarnwick";
+    case 15: return "Gotta save 'em all!";
+    default: return "Online Score: " + to_string(static_cast<int64_t>(onlineScore));
+    }
+}
+
+std::string PlayerProgress::completionText() const
+{
+    const int32_t trophies = trophyList.percentFound();
+    const int32_t maps = mapPacks.percentComplete();
+    int32_t value = trophies / 4 + (3 * maps) / 4;
+    if (value > 10000)
+        value = 10000;
+    return hundredthsText(value) + "% completed";
+}

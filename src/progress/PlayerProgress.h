@@ -1,0 +1,65 @@
+#pragma once
+// Everything the player keeps across the game: the statistics counters and flags
+// (saved in "xml/persistence/persistence.xml"), the online score, the trophies,
+// achievements and eggs, the built-in map packs and, once asked for, the
+// downloaded ones. Other parts of the game raise the counters directly and call
+// save at the moments they need; nothing is saved at shutdown.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "progress/Achievements.h"
+#include "progress/Eggs.h"
+#include "progress/MapPacks.h"
+#include "progress/Trophies.h"
+
+class PlayerProgress {
+public:
+    static constexpr const char* kStatisticsFile = "xml/persistence/persistence.xml";
+    static constexpr const char* kDownloadList = "xml/maps/mappacks_download.xml";
+    // Shown by one of the statistics lines.
+    static constexpr const char* kWebAddress = "https://quorble.example.org";
+
+    // Builds the collections and the built-in packs, makes the player folders and
+    // reads the statistics file.
+    PlayerProgress();
+    ~PlayerProgress();
+    PlayerProgress(const PlayerProgress&) = delete;
+    PlayerProgress& operator=(const PlayerProgress&) = delete;
+
+    void setDefaults();
+    // Reads the statistics file; false when it could not be read.
+    bool load();
+    void save() const;
+    // The online score; recomputed from the best runs once for a statistics file
+    // of an older version.
+    double recalculateOnlineScore();
+    // The downloaded packs, read on first use.
+    MapPacks& downloadedPacks();
+    // A random line for the main menu.
+    std::string randomStatLine() const;
+    // "37.50% completed": trophies count a quarter, maps three quarters.
+    std::string completionText() const;
+
+    int32_t quorbles_saved = 0;
+    int32_t quorbles_killed = 0;
+    int32_t time_played = 0;
+    int32_t points_collected = 0;
+    int32_t levels_started = 0;
+    int32_t credits_seen = 0;
+    int32_t game_started = 0;
+    int32_t bombs_exploded = 0;
+    int32_t burgers_eaten = 0;
+    int32_t buttons_clicked = 0;
+    int32_t highest_score = 0;
+    bool first_start = true;
+    bool start_in_fullscreen = true;
+    int32_t persistence_version = 0;
+    bool voted = false;
+    TrophyList trophyList;
+    AchievementList achievementList;
+    EggList eggList;
+    MapPacks mapPacks;
+    double onlineScore = 0.0;
+    std::unique_ptr<MapPacks> downloadedMapPacks;
+};

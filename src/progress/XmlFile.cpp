@@ -1,0 +1,162 @@
+#include "progress/XmlFile.h"
+
+#include <cctype>
+#include <cinttypes>
+#include <cstdio>
+#include <limits>
+#include <tinyxml.h>
+
+#include "platform/s3eFile.h"
+
+namespace {
+
+// Files larger than this are not progress or pack files; reading them would only
+// waste memory.
+constexpr int32_t kMaxXmlFileSize = 16 * 1024 * 1024;
+
+bool readWholeFile(const std::string& gamePath, std::string& out)
+{
+    s3eFile* file = s3eFileOpen(gamePath.c_str(), "rb");
+    if (!file)
+        return false;
+    const int32_t size = s3eFileGetSize(file);
+    bool ok = size >= 0 && size <= kMaxXmlFileSize;
+    if (ok) {
+        out.resize(static_cast<size_t>(size));
+        if (size > 0)
+            ok = s3eFileRead(out.data(), 1, static_cast<uint32_t>(size), file) == static_cast<uint32_t>(size);
+    }
+    s3eFileClose(file);
+    return ok;
+}
+
+// Line ends as the XML library's own file loader gives them: "\r\n" and "\r" become "\n".
+void normaliseLineEnds(std::string& text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            result += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    text.swap(result);
+}
+
+} // namespace
+
+bool loadXmlDocument(TiXmlDocument& doc, const std::string& gamePath)
+{
+    doc.Clear();
+    std::string text;
+    if (!readWholeFile(gamePath, text))
+        return false;
+    normaliseLineEnds(text);
+    TiXmlBase::SetCondenseWhiteSpace(false);
+    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    return !doc.Error();
+}
+
+int32_t xmlInt(const char* text)
+{
+    if (!text)
+        return 0;
+    while (std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-') {
+        negative = *text == '-';
+        ++text;
+    }
+    int64_t value = 0;
+    const int64_t limit = negative ? -static_cast<int64_t>(std::numeric_limits<int32_t>::min())
+                                   : std::numeric_limits<int32_t>::max();
+    while (std::isdigit(static_cast<unsigned char>(*text))) {
+        value = value * 10 + (*text - '0');
+        if (value > limit)
+            value = limit;
+        ++text;
+    }
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+bool xmlUnsigned64(const char* text, uint64_t& value)
+{
+    if (!text)
+        return false;
+    while (std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    if (!std::isdigit(static_cast<unsigned char>(*text)))
+        return false;
+    constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+    uint64_t result = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*text)); ++text) {
+        const unsigned digit = static_cast<unsigned>(*text - '0');
+        result = result > (kMax - digit) / 10 ? kMax : result * 10 + digit;
+    }
+    value = result;
+    return true;
+}
+
+std::string formatDouble(double value)
+{
+    // A double printed with "%f" takes at most 309 digits before the point.
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%f", value);
+    return buffer;
+}
+
+std::string hundredthsText(int32_t value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%" PRId32 ".%02" PRId32, value / 100, value % 100);
+    return buffer;
+}
+
+void addXmlDeclaration(TiXmlDocument& doc)
+{
+    doc.LinkEndChild(new TiXmlDeclaration("1.0", "", ""));
+}
+
+bool isContainedPath(const std::string& path)
+{
+    if (path.empty() || path[0] == '/' || path[0] == '\\' || path[0] == '~')
+        return false;
+    if (path.find(':') != std::string::npos)   // drive letters and "rom://"-like schemes
+        return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (path.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+void makeFolders(const std::string& gameFolder)
+{
+    if (!isContainedPath(gameFolder))
+        return;
+    std::string folder;
+    size_t start = 0;
+    while (start < gameFolder.size()) {
+        size_t end = gameFolder.find('/', start);
+        if (end == std::string::npos)
+            end = gameFolder.size();
+        const std::string part = gameFolder.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (!folder.empty())
+            folder += '/';
+        folder += part;
+        s3eFileMakeDirectory(folder.c_str());
+    }
+}
