@@ -1,0 +1,180 @@
+#include "core/Button.h"
+
+#include <cmath>
+#include <utility>
+
+#include "core/Game.h"
+#include "core/Random.h"
+#include "core/SoundManager.h"
+#include "platform/s3eDevice.h"
+#include "platform/s3eVibra.h"
+#include "progress/PlayerProgress.h"
+
+namespace {
+
+constexpr int kOsIos = 14;
+constexpr double kPointerSize = 64.0;
+
+int16_t truncated(double value)
+{
+    return static_cast<int16_t>(static_cast<int32_t>(value));
+}
+
+} // namespace
+
+Button::Button(const std::string& sheet, const std::string& dir,
+               int frames, int sourceX, int sourceY, int width, int height, double speed,
+               IntCallback intCallbackFn, int32_t intArgValue, bool silentHit)
+    : Drawable(sheet, dir, frames, sourceX, sourceY, width, height, speed),
+      pointerImage("selected", "menu", 1, 0, 0, 64, 64, 0.0)
+{
+    intCallback = std::move(intCallbackFn);
+    intArg = intArgValue;
+    silent = silentHit;
+    setUp(0, 0);
+}
+
+Button::Button(const std::string& sheet, const std::string& dir,
+               int frames, int sourceX, int sourceY, int width, int height, double speed,
+               Callback callbackFn, int x, int y, double buttonScale, bool silentHit)
+    : Drawable(sheet, dir, frames, sourceX, sourceY, width, height, speed),
+      pointerImage("selected", "menu", 1, 0, 0, 64, 64, 0.0)
+{
+    callback = std::move(callbackFn);
+    silent = silentHit;
+    setUp(x, y);
+    setScale(buttonScale);
+}
+
+Button::Button(const std::string& sheet, const std::string& dir,
+               int frames, int sourceX, int sourceY, int width, int height, double speed,
+               Callback callbackFn, int x, int y, bool silentHit)
+    : Drawable(sheet, dir, frames, sourceX, sourceY, width, height, speed),
+      pointerImage("selected", "menu", 1, 0, 0, 64, 64, 0.0)
+{
+    callback = std::move(callbackFn);
+    silent = silentHit;
+    setUp(x, y);
+}
+
+Button::Button(const std::string& sheet, const std::string& dir,
+               int frames, int sourceX, int sourceY, int width, int height, double speed,
+               Callback callbackFn, bool silentHit)
+    : Drawable(sheet, dir, frames, sourceX, sourceY, width, height, speed),
+      pointerImage("selected", "menu", 1, 0, 0, 64, 64, 0.0)
+{
+    callback = std::move(callbackFn);
+    silent = silentHit;
+    setUp(0, 0);
+}
+
+Button::Button(const std::string& path,
+               int frames, int sourceX, int sourceY, int width, int height, double speed,
+               IntCallback intCallbackFn, int32_t intArgValue, bool silentHit)
+    : Drawable(path, frames, sourceX, sourceY, width, height, speed),
+      pointerImage("selected", "menu", 1, 0, 0, 64, 64, 0.0)
+{
+    intCallback2 = std::move(intCallbackFn);
+    intArg2 = intArgValue;
+    silent = silentHit;
+    setUp(0, 0);
+}
+
+Button::~Button() = default;
+
+void Button::setUp(int x, int y)
+{
+    selected = false;
+    setBody(new CollisionBox(0, 0, frameSize.w, frameSize.h));
+    Button::setScale(1.0);
+    // Animated buttons start at a random frame so that they do not all show the same one.
+    frame = speed != 0.0 ? static_cast<double>(kitRand()) : 0.0;
+    Button::setPosition(x, y);
+    phase = 1.0;
+}
+
+void Button::setPosition(double x, double y)
+{
+    position = Vector2(x + *offsetX, y + *offsetY);
+    if (body) body->setPosition(x, y);
+}
+
+void Button::setScale(double newScale)
+{
+    scale = newScale;
+    if (body) body->setSize(frameSize.w * newScale, frameSize.h * newScale);
+}
+
+void Button::syncBody()
+{
+    if (body) body->setPosition(position.x + *offsetX, position.y + *offsetY);
+}
+
+bool Button::hitTest(double x, double y)
+{
+    if (!body || !body->contains(x / drawScale, y / drawScale)) return false;
+    selected = true;
+    Game* game = Game::existing();
+    if (!game) return true;
+    if (game->progress) ++game->progress->buttons_clicked;
+    if (!silent && game->soundManager) game->soundManager->playSound(SoundManager::kButtonSlot);
+    return true;
+}
+
+void Button::press()
+{
+    if (s3eDeviceGetInt(S3E_DEVICE_OS) != kOsIos) s3eVibraVibrate(255, 10);
+    // The action may delete this button (closing its box, changing the state):
+    // call a copy and touch no member afterwards.
+    if (callback) {
+        const Callback action = callback;
+        action();
+    } else if (intCallback) {
+        const IntCallback action = intCallback;
+        action(intArg);
+    } else if (intCallback2) {
+        const IntCallback action = intCallback2;
+        action(intArg2);
+    }
+}
+
+void Button::draw()
+{
+    phase += speed;
+    const double k = 1.0 + 0.1 * std::sin(phase);
+    drawSize.w = truncated(frameSize.w * k * scale);
+    drawSize.h = truncated(frameSize.h * k * scale);
+    Drawable::draw();
+
+    const Game* game = Game::existing();
+    if (!selected || !game || !game->inputManager.pointerVisible()) return;
+    Drawable::draw();
+    pointerImage.offsetX = offsetX;
+    pointerImage.offsetY = offsetY;
+    pointerImage.position = Vector2(position.x + frameSize.w / 1.3, position.y - kPointerSize / 1.3);
+    pointerImage.draw();
+}
+
+OptionsButton::OptionsButton(const std::string& sheet, const std::string& dir,
+                             int frames, int sourceX, int sourceY, int width, int height, double speed,
+                             Callback callbackFn)
+    : Button(sheet, dir, frames, sourceX, sourceY, width, height, speed, std::move(callbackFn), false),
+      checkImage("optionbuttons", "menu", 1, 192, 0, 64, 64, speed)
+{
+}
+
+OptionsButton::~OptionsButton() = default;
+
+void OptionsButton::setPosition(double x, double y)
+{
+    Button::setPosition(x, y);
+    checkImage.position = Vector2(x, y);
+}
+
+void OptionsButton::draw()
+{
+    Button::draw();
+    if (!checked) return;
+    checkImage.drawSize = drawSize;
+    checkImage.draw();
+}

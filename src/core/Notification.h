@@ -1,0 +1,16 @@
+#pragma once
+// A text banner near the bottom of the screen, shown for a number of frames.
+#include <cstdint>
+
+class Notification {
+public:
+    Notification() = default;
+    virtual ~Notification() = default;
+    // One frame less to show.
+    virtual void tick();
+    // Draws the banner in screen pixels while counter is above 0.
+    virtual void draw();
+
+    int32_t counter = 0;          // frames left to show
+    const char* text = nullptr;   // not owned
+};

@@ -1,0 +1,145 @@
+#include "core/UIBox.h"
+
+#include "core/Game.h"
+#include "core/InputManager.h"
+#include "core/SpriteBatcher.h"
+
+namespace {
+
+// The buttons: 64 by 64, one frame, still, not silent.
+std::unique_ptr<Button> makeBoxButton(const char* sheet)
+{
+    return std::make_unique<Button>(sheet, "menu", 1, 0, 0, 64, 64, 0.0, Button::Callback(), false);
+}
+
+} // namespace
+
+QuestionBox::QuestionBox()
+    : yesButton(makeBoxButton("yes")),
+      noButton(makeBoxButton("no")),
+      laterButton(makeBoxButton("later")),
+      backdrop("menu", "overlay", 1, 0, 0, 315, 202, 0.0),
+      focused(yesButton.get()),
+      backButton(noButton.get())
+{
+    const Game* game = Game::instance();
+    // The vertical middle of the screen in 480-wide virtual units.
+    const double middle = (game->shortSide / 2) / game->scale;
+    const int middleInt = static_cast<int>(middle);
+
+    backdrop.position = Vector2(80, static_cast<int>(middle - 101));
+    messageText.position = Vector2(0, middleInt - 75);
+    titleText.position = Vector2(0, middleInt + 35);
+    for (DrawableText* text : {&messageText, &titleText}) {
+        text->setBoxSize(Size16{480, 10});
+        text->alignment = 1;
+    }
+    laterButton->setPosition(100, middle + 55);
+    yesButton->setPosition(200, middle + 55);
+    noButton->setPosition(300, middle + 55);
+    yesButton->setSelected(true);
+}
+
+QuestionBox::~QuestionBox() = default;
+
+bool QuestionBox::isShown(const Button* button) const
+{
+    if (button == yesButton.get()) return yesVisible;
+    if (button == noButton.get()) return noVisible;
+    if (button == laterButton.get()) return laterVisible;
+    return false;
+}
+
+void QuestionBox::draw()
+{
+    backdrop.draw();
+    flushSprites();
+    messageText.draw();
+    titleText.draw();
+    if (yesVisible) yesButton->draw();
+    if (noVisible) noButton->draw();
+    if (laterVisible) laterButton->draw();
+}
+
+void QuestionBox::update()
+{
+    InputManager& input = Game::instance()->inputManager;
+    if (!input.confirmHeld() && input.confirmPressed()) {
+        focused->press();
+        return;
+    }
+    if (input.backPressed()) {
+        backButton->press();
+        return;
+    }
+    if (!input.directionHeld()) {
+        const double axis = input.horizontalAxis();
+        if (axis > 0.9) {
+            focusNext();
+        } else if (axis < -0.9) {
+            focusPrevious();
+        }
+    }
+}
+
+void QuestionBox::click(double x, double y)
+{
+    Button* const order[] = {yesButton.get(), noButton.get(), laterButton.get()};
+    for (Button* button : order) {
+        if (isShown(button) && button->hitTest(x, y)) {
+            button->press();
+            return;
+        }
+    }
+}
+
+void QuestionBox::moveFocus(Button* const cycle[3])
+{
+    Button* const buttons[] = {yesButton.get(), noButton.get(), laterButton.get()};
+    for (int step = 0; step < 3; ++step) {
+        focused->setSelected(false);
+        for (int i = 0; i < 3; ++i) {
+            if (focused == buttons[i]) {
+                focused = cycle[i];
+                break;
+            }
+        }
+        focused->setSelected(true);
+        if (isShown(focused)) return;
+    }
+}
+
+void QuestionBox::focusNext()
+{
+    // yes -> no -> later -> yes
+    Button* const cycle[] = {noButton.get(), laterButton.get(), yesButton.get()};
+    moveFocus(cycle);
+}
+
+void QuestionBox::focusPrevious()
+{
+    // yes -> later -> no -> yes
+    Button* const cycle[] = {laterButton.get(), yesButton.get(), noButton.get()};
+    moveFocus(cycle);
+}
+
+NotificationBox::NotificationBox(const std::string& title, const std::string& message,
+                                 bool showNo, bool showYes, bool showLater)
+{
+    titleText.text = title;
+    messageText.text = message;
+    noVisible = showNo;
+    yesVisible = showYes;
+    laterVisible = showLater;
+    for (Button* button : {yesButton.get(), noButton.get(), laterButton.get()}) button->callback = closePopup;
+}
+
+void closePopup()
+{
+    Game* game = Game::existing();
+    if (!game) return;
+    // Empty the slot first: the box's destructor must not find itself there.
+    UIBox* box = game->popup;
+    game->popup = nullptr;
+    delete box;
+}
