@@ -17,8 +17,10 @@ public:
     Font& operator=(const Font&) = delete;
     bool isLoaded() const;
     void* handle() const { return handle_; }
+    int pointSize() const { return pointSize_; }
 private:
-    void* handle_ = nullptr;
+    void* handle_ = nullptr;   // TTF_Font
+    int pointSize_ = 0;
 };
 
 void init();

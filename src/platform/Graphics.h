@@ -34,9 +34,13 @@ public:
     uint16_t getWidth() const { return width_; }
     uint16_t getHeight() const { return height_; }
     SDL_Texture* handle() const { return texture_; }
+    // The renderer the texture belongs to is still the current one.
+    bool isUsable() const;
 private:
     SDL_Texture* texture_ = nullptr;
     uint16_t width_ = 0, height_ = 0;
+    uint32_t generation_ = 0;   // renderer generation the texture was made for
+    void release();
 };
 
 // One textured, vertex-coloured quad list: 4 vertices per quad in the order
@@ -44,7 +48,8 @@ private:
 // Straight alpha blending, linear filtering; one SDL_RenderGeometry call.
 void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, const uint32_t* colours, int quadCount);
 
-// Number of quad-list submissions since start (for tests and benchmarks).
+// Number of drawQuads submissions (SDL_RenderGeometry calls with a texture) since
+// start; fills are not counted (for tests and benchmarks).
 uint64_t submissionCount();
 
 } // namespace gfx

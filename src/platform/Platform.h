@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -35,5 +36,14 @@ void advanceVirtualClock(uint64_t ms);
 void setYieldHook(std::function<void(uint64_t nowMs)> hook);
 // Called after every buffer swap (frame presented).
 void setPresentHook(std::function<void()> hook);
+
+// Reads the renderer's current target after submitting pending fills: w x h
+// pixels, row by row from the top, each a uint32_t 0xAABBGGRR (red in the low
+// byte, the same form as our colours). False without a renderer. With the
+// software renderer (SDL_VIDEODRIVER=dummy) the frame stays readable in the
+// present hook.
+bool readFrame(std::vector<uint32_t>& rgba, int& w, int& h);
+// Saves the current frame as a PNG at a real file-system path (not a game path).
+bool saveFramePng(const std::string& path);
 
 } // namespace platform

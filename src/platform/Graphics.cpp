@@ -1,0 +1,283 @@
+#include "platform/Graphics.h"
+
+#include "platform/Platform.h"
+#include "platform/PlatformState.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+using platform::detail::state;
+
+namespace gfx {
+
+namespace {
+
+uint32_t gClearColour = 0xff000000;
+uint64_t gSubmissions = 0;
+int gAlphaMode = 0;
+
+// Pending fills: one batch of triangles with the alpha mode they were queued in.
+std::vector<SDL_Vertex> gFillVertices;
+std::vector<int> gFillIndices;
+int gFillAlphaMode = 0;
+
+// Reused by drawQuads so a submission does not allocate once warmed up.
+std::vector<SDL_Vertex> gQuadVertices;
+std::vector<int> gQuadIndices;
+
+SDL_BlendMode blendFor(int alphaMode)
+{
+    return alphaMode == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+SDL_Color toColor(uint32_t abgr, int alphaMode)
+{
+    Uint8 a = static_cast<Uint8>(abgr >> 24);
+    if (alphaMode == 1)
+        a = static_cast<Uint8>(a / 2);
+    return SDL_Color{static_cast<Uint8>(abgr), static_cast<Uint8>(abgr >> 8), static_cast<Uint8>(abgr >> 16), a};
+}
+
+bool usesDummyDriver()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "dummy") == 0;
+}
+
+} // namespace
+
+bool init()
+{
+    auto& st = state();
+    if (st.renderer)
+        return true;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "Video init failed: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    const int w = st.options.windowWidth > 0 ? st.options.windowWidth : 960;
+    const int h = st.options.windowHeight > 0 ? st.options.windowHeight : 640;
+    st.window = SDL_CreateWindow("Quorble", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                 SDL_WINDOW_RESIZABLE);
+    if (!st.window) {
+        std::fprintf(stderr, "Can not open the window: %s\n", SDL_GetError());
+        return false;
+    }
+    if (!usesDummyDriver())
+        st.renderer = SDL_CreateRenderer(st.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!st.renderer)
+        st.renderer = SDL_CreateRenderer(st.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!st.renderer) {
+        std::fprintf(stderr, "Can not create a renderer: %s\n", SDL_GetError());
+        SDL_DestroyWindow(st.window);
+        st.window = nullptr;
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(st.renderer, SDL_BLENDMODE_BLEND);
+    gFillVertices.clear();
+    gFillIndices.clear();
+    return true;
+}
+
+void terminate()
+{
+    auto& st = state();
+    gFillVertices.clear();
+    gFillIndices.clear();
+    if (st.renderer) {
+        SDL_DestroyRenderer(st.renderer);   // frees every texture made for it
+        st.renderer = nullptr;
+        ++st.rendererGeneration;
+    }
+    if (st.window) {
+        SDL_DestroyWindow(st.window);
+        st.window = nullptr;
+    }
+}
+
+bool isInitialised()
+{
+    return state().renderer != nullptr;
+}
+
+SDL_Renderer* renderer()
+{
+    return state().renderer;
+}
+
+SDL_Window* window()
+{
+    return state().window;
+}
+
+int32_t maxTextureSize()
+{
+    SDL_RendererInfo info;
+    if (state().renderer && SDL_GetRendererInfo(state().renderer, &info) == 0 && info.max_texture_width > 0)
+        return info.max_texture_width;
+    return 4096;
+}
+
+void setClearColour(uint32_t abgr)
+{
+    gClearColour = abgr;
+}
+
+void clear()
+{
+    gFillVertices.clear();   // fills queued before a clear would be cleared anyway
+    gFillIndices.clear();
+    SDL_Renderer* r = state().renderer;
+    if (!r)
+        return;
+    const SDL_Color c = toColor(gClearColour, 0);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(r);
+}
+
+void flush()
+{
+    SDL_Renderer* r = state().renderer;
+    if (gFillIndices.empty() || !r) {
+        gFillVertices.clear();
+        gFillIndices.clear();
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(r, blendFor(gFillAlphaMode));
+    SDL_RenderGeometry(r, nullptr, gFillVertices.data(), static_cast<int>(gFillVertices.size()),
+                       gFillIndices.data(), static_cast<int>(gFillIndices.size()));
+    gFillVertices.clear();
+    gFillIndices.clear();
+}
+
+void swapBuffers()
+{
+    flush();
+    if (SDL_Renderer* r = state().renderer)
+        SDL_RenderPresent(r);
+    if (state().presentHook) {
+        const auto hook = state().presentHook;
+        hook();
+    }
+}
+
+Texture::~Texture()
+{
+    release();
+}
+
+void Texture::release()
+{
+    if (texture_ && isUsable())
+        SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    width_ = height_ = 0;
+}
+
+bool Texture::isUsable() const
+{
+    return texture_ && state().renderer && generation_ == state().rendererGeneration;
+}
+
+bool Texture::loadFromFile(const std::string& path)
+{
+    release();
+    SDL_Renderer* r = state().renderer;
+    const std::string real = platform::resolveRead(path);
+    if (!r || real.empty())
+        return false;
+    SDL_Surface* surface = IMG_Load(real.c_str());
+    if (!surface)
+        return false;
+    if (surface->w <= 0 || surface->h <= 0 || surface->w > 0xffff || surface->h > 0xffff) {
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    texture_ = SDL_CreateTextureFromSurface(r, surface);
+    if (texture_) {
+        width_ = static_cast<uint16_t>(surface->w);
+        height_ = static_cast<uint16_t>(surface->h);
+        generation_ = state().rendererGeneration;
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    }
+    SDL_FreeSurface(surface);
+    return texture_ != nullptr;
+}
+
+void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, const uint32_t* colours, int quadCount)
+{
+    if (quadCount <= 0 || !xy || !uv || !colours || texture.getWidth() == 0 || texture.getHeight() == 0 ||
+        !texture.isUsable())
+        return;
+    flush();   // fills queued earlier lie below these quads
+    const size_t vertexCount = static_cast<size_t>(quadCount) * 4;
+    gQuadVertices.resize(vertexCount);
+    gQuadIndices.resize(static_cast<size_t>(quadCount) * 6);
+    for (size_t i = 0; i < vertexCount; ++i) {
+        SDL_Vertex& v = gQuadVertices[i];
+        v.position = SDL_FPoint{static_cast<float>(xy[2 * i]), static_cast<float>(xy[2 * i + 1])};
+        v.tex_coord = SDL_FPoint{uv[2 * i] / 4096.0f, uv[2 * i + 1] / 4096.0f};
+        v.color = toColor(colours[i], gAlphaMode);
+    }
+    for (int q = 0; q < quadCount; ++q) {
+        const int base = q * 4;
+        int* idx = &gQuadIndices[static_cast<size_t>(q) * 6];
+        idx[0] = base;
+        idx[1] = base + 1;
+        idx[2] = base + 2;
+        idx[3] = base;
+        idx[4] = base + 2;
+        idx[5] = base + 3;
+    }
+    SDL_SetTextureBlendMode(texture.handle(), blendFor(gAlphaMode));
+    SDL_RenderGeometry(state().renderer, texture.handle(), gQuadVertices.data(), static_cast<int>(vertexCount),
+                       gQuadIndices.data(), static_cast<int>(gQuadIndices.size()));
+    ++gSubmissions;
+}
+
+uint64_t submissionCount()
+{
+    return gSubmissions;
+}
+
+} // namespace gfx
+
+namespace platform::detail {
+
+void setAlphaMode(int mode)
+{
+    gfx::gAlphaMode = mode;
+}
+
+int alphaMode()
+{
+    return gfx::gAlphaMode;
+}
+
+void queueFillFan(const int32_t* xy, int count, uint32_t abgr)
+{
+    if (count < 3 || !xy)
+        return;
+    if (!gfx::gFillIndices.empty() && gfx::gFillAlphaMode != gfx::gAlphaMode)
+        gfx::flush();
+    gfx::gFillAlphaMode = gfx::gAlphaMode;
+    const SDL_Color colour = gfx::toColor(abgr, gfx::gAlphaMode);
+    const int base = static_cast<int>(gfx::gFillVertices.size());
+    for (int i = 0; i < count; ++i)
+        gfx::gFillVertices.push_back(SDL_Vertex{
+            SDL_FPoint{static_cast<float>(xy[2 * i]), static_cast<float>(xy[2 * i + 1])}, colour, SDL_FPoint{0, 0}});
+    for (int i = 1; i + 1 < count; ++i) {
+        gfx::gFillIndices.push_back(base);
+        gfx::gFillIndices.push_back(base + i);
+        gfx::gFillIndices.push_back(base + i + 1);
+    }
+}
+
+} // namespace platform::detail

@@ -1,0 +1,217 @@
+#include "platform/Platform.h"
+
+#include "platform/Draw2D.h"
+#include "platform/Font.h"
+#include "platform/Graphics.h"
+#include "platform/PlatformState.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+using detail::state;
+
+namespace {
+
+std::string envOr(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string executableFolder()
+{
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path(ec).string() : exe.parent_path().string();
+}
+
+std::string chooseDataRoot(const Options& options)
+{
+    if (!options.dataRoot.empty())
+        return options.dataRoot;
+    const std::string env = envOr("QUORBLE_DATA_DIR");
+    if (!env.empty())
+        return env;
+    return executableFolder() + "/data";
+}
+
+std::string chooseUserRoot(const Options& options)
+{
+    if (!options.userRoot.empty())
+        return options.userRoot;
+    std::string env = envOr("QUORBLE_USER_DIR");
+    if (!env.empty())
+        return env;
+    env = envOr("XDG_DATA_HOME");
+    if (!env.empty() && env[0] == '/')
+        return env + "/quorble";
+    const std::string home = envOr("HOME");
+    return (home.empty() ? std::string("/tmp") : home) + "/.local/share/quorble";
+}
+
+std::string absoluteRoot(const std::string& root)
+{
+    std::error_code ec;
+    fs::path p = fs::absolute(root, ec).lexically_normal();
+    std::string s = p.string();
+    while (s.size() > 1 && s.back() == '/')
+        s.pop_back();
+    return s;
+}
+
+} // namespace
+
+void init(const Options& options)
+{
+    detail::State& st = state();
+    if (st.initialised)
+        shutdown();
+    const uint32_t generation = st.rendererGeneration;
+    st = detail::State{};
+    st.rendererGeneration = generation;
+    st.options = options;
+
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        std::fprintf(stderr, "SDL init failed: %s\n", SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        std::fprintf(stderr, "No video: %s\n", SDL_GetError());
+
+    st.dataRoot = absoluteRoot(chooseDataRoot(options));
+    st.userRoot = absoluteRoot(chooseUserRoot(options));
+    std::error_code ec;
+    fs::create_directories(st.userRoot, ec);
+    if (ec)
+        std::fprintf(stderr, "Can not create user folder %s\n", st.userRoot.c_str());
+
+    st.virtualClock = options.virtualClock;
+    st.virtualNow = 0;
+    st.realOffset = 0;
+    st.initialised = true;
+}
+
+void shutdown()
+{
+    detail::State& st = state();
+    if (!st.initialised)
+        return;
+    font::terminate();
+    draw2d::terminate();
+    gfx::terminate();
+    detail::shutdownSound();
+    detail::closeControllers();
+    detail::unloadExtensions();
+    SDL_Quit();
+    const uint32_t generation = st.rendererGeneration;
+    st = detail::State{};
+    st.rendererGeneration = generation;
+}
+
+const std::string& dataRoot()
+{
+    return state().dataRoot;
+}
+
+const std::string& userRoot()
+{
+    return state().userRoot;
+}
+
+std::string resolveRead(const std::string& gamePath)
+{
+    std::string rel;
+    bool romOnly = false;
+    if (!detail::cleanPath(gamePath, rel, romOnly))
+        return {};
+    const detail::State& st = state();
+    const std::string suffix = rel.empty() ? std::string() : "/" + rel;
+    if (!romOnly) {
+        std::error_code ec;
+        const std::string user = st.userRoot + suffix;
+        if (fs::exists(user, ec))
+            return user;
+    }
+    return st.dataRoot + suffix;
+}
+
+std::string resolveWrite(const std::string& gamePath)
+{
+    std::string rel;
+    bool romOnly = false;
+    if (!detail::cleanPath(gamePath, rel, romOnly) || romOnly)
+        return {};
+    return rel.empty() ? state().userRoot : state().userRoot + "/" + rel;
+}
+
+bool usesVirtualClock()
+{
+    return state().virtualClock;
+}
+
+void setVirtualClock(bool on)
+{
+    detail::State& st = state();
+    if (on == st.virtualClock)
+        return;
+    const uint64_t now = detail::nowMs();
+    st.virtualClock = on;
+    if (on)
+        st.virtualNow = now;
+    else
+        st.realOffset = now - SDL_GetTicks64();   // modular: continues from now
+}
+
+void advanceVirtualClock(uint64_t ms)
+{
+    if (state().virtualClock)
+        state().virtualNow += ms;
+}
+
+void setYieldHook(std::function<void(uint64_t nowMs)> hook)
+{
+    state().yieldHook = std::move(hook);
+}
+
+void setPresentHook(std::function<void()> hook)
+{
+    state().presentHook = std::move(hook);
+}
+
+bool readFrame(std::vector<uint32_t>& rgba, int& w, int& h)
+{
+    SDL_Renderer* renderer = state().renderer;
+    if (!renderer)
+        return false;
+    gfx::flush();
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0)
+        return false;
+    rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) == 0;
+}
+
+bool saveFramePng(const std::string& path)
+{
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (!readFrame(pixels, w, h))
+        return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4,
+                                                              SDL_PIXELFORMAT_ABGR8888);
+    if (!surface)
+        return false;
+    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+} // namespace platform

@@ -1,0 +1,80 @@
+#include "support/platform_env.h"
+
+#include "platform/Draw2D.h"
+#include "platform/Font.h"
+#include "platform/Graphics.h"
+#include "platform/Platform.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+TempDir::TempDir()
+{
+    std::string pattern = (fs::temp_directory_path() / "quorble-test-XXXXXX").string();
+    if (char* made = mkdtemp(pattern.data()))
+        path_ = made;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    if (!path_.empty())
+        fs::remove_all(path_, ec);
+}
+
+PlatformEnv::PlatformEnv(bool withGraphics, const std::string& dataRoot, int width, int height)
+    : dataRoot_(dataRoot.empty() ? data_.path() : dataRoot)
+{
+    platform::Options options;
+    options.dataRoot = dataRoot_;
+    options.userRoot = user_.path();
+    options.virtualClock = true;
+    options.windowWidth = width;
+    options.windowHeight = height;
+    platform::init(options);
+    if (withGraphics) {
+        gfx::init();
+        draw2d::init();
+        font::init();
+    }
+}
+
+PlatformEnv::~PlatformEnv()
+{
+    platform::shutdown();
+}
+
+void writeFile(const std::string& realPath, const std::string& content)
+{
+    std::error_code ec;
+    fs::create_directories(fs::path(realPath).parent_path(), ec);
+    std::ofstream(realPath, std::ios::binary) << content;
+}
+
+std::string readFile(const std::string& realPath)
+{
+    std::ifstream in(realPath, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void pushKey(int sdlScancode, bool down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(sdlScancode);
+    SDL_PushEvent(&e);
+}
+
+} // namespace testsupport

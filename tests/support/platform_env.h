@@ -1,0 +1,45 @@
+#pragma once
+// Test helpers for the platform layer: temporary roots and a platform brought up
+// over them with the virtual clock.
+#include <string>
+
+namespace testsupport {
+
+// A fresh folder under the system temp folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+private:
+    std::string path_;
+};
+
+// platform::init over a temporary user root (and a temporary data root unless one
+// is given) with the virtual clock; optionally opens the window (gfx, 2D, font).
+// platform::shutdown on destruction.
+class PlatformEnv {
+public:
+    explicit PlatformEnv(bool withGraphics = false, const std::string& dataRoot = "", int width = 320,
+                         int height = 200);
+    ~PlatformEnv();
+    PlatformEnv(const PlatformEnv&) = delete;
+    PlatformEnv& operator=(const PlatformEnv&) = delete;
+    const std::string& dataRoot() const { return dataRoot_; }
+    const std::string& userRoot() const { return user_.path(); }
+private:
+    TempDir data_, user_;
+    std::string dataRoot_;
+};
+
+// Writes a file (creating its folders) at a real path.
+void writeFile(const std::string& realPath, const std::string& content);
+// Reads a whole file at a real path; empty when missing.
+std::string readFile(const std::string& realPath);
+
+// Pushes an SDL key event for a scancode; it reaches the game at the next yield.
+void pushKey(int sdlScancode, bool down);
+
+} // namespace testsupport
