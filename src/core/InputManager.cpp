@@ -269,19 +269,8 @@ double InputManager::steering() {
         }
     }
 
-    if (method == InputMethodAccelerometer && accelerometerEnabled()) {
-        const int32_t a = s3eAccelerometerGetX();
-        if (a < -300)
-            return -1.0;
-        if (a > 300)
-            return 1.0;
-        if (a > -50 && a < 50)
-            return 0.0;
-        const double u = std::abs(a) / 300.0;
-        const double k = accelExponent;
-        const double value = std::pow(u, k) * (k - (k - 1.0) * u);
-        return a < 0 ? -value : value;
-    }
+    if (method == InputMethodAccelerometer && accelerometerEnabled())
+        return tiltSteering(s3eAccelerometerGetX());
 
     if (method == InputMethodGamePad) {
         const double s = scale;
@@ -298,6 +287,19 @@ double InputManager::steering() {
         }
     }
     return 0.0;
+}
+
+double InputManager::tiltSteering(int32_t reading) const {
+    if (reading < -300)
+        return -1.0;
+    if (reading > 300)
+        return 1.0;
+    if (reading > -50 && reading < 50)
+        return 0.0;
+    const double u = std::abs(reading) / 300.0;
+    const double k = accelExponent;
+    const double value = std::pow(u, k) * (k - (k - 1.0) * u);
+    return reading < 0 ? -value : value;
 }
 
 Vector2 InputManager::tap() {

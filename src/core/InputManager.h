@@ -61,6 +61,9 @@ public:
     double horizontalAxis() const;   // right positive, -1..1
     double verticalAxis() const;     // up positive, -1..1
     double steering();               // the crowd's steering, -1..1
+    // Steering of an accelerometer reading (300 is full tilt): a dead zone below
+    // 50, then a smooth curve up to 1.
+    double tiltSteering(int32_t reading) const;
     Vector2 tap();                   // (0, 0): no tap
     bool pointerDown();
     int32_t dragDelta(bool vertical);

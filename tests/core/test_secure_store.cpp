@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/SecureStore.h"
+#include "platform/s3eFile.h"
+#include "platform/s3eSecureStorage.h"
+#include "support/TempGameRoots.h"
+
+namespace {
+
+using Entries = std::map<std::string, std::string>;
+
+std::string lengthBytes(uint32_t n) {
+    return std::string{char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF), char((n >> 24) & 0xFF)};
+}
+
+class SecureStoreTest : public ::testing::Test {
+protected:
+    // What the previous run left: the block and its length file.
+    void store(const std::string& text, uint32_t announcedLength) {
+        ASSERT_EQ(s3eSecureStoragePut(text.data(), uint16_t(text.size())), S3E_RESULT_SUCCESS);
+        roots.writeUser(SecureStore::kLengthFile, lengthBytes(announcedLength));
+    }
+    std::string storedBlock(size_t length) {
+        std::string block(length, '\0');
+        EXPECT_EQ(s3eSecureStorageGet(block.data(), uint16_t(length)), S3E_RESULT_SUCCESS);
+        return block;
+    }
+    TempGameRoots roots;
+};
+
+TEST_F(SecureStoreTest, RoundTripWritesTheSameBytesBack) {
+    store("one:1;two:2;", 12);
+    {
+        SecureStore secure;
+        EXPECT_EQ(secure.entries, (Entries{{"one", "1"}, {"two", "2"}}));
+        EXPECT_TRUE(secure.has("one"));
+        EXPECT_EQ(secure.get("two"), "2");
+        EXPECT_FALSE(secure.has("three"));
+        EXPECT_EQ(secure.get("three"), "");
+    }   // saved here
+    EXPECT_EQ(roots.readUser(SecureStore::kLengthFile), lengthBytes(12));
+    EXPECT_EQ(storedBlock(12), "one:1;two:2;");
+}
+
+TEST_F(SecureStoreTest, SavesInKeyOrder) {
+    SecureStore secure;
+    secure.entries = {{"b", "2"}, {"a:x", "1"}, {"B", "3"}};
+    secure.save();
+    EXPECT_EQ(roots.readUser(SecureStore::kLengthFile), lengthBytes(14));
+    EXPECT_EQ(storedBlock(14), "B:3;a:x:1;b:2;");
+}
+
+TEST_F(SecureStoreTest, ParsesRecords) {
+    const struct { const char* text; Entries entries; } cases[] = {
+        {"a:b:c;", {{"a:b", "c"}}},
+        {"k:1;k:2;", {{"k", "2"}}},
+        {"no separator at all", {}},
+        {"", {}},
+        {"bare;", {{"bare", "bare"}}},
+        {"a:1;tail:without end", {{"a", "1"}}},
+        {";;", {{"", ""}}},
+        {"key:;:value;", {{"key", ""}, {"", "value"}}},
+    };
+    for (const auto& c : cases) {
+        SecureStore secure;
+        secure.parse(c.text, std::string(c.text).size());
+        EXPECT_EQ(secure.entries, c.entries) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(SecureStoreTest, LoadsWhatTheLengthFileAnnounces) {
+    const struct { const char* name; std::string block; bool writeLength; uint32_t length; Entries entries; } cases[] = {
+        {"no length file", "a:1;", false, 0, {}},
+        {"length 0", "a:1;", true, 0, {}},
+        {"shorter than the block", "a:1;b:2;", true, 4, {{"a", "1"}}},
+        {"two colons", "a:b:c;", true, 6, {{"a:b", "c"}}},
+        {"no semicolon", "abc", true, 3, {}},
+        {"longer than the block", "a:1;", true, 400, {}},
+        {"longer than any block", "a:1;", true, 0x10000, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        s3eFileDelete(SecureStore::kLengthFile);
+        ASSERT_EQ(s3eSecureStoragePut(c.block.data(), uint16_t(c.block.size())), S3E_RESULT_SUCCESS);
+        if (c.writeLength)
+            roots.writeUser(SecureStore::kLengthFile, lengthBytes(c.length));
+        SecureStore secure;
+        EXPECT_EQ(secure.entries, c.entries);
+        secure.entries.clear();   // leave nothing behind for the next case
+    }
+}
+
+TEST_F(SecureStoreTest, ShortLengthFileGivesAnEmptyStore) {
+    store("a:1;", 4);
+    roots.writeUser(SecureStore::kLengthFile, std::string("\x04\x00", 2));
+    SecureStore secure;
+    EXPECT_TRUE(secure.entries.empty());
+}
+
+TEST_F(SecureStoreTest, DigestsFollowRfc1321) {
+    const struct { std::string message; const char* digest; } vectors[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"a", "0cc175b9c0f1b6a831c399e269772661"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+        {std::string(1000000, 'a'), "7707d6ae4e027c70eea2a935c2296f21"},   // many 255-byte chunks
+    };
+    for (const auto& v : vectors) {
+        SCOPED_TRACE(v.message.substr(0, 20));
+        roots.writeData("digest.bin", v.message);
+        s3eFile* file = s3eFileOpen("digest.bin", "r");
+        ASSERT_NE(file, nullptr);
+        // The digest covers the whole file wherever the position was.
+        s3eFileSeek(file, int32_t(v.message.size() / 2), S3E_FILESEEK_SET);
+        EXPECT_EQ(fileDigestHex(file), v.digest);
+        EXPECT_EQ(s3eFileTell(file), int32_t(v.message.size())) << "left at the end";
+        s3eFileClose(file);
+    }
+    EXPECT_EQ(fileDigestHex(nullptr), "");
+}
+
+TEST(DigestToHex, TwoLowerCaseDigitsPerByte) {
+    const uint8_t digest[16] = {0x00, 0x01, 0x0a, 0x0f, 0x10, 0x7f, 0x80, 0x9c,
+                                0xab, 0xcd, 0xef, 0xf0, 0xfe, 0xff, 0x05, 0x50};
+    EXPECT_EQ(digestToHex(digest), "00010a0f107f809cabcdeff0feff0550");
+}
+
+} // namespace
