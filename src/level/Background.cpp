@@ -1,0 +1,182 @@
+#include "level/Background.h"
+
+#include <cmath>
+
+#include "core/Collision.h"
+#include "core/Game.h"
+#include "core/Random.h"
+#include "level/Camera.h"
+#include "level/GameLinks.h"
+#include "level/Map.h"
+#include "platform/Draw2D.h"
+
+namespace {
+
+struct SourceRect {
+    int x, y, w, h;
+};
+
+constexpr SourceRect kCloudKinds[4] = {
+    {0, 0, 168, 82},
+    {0, 82, 165, 92},
+    {0, 171, 165, 82},
+    {171, 0, 83, 73},
+};
+
+constexpr double kWorldBottom = 3500.0;
+
+double gameLongSide()
+{
+    Game* game = Game::existing();
+    return game ? game->longSide : 480.0;
+}
+
+double gameShortSide()
+{
+    Game* game = Game::existing();
+    return game ? game->shortSide : 320.0;
+}
+
+double gameScale()
+{
+    Game* game = Game::existing();
+    return game ? game->scale : 1.0;
+}
+
+// Truncated remainder with the sign of the dividend; 0 for a zero divisor.
+int32_t truncatedRemainder(int32_t value, int32_t divisor)
+{
+    if (divisor == 0) return 0;
+    return static_cast<int32_t>(static_cast<int64_t>(value) % divisor);
+}
+
+} // namespace
+
+Background::Background()
+    : midLayer("environment", "world", 1, 513, 687, 510, 191, 0.0),
+      backLayer("environment", "world", 1, 1, 725, 510, 299, 0.0),
+      frontLayer("environment", "world", 1, 513, 879, 510, 145, 0.0),
+      farLayer("environment", "world", 1, 2, 478, 332, 245, 0.0),
+      cornerImage("environment", "world", 1, 424, 476, 197, 194, 0.0),
+      skyStrip("environment", "world", 1, 340, 480, 70, 230, 0.0)
+{
+    const double shortSide = gameShortSide() / gameScale();
+    skyStrip.position = Vector2(0.0, 0.0);
+    cornerImage.position = Vector2(0.0, 0.0);
+    backLayer.position = Vector2(0.0, shortSide - backLayer.frameSize.h);
+    midLayer.position = Vector2(0.0, shortSide - midLayer.frameSize.h - 30.0);
+    frontLayer.position = Vector2(0.0, shortSide - frontLayer.frameSize.h);
+    farLayer.position = Vector2(0.0, shortSide - farLayer.frameSize.h);
+
+    const int32_t longSide = static_cast<int32_t>(gameLongSide());
+    for (Drawable& cloud : clouds) {
+        const SourceRect& kind = kCloudKinds[crtRand() % 4];
+        cloud = Drawable("clouds", "world", 1, kind.x, kind.y, kind.w, kind.h, 0.0);
+        const int32_t x = crtRand() % (longSide + 100) - 150;
+        const int32_t y = crtRand() % 150 - 250;
+        cloud.position = Vector2(x, y);
+        cloud.offsetX = &cloudOffset.x;
+        cloud.offsetY = &cloudOffset.y;
+        cloud.speed = (crtRand() % 50) / 400.0;
+        const double s = (crtRand() % 100) / 200.0 + 0.5;
+        cloud.drawSize = Size16{static_cast<int16_t>(truncateToInt(cloud.frameSize.w * s)),
+                                static_cast<int16_t>(truncateToInt(cloud.frameSize.h * s))};
+    }
+}
+
+Background::~Background() = default;
+
+const Camera* Background::camera()
+{
+    Map* map = gamelinks::currentMap();
+    return map ? &map->camera : nullptr;
+}
+
+void Background::updateCloudOffset()
+{
+    const Camera* cam = camera();
+    if (!cam) return;
+    const Vector2 centre = cam->viewCentre();
+    const double bottom = cam->viewBottomRight().y;
+    cloudOffset.y = (kWorldBottom - bottom) / 5.0 + (gameShortSide() / gameScale() - midLayer.frameSize.h);
+    cloudOffset.x = truncateToInt(centre.x / -10.0);
+}
+
+void Background::reset()
+{
+    updateCloudOffset();
+}
+
+void Background::update()
+{
+    updateCloudOffset();
+    const double longSide = gameLongSide();
+    for (Drawable& cloud : clouds) {
+        cloud.position.x += cloud.speed;
+        if (cloud.position.x + cloudOffset.x > longSide + 50.0) {
+            cloud.position.x = -cloudOffset.x - cloud.frameSize.w - 50.0;
+        }
+    }
+}
+
+void Background::draw(double scale)
+{
+    const double savedScale = drawScale;
+    const draw2d::Matrix savedTransform = draw2d::getTransform();
+    drawScale = scale;
+    draw2d::setTransform(draw2d::Matrix::scaled(scale));
+
+    const double safeScale = scale > 0.0 ? scale : 1.0;
+    const double W = gameLongSide() / safeScale;
+    const double H = gameShortSide() / safeScale;
+    const double longSide = gameLongSide();
+
+    Vector2 centre(0.0, 0.0);
+    double bottom = kWorldBottom;
+    if (const Camera* cam = camera()) {
+        centre = cam->viewCentre();
+        bottom = cam->viewBottomRight().y;
+    }
+    const double rise = kWorldBottom - bottom;
+
+    // Sky strip, tiles overlapping by one unit.
+    const int skyStep = skyStrip.frameSize.w - 1;
+    for (double x = 0.0; x < W; x += skyStep) {
+        skyStrip.position.x = x;
+        skyStrip.draw();
+        if (skyStep <= 0) break;
+    }
+    skyStrip.position.x = 0.0;
+
+    cornerImage.draw();
+    clouds[0].draw();
+    clouds[1].draw();
+
+    farLayer.position.x = -truncatedRemainder(truncateToInt(centre.x / 7.0), farLayer.frameSize.w + static_cast<int32_t>(longSide));
+    farLayer.position.y = rise / 5.0 + (H - farLayer.frameSize.h) - 80.0;
+    farLayer.draw();
+
+    clouds[2].draw();
+    clouds[3].draw();
+    clouds[4].draw();
+
+    auto tile = [W](Drawable& layer, double startX, double y) {
+        const int width = layer.frameSize.w;
+        layer.position.y = y;
+        for (double x = startX; x < W; x += width) {
+            layer.position.x = x;
+            layer.draw();
+            if (width <= 0) break;
+        }
+    };
+
+    tile(backLayer, -W - truncatedRemainder(truncateToInt(centre.x / 6.0), backLayer.frameSize.w),
+         rise / 4.5 + (H - backLayer.frameSize.h));
+    tile(midLayer, -W - truncatedRemainder(truncateToInt(centre.x / 5.0), midLayer.frameSize.w),
+         rise / 4.0 + (H - midLayer.frameSize.h));
+    tile(frontLayer, truncatedRemainder(truncateToInt(centre.x * -0.25), frontLayer.frameSize.w) - W,
+         rise / 3.5 + (H - frontLayer.frameSize.h));
+
+    drawScale = savedScale;
+    draw2d::setTransform(savedTransform);
+}

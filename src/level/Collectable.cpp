@@ -1,0 +1,47 @@
+#include "level/Collectable.h"
+
+#include "core/Game.h"
+#include "core/SoundManager.h"
+#include "level/Quorble.h"
+
+namespace {
+constexpr int kPickUpSound = 36;
+}
+
+// Never used as the Entity's constructor: a Collectable is always a base of the
+// class that builds the Entity.
+Collectable::Collectable() : Entity(std::string(), std::string()) {}
+
+Collectable::~Collectable()
+{
+    // An item deleted while carried clears its carrier's link.
+    if (carrier && carrier->carried == this) carrier->carried = nullptr;
+}
+
+bool Collectable::pickUp(Quorble& creature)
+{
+    if (carried || creature.carried || creature.remove) return false;
+    if (Game* game = Game::existing(); game && game->soundManager) game->soundManager->playSound(kPickUpSound);
+    carried = true;
+    carrier = &creature;
+    creature.carried = this;
+    return true;
+}
+
+void Collectable::drop(Quorble& creature)
+{
+    carried = false;
+    carrier = nullptr;
+    creature.carried = nullptr;
+}
+
+void Collectable::release()
+{
+    carried = false;
+    carrier = nullptr;
+}
+
+void Collectable::forget(Entity* gone)
+{
+    if (gone && gone == static_cast<Entity*>(carrier)) release();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Every object that lives in a level: a sprite with a collision shape, the flags
+// through which the map and the objects deal with each other, and the two
+// operations by which objects act (a switch's value, a creature's touch).
+#include <cstdint>
+#include <string>
+
+#include "core/Collision.h"
+#include "core/Drawable.h"
+
+class Quorble;
+
+class Entity : public Drawable, public Collidable {
+public:
+    // One still frame of 32 by 32 from (0, 0); body 32 by 32 at (0, 0).
+    Entity(const std::string& sheet, const std::string& dir);
+    // The given frames; body of the frame size at (0, 0).
+    Entity(const std::string& sheet, const std::string& dir, int frames, int sourceX, int sourceY,
+           int width, int height, double speed);
+    ~Entity() override;
+
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+
+    // A switch linked to this object passes its value.
+    virtual void switchAction(int32_t value);
+    // A creature touches this object (called by the map's passes).
+    virtual void touch(Quorble& creature);
+    // The map is about to delete gone: drop every pointer to it. Objects that keep
+    // links to others (switches, carried items) override this.
+    virtual void forget(Entity* gone);
+
+    // Position, and the body moved to it (plus the body's offset).
+    void setPosition(double x, double y);
+    // Frame size, drawn size and body size.
+    void setSize(int width, int height);
+
+    bool remove = false;                 // finished: the map deletes it at its next check
+    bool solid = true;                   // creatures land on, bump into and turn at it
+    bool destroyedByExplosion = false;
+    std::string tag = "notSet";
+
+    // True for objects whose collision is the plain body test and whose body never
+    // changes while the map walks its creatures (it may move in the object's own
+    // update). The map then tests such bodies without a virtual call.
+    bool fixedBody = false;
+};

@@ -1,0 +1,642 @@
+#include "level/Map.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "core/Button.h"
+#include "core/DrawableImage.h"
+#include "core/Game.h"
+#include "core/SpriteBatcher.h"
+#include "level/Box.h"
+#include "level/GameLinks.h"
+#include "level/Home.h"
+#include "level/QuorbleType.h"
+#include "level/TutorialBox.h"
+#include "level/XmlReading.h"
+#include "platform/Graphics.h"
+#include "platform/s3eDebug.h"
+#include "progress/MapData.h"
+#include "progress/MapPacks.h"
+
+namespace {
+
+constexpr int32_t kHalfMarginX = 250;   // half of the camera's horizontal margin
+constexpr int32_t kHalfMarginY = 200;   // half of the camera's vertical margin
+constexpr int32_t kBoundsGrowth = 512;
+
+int32_t clampToInt32(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+bool named(const char* name, const char* wanted) { return std::strcmp(name, wanted) == 0; }
+
+struct DecorationSource {
+    const char* name;
+    int x, y, w, h;
+};
+
+constexpr DecorationSource kDecorations[] = {
+    {"tree", 265, 234, 55, 96},       {"flower", 216, 8, 84, 78},      {"arrow_diag", 352, 352, 128, 126},
+    {"flowers", 419, 81, 77, 52},     {"arrow_right", 128, 250, 128, 102}, {"mushroom", 344, 83, 64, 74},
+    {"arrow_down", 0, 224, 128, 128}, {"mushrooms", 261, 379, 64, 61}, {"skull", 128, 352, 128, 128},
+    {"nuclear", 116, 114, 94, 69},    {"dont", 0, 352, 128, 128},      {"rock", 507, 226, 64, 47},
+    {"danger", 480, 352, 128, 128},   {"root", 425, 203, 77, 71},      {"bone", 126, 193, 74, 55},
+    {"skull2", 226, 108, 96, 79},     {"dino", 746, 483, 275, 145},    {"firtree", 329, 240, 85, 94},
+    {"dirt", 626, 362, 128, 112},     {"owl", 351, 171, 63, 62},       {"wall", 20, 21, 64, 64},
+};
+
+// Level objects whose elements are known but which this build does not make yet:
+// they are read past, so every level file loads.
+constexpr const char* kNotYetBuilt[] = {
+    "Water", "Spikes", "Spawner", "Firetrap", "Portal", "BanBan", "Shark", "HerpDerp", "Trophy", "Key",
+    "MovingBox", "Lock", "NoJump", "Bomb", "AirTank", "Alcohol", "Burger", "ClubMate", "Pogostick", "Salad",
+    "SexUp", "GreenSlime", "Door", "Accelerator", "Trampoline", "BombDoor",
+};
+
+std::string lowerCase(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+QuorbleType* kindFor(const std::string& key)
+{
+    Game* game = Game::existing();
+    if (!game) return &gDefaultQuorbleType;
+    return &game->creatureKinds[key];
+}
+
+void flushLayer()
+{
+    gfx::flush();
+    flushSprites();
+}
+
+} // namespace
+
+Map::Map()
+    : timeText(15, 30, std::string("  0.00"), 1.0),
+      scoreText(370, 30, std::string(), 1.0)
+{
+    setBody(std::make_unique<CollisionBox>(-3500, 3500, 7000, 7000));
+    camera.setTarget(&creatures);
+}
+
+Map::~Map()
+{
+    water.reset();
+    tutorialBox.reset();
+    foregroundImages.clear();
+    backgroundImages.clear();
+    creatures.clear();
+    entities.clear();
+    hudImages.clear();
+    hudButtons.clear();
+    gamelinks::addTimePlayed(static_cast<int32_t>(std::min<uint64_t>(timeMs / 1000, INT32_MAX)));
+}
+
+CollisionBox& Map::bounds() { return static_cast<CollisionBox&>(*body); }
+const CollisionBox& Map::bounds() const { return static_cast<const CollisionBox&>(*body); }
+
+// ---------------------------------------------------------------------------
+// Life cycle
+
+void Map::clear()
+{
+    gamelinks::countLevelStarted();
+    if (water) forgetEverywhere(water.get());
+    water.reset();
+    foundTrophy = nullptr;
+    creatures.clear();
+    entities.clear();
+    bodyCache_.clear();
+    hudImages.clear();
+    hudButtons.clear();
+    backgroundImages.clear();
+    foregroundImages.clear();
+    score = 0;
+}
+
+void Map::load(const std::string& path)
+{
+    clear();
+    TiXmlDocument document;
+    if (!xmlread::loadDocument(path, document)) {
+        s3eDebugOutputString("Can not read XML file.\n");
+        return;
+    }
+    parse(document);
+}
+
+Entity* Map::addEntity(std::unique_ptr<Entity> entity)
+{
+    if (!entity) return nullptr;
+    entities.push_back(std::move(entity));
+    return entities.back().get();
+}
+
+Entity* Map::replaceWater(std::unique_ptr<Entity> newWater)
+{
+    if (water) forgetEverywhere(water.get());
+    water = std::move(newWater);
+    return water.get();
+}
+
+Quorble* Map::addQuorble(const std::string& kindKey, int32_t x, int32_t y)
+{
+    auto creature = std::make_unique<Quorble>();
+    creature->setType(kindFor(kindKey));
+    creature->setPosition(x, y);
+    creatures.push_back(std::move(creature));
+    return creatures.back().get();
+}
+
+// ---------------------------------------------------------------------------
+// One step
+
+std::string Map::formatTime(uint64_t ms)
+{
+    char digits[32];
+    std::snprintf(digits, sizeof(digits), "%llu.%02llu", static_cast<unsigned long long>(ms / 1000),
+                  static_cast<unsigned long long>((ms / 10) % 100));
+    char padded[40];
+    std::snprintf(padded, sizeof(padded), "%7s", digits);
+    return padded;
+}
+
+void Map::update()
+{
+    Game* game = Game::existing();
+    timeMs += game ? game->stepMs : 33;
+
+    if (InputManager* input = gamelinks::input()) {
+        const Vector2 tap = input->tap();
+        if (tap.x != 0.0 || tap.y != 0.0) {
+            for (auto& button : hudButtons) {
+                if (button->hitTest(tap.x, tap.y)) {
+                    // The callback may change the game's state: nothing of this step runs after it.
+                    button->press();
+                    return;
+                }
+            }
+        }
+    }
+
+    background.update();
+
+    if (creatures.empty()) {
+        if (levelEndPending) {
+            levelEndPending = false;
+            gamelinks::showLevelEnd();
+        }
+        return;
+    }
+
+    camera.update();
+    if (water) water->update();
+
+    stepCreatures();
+    stepEntities();
+    updateTexts();
+}
+
+void Map::refreshBodyCache()
+{
+    bodyCache_.resize(entities.size());
+    for (size_t i = 0; i < entities.size(); ++i) cacheBody(i);
+}
+
+void Map::cacheBody(size_t index)
+{
+    const Entity& entity = *entities[index];
+    BodyCache& cache = bodyCache_[index];
+    cache.plain = entity.fixedBody && entity.body && entity.body->getType() == CollisionBody::BOX;
+    if (cache.plain) {
+        const Rect& r = static_cast<const CollisionBox&>(*entity.body).rect;
+        cache.left = r.x;
+        cache.top = r.y;
+        cache.right = r.x + r.width;
+        cache.bottom = r.y + r.height;
+    }
+}
+
+void Map::touchPass(Quorble& creature, Pass pass)
+{
+    const bool boxBody = creature.body && creature.body->getType() == CollisionBody::BOX;
+    const Rect* creatureRect = boxBody ? &static_cast<const CollisionBox&>(*creature.body).rect : nullptr;
+
+    for (size_t i = 0; i < entities.size();) {
+        // Objects appended during the walk join it.
+        if (bodyCache_.size() < entities.size()) {
+            const size_t old = bodyCache_.size();
+            bodyCache_.resize(entities.size());
+            for (size_t k = old; k < entities.size(); ++k) cacheBody(k);
+        }
+        const BodyCache& cache = bodyCache_[i];
+        Entity& entity = *entities[i];
+        bool hit;
+        if (cache.plain && creatureRect) {
+            // The box test of the entity's body with the creature's, edges touching.
+            const Rect& c = *creatureRect;
+            hit = !(c.y > cache.bottom || cache.top > c.y + c.height || c.x > cache.right
+                    || cache.left > c.x + c.width);
+        } else {
+            hit = entity.collidesWith(creature);
+        }
+        if (!hit) {
+            ++i;
+            continue;
+        }
+        if (pass == Pass::B) creature.collideSide(entity);
+        else if (pass == Pass::C) creature.collideVertical(entity);
+        entity.touch(creature);
+        if (entity.remove) {
+            deleteEntityAt(i);
+            continue;
+        }
+        ++i;
+    }
+}
+
+void Map::stepCreatures()
+{
+    refreshBodyCache();
+    walkingCreatures_ = true;
+    const CollisionBox& limits = bounds();
+    const int64_t boundsBottom = int64_t{limits.getY()} + limits.rect.height;
+
+    for (size_t index = 0; index < creatures.size();) {
+        Quorble& creature = *creatures[index];
+
+        if (creature.body && creature.body->getY() > boundsBottom) creature.lost = true;
+
+        creature.update();
+        if (creature.isDeathFinished()) {
+            deleteCreatureAt(index);
+            continue;
+        }
+        ++index;
+        if (creature.remove) continue;
+
+        if (water && water->collidesWith(creature)) water->touch(creature);
+
+        touchPass(creature, Pass::A);
+        if (creature.remove) continue;
+
+        creature.applyCarry();
+        creature.moveHorizontal(gamelinks::steering());
+        touchPass(creature, Pass::B);
+        if (creature.remove) continue;
+
+        creature.moveVertical();
+        touchPass(creature, Pass::C);
+        if (creature.remove) continue;
+
+        creature.endFrame();
+    }
+    walkingCreatures_ = false;
+    bodyCache_.clear();
+}
+
+void Map::stepEntities()
+{
+    for (size_t i = 0; i < entities.size();) {
+        if (entities[i]->remove) {
+            deleteEntityAt(i);
+            continue;
+        }
+        entities[i]->update();
+        ++i;
+    }
+}
+
+void Map::forgetEverywhere(Entity* gone)
+{
+    for (auto& entity : entities) {
+        if (entity.get() != gone) entity->forget(gone);
+    }
+    for (auto& creature : creatures) {
+        if (creature.get() != gone) creature->forget(gone);
+    }
+    if (water && water.get() != gone) water->forget(gone);
+}
+
+void Map::deleteEntityAt(size_t index)
+{
+    std::unique_ptr<Entity> gone = std::move(entities[index]);
+    entities.erase(entities.begin() + static_cast<std::ptrdiff_t>(index));
+    if (walkingCreatures_ && index < bodyCache_.size()) {
+        bodyCache_.erase(bodyCache_.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    forgetEverywhere(gone.get());
+}
+
+void Map::deleteCreatureAt(size_t index)
+{
+    std::unique_ptr<Quorble> gone = std::move(creatures[index]);
+    creatures.erase(creatures.begin() + static_cast<std::ptrdiff_t>(index));
+    forgetEverywhere(gone.get());
+}
+
+void Map::updateTexts()
+{
+    if (timeMs > kMaxTimeMs) timeMs = kMaxTimeMs;
+    timeText.text = formatTime(timeMs);
+    scoreText.text = std::to_string(score) + "/" + std::to_string(gamelinks::pointsNeeded());
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void Map::render()
+{
+    Game* game = Game::existing();
+    const double uiScale = game ? game->scale : 1.0;
+
+    drawScale = camera.getZoom();
+    background.draw(uiScale);
+
+    const Vector2 topLeft = camera.viewTopLeft();
+    const int32_t m = truncateToInt(camera.getZoom() * 4096.0);
+    worldTransform = draw2d::Matrix::identity();
+    worldTransform.m00 = m;
+    worldTransform.m11 = m;
+    worldTransform.tx = static_cast<int32_t>((-int64_t{toScreenCoordinate(topLeft.x)} * m) >> 12);
+    worldTransform.ty = static_cast<int32_t>((-int64_t{toScreenCoordinate(topLeft.y)} * m) >> 12);
+    draw2d::setTransform(worldTransform);
+
+    for (auto& image : backgroundImages) image->draw();
+    flushLayer();
+    for (auto& entity : entities) entity->draw();
+    flushLayer();
+    for (auto& creature : creatures) creature->draw();
+    flushLayer();
+    for (auto& image : foregroundImages) image->draw();
+    flushLayer();
+
+    draw2d::setTransform(draw2d::Matrix::identity());
+    drawScale = (game ? game->longSide : 480) / 480.0;
+    draw2d::setTransform(draw2d::Matrix::scaled(drawScale));
+
+    if (!gamelinks::overlayShown()) {
+        for (auto& image : hudImages) image->draw();
+        timeText.draw();
+        scoreText.draw();
+        gfx::flush();
+        for (auto& button : hudButtons) button->draw();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Level file
+
+void Map::parse(const TiXmlDocument& document)
+{
+    const TiXmlElement* root = nullptr;
+    for (const TiXmlNode* node = document.FirstChild(); node; node = node->NextSibling()) {
+        const TiXmlElement* element = node->ToElement();
+        if (element && named(element->Value(), "Map")) {
+            root = element;
+            break;
+        }
+    }
+    if (root) {
+        for (const TiXmlElement* group = root->FirstChildElement(); group; group = group->NextSiblingElement()) {
+            const char* name = group->Value();
+            if (named(name, "Quorbles") || named(name, "Entities")) loadGroup(group->FirstChildElement(), false);
+            else if (named(name, "Images")) loadGroup(group->FirstChildElement(), true);
+        }
+    }
+
+    buildHud();
+    if (entities.empty()) return;
+    fitLevel();
+    background.reset();
+}
+
+void Map::fitLevel()
+{
+    auto bodyOf = [](const Entity& entity, int64_t& x, int64_t& y, int64_t& w, int64_t& h) {
+        if (!entity.body) return false;
+        const Vector2 size = entity.body->getSize();
+        x = entity.body->getX();
+        y = entity.body->getY();
+        w = truncateToInt(size.x);
+        h = truncateToInt(size.y);
+        return true;
+    };
+
+    int64_t bx = 0, by = 0, bw = 0, bh = 0;
+    bool started = false;
+    for (const auto& entity : entities) {
+        int64_t ex, ey, ew, eh;
+        if (!bodyOf(*entity, ex, ey, ew, eh)) continue;
+        if (!started) {
+            bx = ex;
+            by = ey;
+            bw = ew;
+            bh = eh;
+            started = true;
+        }
+        if (ex < bx) {
+            bw += bx - ex;
+            bx = ex;
+        } else if (ex + ew > bx + bw) {
+            bw = ex + ew - bx;
+        }
+        if (ey < by) {
+            bh += by - ey;
+            by = ey;
+        } else if (ey + eh > by + bh) {
+            bh = ey + eh - by;
+        }
+    }
+    if (!started) return;
+
+    setBody(std::make_unique<CollisionBox>(clampToInt32(bx), clampToInt32(by), clampToInt32(bw), clampToInt32(bh)));
+
+    const double zoom = camera.fitZoom(clampToInt32(bw), clampToInt32(bh));
+    camera.zoom = zoom;
+    camera.targetZoom = zoom;
+    drawScale = zoom;
+    camera.position = Vector2(static_cast<double>(bx - kHalfMarginX), static_cast<double>(by - kHalfMarginY));
+    camera.target = camera.position;
+    camera.updateVisibleSize();
+    camera.clamp();
+
+    setBody(std::make_unique<CollisionBox>(clampToInt32(bx - kBoundsGrowth / 2), clampToInt32(by - kBoundsGrowth),
+                                           clampToInt32(bw + kBoundsGrowth), clampToInt32(bh + kBoundsGrowth)));
+}
+
+void Map::loadGroup(const TiXmlElement* first, bool images)
+{
+    for (const TiXmlElement* element = first; element; element = element->NextSiblingElement()) {
+        if (images) loadDecoration(*element);
+        else createEntity(*element);
+    }
+}
+
+Entity* Map::createEntity(const TiXmlElement& element)
+{
+    const char* name = element.Value();
+    if (named(name, "Quorble")) return loadQuorble(element);
+    if (named(name, "DrawableImage")) {
+        loadDrawableImage(element, false);
+        return nullptr;
+    }
+    if (named(name, "Box")) return loadBox(element);
+    if (named(name, "Goal")) return loadGoal(element);
+    if (named(name, "Switch")) return loadSwitch(element);
+    if (named(name, "Tutorial")) {
+        loadTutorial(element);
+        return nullptr;
+    }
+    for (const char* later : kNotYetBuilt) {
+        if (named(name, later)) return nullptr;
+    }
+    return nullptr;
+}
+
+Quorble* Map::loadQuorble(const TiXmlElement& element)
+{
+    std::string type;
+    int32_t x = 0;
+    int32_t y = 0;
+    for (const TiXmlAttribute* a = element.FirstAttribute(); a; a = a->Next()) {
+        const char* key = a->Name();
+        if (named(key, "type")) type = a->Value();
+        else if (named(key, "x")) x = xmlread::readInt(a->Value(), x);
+        else if (named(key, "y")) y = xmlread::readInt(a->Value(), y);
+    }
+    return addQuorble(lowerCase(type), x, y);
+}
+
+Entity* Map::loadBox(const TiXmlElement& element)
+{
+    int32_t x = 0, y = 0, width = 0, height = 0, invisible = 0;
+    for (const TiXmlAttribute* a = element.FirstAttribute(); a; a = a->Next()) {
+        const char* key = a->Name();
+        if (named(key, "x")) x = xmlread::readInt(a->Value(), x);
+        else if (named(key, "y")) y = xmlread::readInt(a->Value(), y);
+        else if (named(key, "height")) height = xmlread::readInt(a->Value(), height);
+        else if (named(key, "width")) width = xmlread::readInt(a->Value(), width);
+        else if (named(key, "invisible")) invisible = xmlread::readInteger(a->Value());
+    }
+    auto box = std::make_unique<Box>(x, y, width, height);
+    if (invisible != 0) box->hidden = true;
+    return addEntity(std::move(box));
+}
+
+Entity* Map::loadGoal(const TiXmlElement& element)
+{
+    int32_t x = 0, y = 0;
+    for (const TiXmlAttribute* a = element.FirstAttribute(); a; a = a->Next()) {
+        const char* key = a->Name();
+        if (named(key, "x")) x = xmlread::readInt(a->Value(), x);
+        else if (named(key, "y")) y = xmlread::readInt(a->Value(), y);
+    }
+    return addEntity(std::make_unique<Home>(x, y, &levelEndPending));
+}
+
+Entity* Map::loadSwitch(const TiXmlElement& element)
+{
+    // The switch's children are level objects of their own and come first; the
+    // switch itself (which links them) is made by a later build.
+    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
+        createEntity(*child);
+    }
+    return nullptr;
+}
+
+void Map::loadTutorial(const TiXmlElement& element)
+{
+    if (Game* game = Game::existing(); game && game->arcade) return;
+    tutorialBox = std::make_unique<TutorialBox>();
+    tutorialBox->setSample(loadDrawableImage(element, true));
+    tutorialBox->activate();
+    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
+        for (const TiXmlAttribute* a = child->FirstAttribute(); a; a = a->Next()) {
+            if (named(a->Name(), "text")) tutorialBox->addLine(a->Value());
+        }
+    }
+}
+
+std::unique_ptr<DrawableImage> Map::loadDrawableImage(const TiXmlElement& element, bool noList)
+{
+    int32_t x = 0, y = 0, width = 0, height = 0, xOffset = 0, yOffset = 0, frames = 1, background = 1;
+    double animationSpeed = 1.0;
+    std::string imageName;
+    std::string fileName;
+    for (const TiXmlAttribute* a = element.FirstAttribute(); a; a = a->Next()) {
+        const char* key = a->Name();
+        const char* value = a->Value();
+        if (named(key, "x")) x = xmlread::readInt(value, x);
+        else if (named(key, "y")) y = xmlread::readInt(value, y);
+        else if (named(key, "width")) width = xmlread::readInt(value, width);
+        else if (named(key, "height")) height = xmlread::readInt(value, height);
+        else if (named(key, "x_offset")) xOffset = xmlread::readInt(value, xOffset);
+        else if (named(key, "y_offset")) yOffset = xmlread::readInt(value, yOffset);
+        else if (named(key, "frames")) frames = xmlread::readInt(value, frames);
+        else if (named(key, "animation_speed")) animationSpeed = xmlread::readDouble(value, animationSpeed);
+        else if (named(key, "background")) background = xmlread::readInteger(value);
+        else if (named(key, "backwards_animation")) (void)xmlread::readInteger(value);
+        else if (named(key, "image_name")) imageName = value;
+        else if (named(key, "file_name")) fileName = value;
+    }
+
+    auto& list = background != 0 ? backgroundImages : foregroundImages;
+    DrawableImage* fileImage = nullptr;
+    if (!fileName.empty()) {
+        std::string packPath;
+        if (Game* game = Game::existing(); game && game->currentPack) packPath = game->currentPack->path;
+        const std::string path = "/xml/" + packPath + "/" + fileName;
+        s3eDebugTracePrintf("%s", path.c_str());
+        auto image = std::make_unique<DrawableImage>(path, frames, xOffset, yOffset, width, height, animationSpeed);
+        image->position = Vector2(x, y);
+        if (noList) return image;
+        fileImage = image.get();
+        list.push_back(std::move(image));
+    }
+    (void)fileImage;
+    if (imageName == "right" || imageName == "left") {
+        auto arrow = std::make_unique<DrawableImage>(imageName, x, y);
+        if (noList) return arrow;
+        list.push_back(std::move(arrow));
+    }
+    return nullptr;
+}
+
+void Map::loadDecoration(const TiXmlElement& element)
+{
+    int32_t x = 0, y = 0, width = 0, height = 0, mirroredH = 0, mirroredV = 0, background = 1;
+    for (const TiXmlAttribute* a = element.FirstAttribute(); a; a = a->Next()) {
+        const char* key = a->Name();
+        const char* value = a->Value();
+        if (named(key, "x")) x = xmlread::readInt(value, x);
+        else if (named(key, "y")) y = xmlread::readInt(value, y);
+        else if (named(key, "width")) width = xmlread::readInt(value, width);
+        else if (named(key, "height")) height = xmlread::readInt(value, height);
+        else if (named(key, "mirrored_h")) mirroredH = xmlread::readInt(value, mirroredH);
+        else if (named(key, "mirrored_v")) mirroredV = xmlread::readInt(value, mirroredV);
+        else if (named(key, "background")) background = xmlread::readInteger(value);
+    }
+
+    DecorationSource source{"", 0, 0, 0, 0};
+    for (const DecorationSource& candidate : kDecorations) {
+        if (named(element.Value(), candidate.name)) {
+            source = candidate;
+            break;
+        }
+    }
+    auto image = std::make_unique<DrawableImage>("environment", "world", 1, source.x, source.y, source.w, source.h,
+                                                 1.0, x, y, false);
+    image->drawSize = Size16{static_cast<int16_t>(width), static_cast<int16_t>(height)};
+    image->mirrorX = mirroredH != 0;
+    image->mirrorY = mirroredV != 0;
+    (background != 0 ? backgroundImages : foregroundImages).push_back(std::move(image));
+}

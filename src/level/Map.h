@@ -1,0 +1,128 @@
+#pragma once
+// The running level. It owns the creatures, the level objects, the water, the
+// decoration images, the head-up controls, the hint box, the camera and the
+// background; loads a level file through the entity factory; advances the level
+// one fixed step per update; draws it every frame; keeps the level time and
+// score; and hands over to the level-end screen when no creature is left.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Collision.h"
+#include "core/Drawable.h"
+#include "core/DrawableText.h"
+#include "level/Background.h"
+#include "level/Camera.h"
+#include "level/Entity.h"
+#include "level/Quorble.h"
+#include "platform/Draw2D.h"
+
+class Button;
+class DrawableImage;
+class TiXmlDocument;
+class TiXmlElement;
+class TutorialBox;
+struct Trophy;
+
+class Map : public Collidable {
+public:
+    // Level time cap in milliseconds.
+    static constexpr uint64_t kMaxTimeMs = 9999999;
+
+    Map();
+    // Adds the level's whole seconds to the time played; saves nothing.
+    ~Map() override;
+    Map(const Map&) = delete;
+    Map& operator=(const Map&) = delete;
+
+    // Clears the level and reads the level file at path.
+    void load(const std::string& path);
+    // Counts a level start and deletes every object of the level.
+    void clear();
+    // One fixed step of the level.
+    void update();
+    // Draws the level.
+    void render();
+
+    // A creature of the kind with that key (used as given) at (x, y), appended to
+    // the creatures.
+    Quorble* addQuorble(const std::string& kindKey, int32_t x, int32_t y);
+    // Rebuilds the head-up controls for the current input method.
+    void buildHud();
+
+    static void restartLevel();
+    static void nextLevel();
+    static void finishLevel();
+    static void onMenuButton();
+
+    // Level objects made at run time go in through here (appended to entities).
+    Entity* addEntity(std::unique_ptr<Entity> entity);
+    // Makes entity the level's water; a previous water is unlinked and deleted.
+    Entity* replaceWater(std::unique_ptr<Entity> newWater);
+    // Deletes every entity whose remove flag is set and updates the others, in
+    // list order (the end of a step, and behind the level-end screen).
+    void stepEntities();
+
+    // Level file.
+    void parse(const TiXmlDocument& document);
+    void loadGroup(const TiXmlElement* first, bool images);
+    // The entity factory: the created creature, entity or water, or null.
+    Entity* createEntity(const TiXmlElement& element);
+    void loadDecoration(const TiXmlElement& element);
+    // The image loader. Without noList the images go to the image lists and the
+    // result is null; with noList the image is handed to the caller.
+    std::unique_ptr<DrawableImage> loadDrawableImage(const TiXmlElement& element, bool noList);
+    Quorble* loadQuorble(const TiXmlElement& element);
+    Entity* loadBox(const TiXmlElement& element);
+    Entity* loadGoal(const TiXmlElement& element);
+    Entity* loadSwitch(const TiXmlElement& element);
+    void loadTutorial(const TiXmlElement& element);
+
+    // The level bounds box (the collidable's body).
+    CollisionBox& bounds();
+    const CollisionBox& bounds() const;
+
+    // "   0.33": whole seconds, a point and two digits of hundredths, padded to 7.
+    static std::string formatTime(uint64_t ms);
+
+    Camera camera;
+    std::unique_ptr<Entity> water;
+    Background background;
+    DrawableText timeText;
+    DrawableText scoreText;
+    std::vector<std::unique_ptr<Drawable>> backgroundImages;
+    std::vector<std::unique_ptr<Drawable>> foregroundImages;
+    std::vector<std::unique_ptr<Drawable>> hudImages;
+    std::vector<std::unique_ptr<Button>> hudButtons;
+    std::unique_ptr<TutorialBox> tutorialBox;
+    bool levelEndPending = true;
+    int32_t score = 0;
+    uint64_t timeMs = 0;
+    Trophy* foundTrophy = nullptr;   // not owned
+    std::vector<std::unique_ptr<Entity>> entities;
+    std::vector<std::unique_ptr<Quorble>> creatures;
+    draw2d::Matrix worldTransform;
+
+private:
+    // The body of an entity as the creature passes test it, kept beside the list.
+    struct BodyCache {
+        double left, top, right, bottom;
+        bool plain;   // tested here; otherwise through collidesWith
+    };
+    enum class Pass { A, B, C };
+
+    void stepCreatures();
+    void touchPass(Quorble& creature, Pass pass);
+    void refreshBodyCache();
+    void cacheBody(size_t index);
+    // Deletes the entity at index; everyone still linked to it forgets it first.
+    void deleteEntityAt(size_t index);
+    void deleteCreatureAt(size_t index);
+    void forgetEverywhere(Entity* gone);
+    void updateTexts();
+    void fitLevel();
+
+    std::vector<BodyCache> bodyCache_;
+    bool walkingCreatures_ = false;
+};
