@@ -26,6 +26,10 @@ std::vector<SDL_Vertex> gFillVertices;
 std::vector<int> gFillIndices;
 int gFillAlphaMode = 0;
 
+// Fills are drawn with this small white texture: SDL's untextured path draws
+// rectangle-shaped geometry without additive blending on the software renderer.
+SDL_Texture* gWhite = nullptr;
+
 // Reused by drawQuads so a submission does not allocate once warmed up.
 std::vector<SDL_Vertex> gQuadVertices;
 std::vector<int> gQuadIndices;
@@ -80,6 +84,11 @@ bool init()
         return false;
     }
     SDL_SetRenderDrawBlendMode(st.renderer, SDL_BLENDMODE_BLEND);
+    gWhite = SDL_CreateTexture(st.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
+    if (gWhite) {
+        const uint32_t white[4] = {0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff};
+        SDL_UpdateTexture(gWhite, nullptr, white, 8);
+    }
     gFillVertices.clear();
     gFillIndices.clear();
     return true;
@@ -90,6 +99,7 @@ void terminate()
     auto& st = state();
     gFillVertices.clear();
     gFillIndices.clear();
+    gWhite = nullptr;
     if (st.renderer) {
         SDL_DestroyRenderer(st.renderer);   // frees every texture made for it
         st.renderer = nullptr;
@@ -150,7 +160,9 @@ void flush()
         return;
     }
     SDL_SetRenderDrawBlendMode(r, blendFor(gFillAlphaMode));
-    SDL_RenderGeometry(r, nullptr, gFillVertices.data(), static_cast<int>(gFillVertices.size()),
+    if (gWhite)
+        SDL_SetTextureBlendMode(gWhite, blendFor(gFillAlphaMode));
+    SDL_RenderGeometry(r, gWhite, gFillVertices.data(), static_cast<int>(gFillVertices.size()),
                        gFillIndices.data(), static_cast<int>(gFillIndices.size()));
     gFillVertices.clear();
     gFillIndices.clear();
@@ -269,10 +281,23 @@ void queueFillFan(const int32_t* xy, int count, uint32_t abgr)
         gfx::flush();
     gfx::gFillAlphaMode = gfx::gAlphaMode;
     const SDL_Color colour = gfx::toColor(abgr, gfx::gAlphaMode);
+    // Texture coordinates span the white texture over the shape's bounds: SDL then
+    // treats a rectangle like a texture copy and keeps every blend mode.
+    int32_t minX = xy[0], maxX = xy[0], minY = xy[1], maxY = xy[1];
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, xy[2 * i]);
+        maxX = std::max(maxX, xy[2 * i]);
+        minY = std::min(minY, xy[2 * i + 1]);
+        maxY = std::max(maxY, xy[2 * i + 1]);
+    }
+    const float spanX = maxX > minX ? static_cast<float>(maxX - minX) : 1.0f;
+    const float spanY = maxY > minY ? static_cast<float>(maxY - minY) : 1.0f;
     const int base = static_cast<int>(gfx::gFillVertices.size());
-    for (int i = 0; i < count; ++i)
-        gfx::gFillVertices.push_back(SDL_Vertex{
-            SDL_FPoint{static_cast<float>(xy[2 * i]), static_cast<float>(xy[2 * i + 1])}, colour, SDL_FPoint{0, 0}});
+    for (int i = 0; i < count; ++i) {
+        const float x = static_cast<float>(xy[2 * i]), y = static_cast<float>(xy[2 * i + 1]);
+        gfx::gFillVertices.push_back(SDL_Vertex{SDL_FPoint{x, y}, colour,
+                                                SDL_FPoint{(x - minX) / spanX, (y - minY) / spanY}});
+    }
     for (int i = 1; i + 1 < count; ++i) {
         gfx::gFillIndices.push_back(base);
         gfx::gFillIndices.push_back(base + i);

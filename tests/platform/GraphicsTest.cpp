@@ -1,0 +1,311 @@
+#include "platform/Draw2D.h"
+#include "platform/Font.h"
+#include "platform/Graphics.h"
+#include "platform/Platform.h"
+#include "support/platform_env.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kBlack = 0xff000000, kRed = 0xff0000ff, kBlue = 0xffff0000, kWhite = 0xffffffff;
+
+class Drawing : public ::testing::Test {
+protected:
+    testsupport::PlatformEnv env{true};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(gfx::isInitialised());
+        draw2d::surfaceClear(kBlack);
+    }
+
+    std::vector<uint32_t> frame()
+    {
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        EXPECT_TRUE(platform::readFrame(pixels, w, h));
+        EXPECT_EQ(w, 320);
+        EXPECT_EQ(h, 200);
+        return pixels;
+    }
+
+    uint32_t pixel(int x, int y) { return frame()[static_cast<size_t>(y) * 320 + x]; }
+
+    // A w x h PNG in the data root: left half red, right half blue.
+    void writeHalvesPng(const std::string& name, int w, int h)
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+        ASSERT_NE(s, nullptr);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = x < w / 2 ? kRed : kBlue;
+        ASSERT_EQ(IMG_SavePNG(s, (env.dataRoot() + "/" + name).c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+
+    // One quad over (x0,y0)-(x1,y1), vertices in the fixed corner order
+    // (uL,vT) (uL,vB) (uR,vB) (uR,vT), with the image transform's mirrors applied
+    // to the screen corners the way the sprite batcher does.
+    static void drawWholeTexture(const gfx::Texture& t, int16_t x0, int16_t y0, int16_t x1, int16_t y1, int transform)
+    {
+        if (transform & draw2d::IMAGE_FLIP_X)
+            std::swap(x0, x1);
+        if (transform & draw2d::IMAGE_FLIP_Y)
+            std::swap(y0, y1);
+        const int16_t xy[8] = {x0, y0, x0, y1, x1, y1, x1, y0};
+        const int16_t uv[8] = {0, 0, 0, 4096, 4096, 4096, 4096, 0};
+        const uint32_t colours[4] = {kWhite, kWhite, kWhite, kWhite};
+        gfx::drawQuads(t, xy, uv, colours, 1);
+    }
+};
+
+TEST_F(Drawing, FillRectGoesThroughTheScaledMatrix)
+{
+    draw2d::Matrix m = draw2d::Matrix::scaled(2.0);
+    m.tx = 10;
+    m.ty = 3;
+    draw2d::setTransform(m);
+    draw2d::setColour(kRed);
+    draw2d::fillRect(5, 5, 10, 10);   // -> x 10..30 + 10, y 10..30 + 3
+
+    struct Probe { int x, y; uint32_t colour; };
+    const Probe probes[] = {
+        {20, 13, kRed}, {39, 32, kRed}, {30, 20, kRed},
+        {19, 20, kBlack}, {40, 20, kBlack}, {30, 12, kBlack}, {30, 33, kBlack},
+    };
+    const std::vector<uint32_t> pixels = frame();
+    for (const Probe& p : probes)
+        EXPECT_EQ(pixels[static_cast<size_t>(p.y) * 320 + p.x], p.colour) << p.x << "," << p.y;
+}
+
+TEST_F(Drawing, MatrixScaledTruncatesTheFactor)
+{
+    const draw2d::Matrix m = draw2d::Matrix::scaled(1.5);
+    EXPECT_EQ(m.m00, 6144);
+    EXPECT_EQ(m.m11, 6144);
+    EXPECT_EQ(m.m01, 0);
+    EXPECT_EQ(m.m10, 0);
+    EXPECT_EQ(draw2d::Matrix::scaled(0.00001).m00, 0);
+}
+
+TEST_F(Drawing, AlphaModesBlendFills)
+{
+    struct Case { int mode; int red; };
+    // background red 0x40, fill red 0x80 at full alpha
+    const Case cases[] = {{draw2d::ALPHA_NORMAL, 0x80}, {draw2d::ALPHA_HALF, 0x60}, {draw2d::ALPHA_ADD, 0xc0}};
+    for (const Case& c : cases) {
+        draw2d::surfaceClear(0xff000040);
+        draw2d::setAlphaMode(c.mode);
+        draw2d::setColour(0xff000080);
+        draw2d::fillRect(0, 0, 20, 20);
+        draw2d::fillRect(30, 0, 20, 20);            // same batch
+        draw2d::fillArc(100, 100, 20, 20, 0, 6.3);  // not a rectangle
+        const std::vector<uint32_t> pixels = frame();
+        for (int x : {10, 40, 100})
+            EXPECT_NEAR(static_cast<int>(pixels[(x == 100 ? 100 : 10) * 320 + x] & 0xff), c.red, 2)
+                << "mode " << c.mode << " x " << x;
+    }
+    draw2d::setAlphaMode(draw2d::ALPHA_NORMAL);
+}
+
+TEST_F(Drawing, FillArcCoversTheCircle)
+{
+    draw2d::setColour(kBlue);
+    draw2d::fillArc(100, 100, 20, 20, 0.0, 2 * M_PI);
+    const std::vector<uint32_t> pixels = frame();
+    auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * 320 + x]; };
+    EXPECT_EQ(at(100, 100), kBlue);
+    EXPECT_EQ(at(117, 100), kBlue);
+    EXPECT_EQ(at(100, 83), kBlue);
+    EXPECT_EQ(at(123, 100), kBlack);
+    EXPECT_EQ(at(116, 116), kBlack);
+}
+
+TEST_F(Drawing, TexturedQuadAndItsMirror)
+{
+    writeHalvesPng("halves.png", 4, 4);
+    gfx::Texture t;
+    ASSERT_TRUE(t.loadFromFile("halves.png"));
+    EXPECT_EQ(t.getWidth(), 4);
+    EXPECT_EQ(t.getHeight(), 4);
+
+    struct Case { int transform; uint32_t left, right; };
+    const Case cases[] = {{0, kRed, kBlue}, {draw2d::IMAGE_FLIP_X, kBlue, kRed}};
+    for (const Case& c : cases) {
+        draw2d::surfaceClear(kBlack);
+        const uint64_t before = gfx::submissionCount();
+        drawWholeTexture(t, 100, 50, 140, 70, c.transform);
+        EXPECT_EQ(gfx::submissionCount(), before + 1);
+        EXPECT_EQ(pixel(104, 60), c.left) << "transform " << c.transform;
+        EXPECT_EQ(pixel(136, 60), c.right) << "transform " << c.transform;
+        EXPECT_EQ(pixel(98, 60), kBlack);
+    }
+}
+
+TEST_F(Drawing, QuadColoursTintTheTexture)
+{
+    writeHalvesPng("halves.png", 4, 4);
+    gfx::Texture t;
+    ASSERT_TRUE(t.loadFromFile("halves.png"));
+    const int16_t xy[8] = {0, 0, 0, 20, 20, 20, 20, 0};
+    const int16_t uv[8] = {0, 0, 0, 4096, 2048, 4096, 2048, 0};   // the red half only
+    const uint32_t half[4] = {0xff808080, 0xff808080, 0xff808080, 0xff808080};
+    gfx::drawQuads(t, xy, uv, half, 1);
+    EXPECT_NEAR(static_cast<int>(pixel(10, 10) & 0xff), 0x80, 2);
+}
+
+TEST_F(Drawing, MissingTextureDrawsNothing)
+{
+    gfx::Texture t;
+    EXPECT_FALSE(t.loadFromFile("gfx/1024/none.png"));
+    EXPECT_EQ(t.getWidth(), 0);
+    EXPECT_EQ(t.getHeight(), 0);
+    const uint64_t before = gfx::submissionCount();
+    drawWholeTexture(t, 0, 0, 320, 200, 0);
+    EXPECT_EQ(gfx::submissionCount(), before);
+    for (uint32_t p : frame())
+        ASSERT_EQ(p, kBlack);
+}
+
+TEST_F(Drawing, PendingFillsComeBeforeQuadsAndPresent)
+{
+    writeHalvesPng("halves.png", 4, 4);
+    gfx::Texture t;
+    ASSERT_TRUE(t.loadFromFile("halves.png"));
+    draw2d::setColour(kWhite);
+    draw2d::fillRect(0, 0, 320, 200);
+    drawWholeTexture(t, 100, 50, 140, 70, 0);
+    draw2d::fillRect(0, 0, 0, 0);
+
+    int presents = 0;
+    uint32_t seen = 0;
+    platform::setPresentHook([&] {
+        ++presents;
+        seen = pixel(104, 60);
+    });
+    draw2d::surfaceShow();
+    platform::setPresentHook(nullptr);
+    EXPECT_EQ(presents, 1);
+    EXPECT_EQ(seen, kRed) << "the texture lies over the earlier fill";
+    EXPECT_EQ(pixel(5, 5), kWhite);
+}
+
+TEST_F(Drawing, ClearDropsFillsQueuedBeforeIt)
+{
+    draw2d::setColour(kWhite);
+    draw2d::fillRect(0, 0, 50, 50);
+    draw2d::surfaceClear(kBlack);
+    EXPECT_EQ(pixel(10, 10), kBlack);
+}
+
+TEST_F(Drawing, SaveFramePngWritesTheFrame)
+{
+    draw2d::setColour(kRed);
+    draw2d::fillRect(0, 0, 10, 10);
+    const std::string path = env.userRoot() + "/frame.png";
+    ASSERT_TRUE(platform::saveFramePng(path));
+    SDL_Surface* s = IMG_Load(path.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 320);
+    EXPECT_EQ(s->h, 200);
+    SDL_FreeSurface(s);
+}
+
+TEST(ImageTransform, CombineIsTheCompositionOfFlipsAndSwap)
+{
+    struct Case { int a, b, result; };
+    const Case cases[] = {
+        {0, 5, 5}, {5, 0, 5}, {1, 1, 0}, {1, 2, 3}, {2, 1, 3}, {3, 3, 0}, {4, 4, 0},
+        {5, 5, 3},   // two clockwise quarter turns make a half turn
+        {6, 6, 3},
+        {5, 3, 6},   // a clockwise quarter turn then a half turn is a counter-clockwise quarter turn
+        {1, 4, 6},   // mirror then transpose
+        {4, 1, 5},   // transpose then mirror: clockwise quarter turn
+        {5, 6, 0},   // clockwise then counter-clockwise
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(draw2d::combineImageTransform(c.a, c.b), c.result) << c.a << " then " << c.b;
+    }
+    for (int a = 0; a < 8; ++a) {
+        EXPECT_EQ(draw2d::combineImageTransform(a, 0), a);
+        int inverse = -1;
+        for (int b = 0; b < 8; ++b)
+            if (draw2d::combineImageTransform(a, b) == 0)
+                inverse = b;
+        EXPECT_NE(inverse, -1) << a;
+    }
+}
+
+class Text : public Drawing {};
+
+TEST_F(Text, MissingFontDrawsNothing)
+{
+    font::Font missing("fonts/none.ttf", 24);
+    EXPECT_FALSE(missing.isLoaded());
+    font::setCurrentFont(&missing);
+    font::drawText("Hello", 0, 0, 320, 200, font::ALIGN_CENTRE, font::ALIGN_MIDDLE);
+    EXPECT_EQ(font::textWidth("Hello"), 0);
+    EXPECT_EQ(draw2d::stringWidth("Hello"), 0);
+    for (uint32_t p : frame())
+        ASSERT_EQ(p, kBlack);
+    font::setCurrentFont(nullptr);
+}
+
+TEST_F(Text, DrawsAlignedInTheBoxAtTheColourAndScale)
+{
+    const std::string system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(system))
+        GTEST_SKIP() << "no DejaVu font installed";
+    std::filesystem::create_directories(env.dataRoot() + "/fonts");
+    std::filesystem::copy_file(system, env.dataRoot() + "/fonts/test.ttf");
+    font::Font f("./fonts/test.ttf", 24);
+    ASSERT_TRUE(f.isLoaded());
+    font::setCurrentFont(&f);
+
+    const int32_t width = font::textWidth("MMMM");
+    EXPECT_GT(width, 40);
+    font::setScale(8192);
+    EXPECT_NEAR(font::textWidth("MMMM"), 2 * width, 4);
+    font::setScale(4096);
+
+    // The 2D transform does not move text.
+    draw2d::Matrix m = draw2d::Matrix::scaled(3.0);
+    m.tx = 100;
+    draw2d::setTransform(m);
+    font::setColour(kRed);
+    font::drawText("MMMM", 0, 0, 320, 100, font::ALIGN_RIGHT, font::ALIGN_TOP);
+
+    const std::vector<uint32_t> pixels = frame();
+    int minX = 320, maxX = -1, reds = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const uint32_t p = pixels[static_cast<size_t>(y) * 320 + x];
+            if (p == kBlack)
+                continue;
+            ASSERT_LT(y, 100) << "text stays in its box";
+            EXPECT_EQ((p >> 8) & 0xffff, 0u) << "only red is drawn";
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            ++reds;
+        }
+    }
+    EXPECT_GT(reds, 100);
+    EXPECT_GE(maxX, 300) << "right-aligned";
+    EXPECT_GT(minX, 320 - width - 4);
+
+    // Drawing the same text again comes from the cache and looks the same.
+    draw2d::surfaceClear(kBlack);
+    font::drawText("MMMM", 0, 0, 320, 100, font::ALIGN_RIGHT, font::ALIGN_TOP);
+    EXPECT_EQ(frame(), pixels);
+    font::setCurrentFont(nullptr);
+}
+
+} // namespace
