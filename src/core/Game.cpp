@@ -1,0 +1,311 @@
+#include "core/Game.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/Drawable.h"
+#include "core/GameState.h"
+#include "core/IngameState.h"
+#include "core/MenuState.h"
+#include "core/IntroState.h"
+#include "core/PersistenceStore.h"
+#include "core/SoundManager.h"
+#include "core/SpriteBatcher.h"
+#include "core/TextureCache.h"
+#include "core/UIBox.h"
+#include "level/Map.h"
+#include "platform/Draw2D.h"
+#include "platform/Font.h"
+#include "platform/Graphics.h"
+#include "platform/s3eDebug.h"
+#include "platform/s3eDevice.h"
+#include "platform/s3eExt.h"
+#include "platform/s3eFile.h"
+#include "platform/s3eSurface.h"
+#include "platform/s3eTimer.h"
+#include "progress/MapData.h"
+#include "progress/MapPacks.h"
+#include "progress/PlayerProgress.h"
+
+namespace {
+Game* gGame = nullptr;
+// The guide page opened in the browser when no web view exists.
+const char* const kGuideAddress = "https://quorble.example.org/guide";
+}
+
+Game* Game::instance()
+{
+    if (!gGame)
+        gGame = new Game();
+    return gGame;
+}
+
+Game* Game::existing() { return gGame; }
+
+void Game::destroy()
+{
+    delete gGame;
+    gGame = nullptr;
+}
+
+Game::Game()
+{
+    inputManager.init();
+    creatureKinds.clear();
+    settings.load();
+    stepMs = 33;
+    state = nullptr;
+    popup = nullptr;
+    lastStepMs = s3eTimerGetMs();
+    running = true;
+    computeScreenMetrics();
+    s3eSurfaceRegister(S3E_SURFACE_SCREENSIZE, &Game::onScreenSizeChanged, nullptr);
+    s3eDeviceRegister(S3E_DEVICE_EXIT, &Game::onExit, nullptr);
+    s3eDeviceRegister(S3E_DEVICE_PAUSE, &Game::onPause, nullptr);
+    s3eDeviceRegister(S3E_DEVICE_UNPAUSE, &Game::onUnpause, nullptr);
+    clearColour = 0xfff3ffca;
+    loadCreatureKinds();
+    gPersistenceStore->loadSection("game");
+    arcade = gPersistenceStore->getBoolOr("game", "arcade_enabled", false);
+    gPersistenceStore->unloadSection("game");
+    if (arcade)
+        gPersistenceStore->platformFolder = "arcade";
+}
+
+Game::~Game()
+{
+    s3eSurfaceUnRegister(S3E_SURFACE_SCREENSIZE, &Game::onScreenSizeChanged);
+    s3eDeviceUnRegister(S3E_DEVICE_EXIT, &Game::onExit);
+    s3eDeviceUnRegister(S3E_DEVICE_PAUSE, &Game::onPause);
+    s3eDeviceUnRegister(S3E_DEVICE_UNPAUSE, &Game::onUnpause);
+    delete popup;
+    popup = nullptr;
+    delete state;
+    state = nullptr;
+    eventLog.finish();
+    settings.save();
+    creatureKinds.clear();
+    inputManager.shutdown();
+}
+
+void Game::computeScreenMetrics()
+{
+    const int32_t w = s3eSurfaceGetInt(S3E_SURFACE_WIDTH);
+    const int32_t h = s3eSurfaceGetInt(S3E_SURFACE_HEIGHT);
+    longSide = std::max(h, w);
+    shortSide = std::min(h, w);
+    scale = longSide / 480.0;
+    drawScale = scale;
+}
+
+void Game::loadCreatureKinds()
+{
+    s3eFileList* list = s3eFileListDirectory("xml/quorbles");
+    if (!list)
+        return;
+    std::vector<char> name(2047);
+    while (s3eFileListNext(list, name.data(), static_cast<int32_t>(name.size())) == S3E_RESULT_SUCCESS) {
+        const std::string file(name.data());
+        // Only plain files with something before their four-letter extension.
+        if (file.size() <= 4 || file == "." || file == "..")
+            continue;
+        const std::string path = "xml/quorbles/" + file;
+        s3eFile* probe = s3eFileOpen(path.c_str(), "r");
+        if (!probe)
+            continue;   // a folder or an unreadable entry
+        s3eFileClose(probe);
+        creatureKinds[file.substr(0, file.size() - 4)] = QuorbleType(path);
+    }
+    s3eFileListClose(list);
+}
+
+Map* Game::currentMap() const
+{
+    if (state && state->type == GameState::INGAME)
+        return &static_cast<IngameState*>(state)->map;
+    return nullptr;
+}
+
+MapData* Game::currentMapData() const
+{
+    if (!currentPack || currentMapEntry < 0)
+        return nullptr;
+    auto& maps = currentPack->maps;
+    if (static_cast<size_t>(currentMapEntry) >= maps.size())
+        return nullptr;
+    return maps[static_cast<size_t>(currentMapEntry)].get();
+}
+
+void Game::resetFrameTimer() { lastStepMs = s3eTimerGetMs(); }
+
+void Game::run()
+{
+    draw2d::surfaceClear(clearColour);
+    if (progress)
+        progress->recalculateOnlineScore();
+    inputManager.bindScreenMetrics(shortSide, longSide, scale);
+    s3eDeviceBacklightOn();
+    s3eDeviceYield(0);
+    if (progress && progress->start_in_fullscreen && s3eWindowAvailable() && !s3eWindowIsFullscreen())
+        enterDesktopFullscreen();
+    lastStepMs = s3eTimerGetMs();
+
+    while (running) {
+        const uint64_t elapsed = s3eTimerGetMs() - lastStepMs;
+        if (elapsed > stepMs) {
+            updateStep();
+            if (s3eTimerGetMs() - lastStepMs < stepMs)
+                drawFrame();
+            s3eDeviceYield(0);
+        } else {
+            int32_t wait = static_cast<int32_t>(static_cast<uint32_t>(lastStepMs - s3eTimerGetMs())
+                                                + static_cast<uint32_t>(stepMs) - 1u);
+            if (wait < 0)
+                wait = 0;
+            s3eDeviceYield(wait);
+        }
+    }
+    if (soundManager)
+        soundManager->stopMusicIfMuted();
+    eventLog.finish();
+}
+
+void Game::updateStep()
+{
+    lastStepMs += stepMs;
+    inputManager.update();
+    if (state)
+        state->update();
+    // The download queue, the arcade give-up, score counter and name entry, and
+    // the back key's pause screen and menu action come with the screens that own them.
+}
+
+void Game::drawFrame()
+{
+    gfx::clear();
+    draw2d::setTransform(draw2d::Matrix::identity());
+    draw2d::surfaceClear(clearColour);
+    if (state)
+        state->render();
+    flushSprites();
+    gfx::flush();
+    gfx::swapBuffers();
+}
+
+void Game::changeState(GameState* newState)
+{
+    if (soundManager && newState) {
+        switch (newState->type) {
+        case GameState::INGAME:
+            if (const MapData* data = currentMapData())
+                soundManager->playMusic(data->bgm);
+            break;
+        case GameState::MENU:
+            soundManager->playMusic("sfx/bgm/menu.ogg");
+            break;
+        case GameState::INTRO:
+            soundManager->playMusic("sfx/bgm/intro.ogg");
+            break;
+        }
+    }
+    lastStepMs = s3eTimerGetMs();
+    if (newState != state && state)
+        delete state;
+    state = newState;
+}
+
+void Game::showLoadingScreen(const std::string& text)
+{
+    s3eDebugOutputString("LoadingScreen");
+    if (!state)
+        return;
+    s3eDeviceBacklightOn();
+    s3eDeviceYield(0);
+    const draw2d::Matrix saved = draw2d::getTransform();
+    draw2d::setTransform(draw2d::Matrix::scaled(scale));
+    draw2d::setColour(0x67000000);
+    draw2d::fillRect(0, 0, 480, static_cast<int16_t>(static_cast<int>(shortSide / scale)));
+    gfx::flush();
+    static const int offsets[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    font::setColour(0xff000000);
+    for (const auto& o : offsets)
+        font::drawText(text.c_str(), o[0], o[1], longSide, shortSide, font::ALIGN_CENTRE, font::ALIGN_MIDDLE);
+    font::setColour(0xffffffff);
+    font::drawText(text.c_str(), 0, 0, longSide, shortSide, font::ALIGN_CENTRE, font::ALIGN_MIDDLE);
+    gfx::flush();
+    gfx::swapBuffers();
+    s3eDeviceBacklightOn();
+    s3eDeviceYield(0);
+    draw2d::setTransform(saved);
+}
+
+void Game::showGuide()
+{
+    if (s3eWebViewAvailable()) {
+        // No web view on this platform; kept for platforms that have one.
+    } else {
+        s3eOSExecExecute(kGuideAddress, false);
+    }
+    resetFrameTimer();
+}
+
+void Game::enterDesktopFullscreen()
+{
+    if (!progress)
+        return;
+    progress->start_in_fullscreen = s3eWindowIsFullscreen();
+    progress->save();
+    // Choosing the mode from the desktop resolution comes with the extension bindings.
+}
+
+int32_t Game::onScreenSizeChanged(void*, void*)
+{
+    Game* game = gGame;
+    if (!game)
+        return 0;
+    game->computeScreenMetrics();
+    GameState* current = game->state;
+    if (!current)
+        return 0;
+    switch (current->type) {
+    case GameState::MENU:
+        game->changeState(new MenuState());
+        break;
+    case GameState::INTRO:
+        game->changeState(new IntroState());
+        break;
+    case GameState::INGAME:
+        static_cast<IngameState*>(current)->map.buildHud();
+        break;
+    }
+    return 0;
+}
+
+int32_t Game::onExit(void*, void*)
+{
+    if (gGame) {
+        gGame->eventLog.finish();
+        gGame->running = false;
+    }
+    return 0;
+}
+
+int32_t Game::onPause(void*, void*)
+{
+    if (!gGame)
+        return 0;
+    gGame->eventLog.logEvent("Pause Game", false);
+    if (gGame->progress) {
+        MapPacks& packs = gGame->progress->mapPacks;
+        if (packs.percentComplete() >= 10000)
+            packs.revealNextPack();
+    }
+    return 0;
+}
+
+int32_t Game::onUnpause(void*, void*)
+{
+    if (gGame)
+        gGame->lastStepMs = s3eTimerGetMs();
+    return 0;
+}

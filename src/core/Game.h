@@ -1,0 +1,79 @@
+#pragma once
+// The application object: screen metrics, the current state, the services the
+// whole game reaches, and the fixed-step main loop.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "core/EventLog.h"
+#include "core/InputManager.h"
+#include "core/Settings.h"
+#include "level/QuorbleType.h"
+
+class GameState;
+class Map;
+class MapData;
+class MapPack;
+class PlayerProgress;
+class SoundManager;
+class UIBox;
+
+class Game {
+public:
+    static Game* instance();
+    // Deletes the game (shutdown) and clears the instance.
+    static void destroy();
+    // The game if it exists, else null (does not create it).
+    static Game* existing();
+
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    void run();
+    // Starts the new state's music, resets the frame timer and replaces the state.
+    // The old state is deleted here: a state asking for a change from its own
+    // update must not touch its members afterwards.
+    void changeState(GameState* newState);
+    Map* currentMap() const;
+    // The pack's own entry of the current map, or null.
+    MapData* currentMapData() const;
+    void resetFrameTimer();
+    void quit() { running = false; }
+    void showLoadingScreen(const std::string& text);
+    void showGuide();
+    void enterDesktopFullscreen();
+
+    // One update step and one frame of the main loop (the loop calls them).
+    void updateStep();
+    void drawFrame();
+
+    InputManager inputManager;
+    std::map<std::string, QuorbleType> creatureKinds;
+    Settings settings;
+    uint32_t clearColour = 0xfff3ffca;
+    MapPack* currentPack = nullptr;
+    int currentMapEntry = -1;          // index into currentPack's map list, -1 none
+    int32_t longSide = 0;
+    int32_t shortSide = 0;
+    double scale = 1.0;
+    PlayerProgress* progress = nullptr;
+    EventLog eventLog;
+    SoundManager* soundManager = nullptr;
+    uint64_t stepMs = 33;
+    GameState* state = nullptr;
+    UIBox* popup = nullptr;
+    uint64_t lastStepMs = 0;
+    bool running = true;
+    bool arcade = false;
+
+private:
+    Game();
+    ~Game();
+    void computeScreenMetrics();
+    void loadCreatureKinds();
+
+    static int32_t onScreenSizeChanged(void* systemData, void* userData);
+    static int32_t onExit(void* systemData, void* userData);
+    static int32_t onPause(void* systemData, void* userData);
+    static int32_t onUnpause(void* systemData, void* userData);
+};

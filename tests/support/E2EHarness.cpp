@@ -1,0 +1,197 @@
+#include "support/E2EHarness.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/Game.h"
+#include "core/GameMain.h"
+#include "core/IngameState.h"
+#include "platform/Platform.h"
+#include "platform/s3eTimer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+void pushKey(int scancode, bool down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    e.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
+    SDL_PushEvent(&e);
+}
+
+void pushMouse(int x, int y, bool down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+}
+
+E2EHarness::E2EHarness()
+{
+    char pattern[] = "/tmp/quorble-e2e-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    userRoot_ = dir ? dir : "/tmp/quorble-e2e";
+    const char* data = std::getenv("QUORBLE_DATA_DIR");
+    dataRoot_ = data ? data : "data";
+}
+
+E2EHarness::~E2EHarness()
+{
+    std::error_code ec;
+    fs::remove_all(userRoot_, ec);
+}
+
+void E2EHarness::at(uint64_t ms, std::function<void()> action)
+{
+    timed_.emplace(ms, std::move(action));
+}
+
+void E2EHarness::keyDown(uint64_t ms, int sc) { at(ms, [sc] { pushKey(sc, true); }); }
+void E2EHarness::keyUp(uint64_t ms, int sc) { at(ms, [sc] { pushKey(sc, false); }); }
+void E2EHarness::keyTap(uint64_t ms, int sc, uint64_t holdMs)
+{
+    keyDown(ms, sc);
+    keyUp(ms + holdMs, sc);
+}
+void E2EHarness::mouseDown(uint64_t ms, int x, int y) { at(ms, [x, y] { pushMouse(x, y, true); }); }
+void E2EHarness::mouseUp(uint64_t ms, int x, int y) { at(ms, [x, y] { pushMouse(x, y, false); }); }
+
+void E2EHarness::resize(uint64_t ms, int w, int h)
+{
+    at(ms, [w, h] {
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        if (!window)
+            window = SDL_GetWindowFromID(1);
+        if (window)
+            SDL_SetWindowSize(window, w, h);
+    });
+}
+
+void E2EHarness::quitAt(uint64_t ms)
+{
+    at(ms, [] {
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+    });
+}
+
+void E2EHarness::startLevel(uint64_t ms, const std::string& levelPath)
+{
+    at(ms, [levelPath] {
+        Game* game = Game::instance();
+        auto* state = new IngameState();
+        game->changeState(state);
+        state->loadLevel(levelPath);
+        game->resetFrameTimer();
+    });
+}
+
+uint64_t E2EHarness::now() const { return s3eTimerGetMs() - startMs_; }
+
+int E2EHarness::run(int maxMs)
+{
+    platform::Options options;
+    options.dataRoot = dataRoot_;
+    options.userRoot = userRoot_;
+    options.virtualClock = true;
+    options.windowWidth = width_;
+    options.windowHeight = height_;
+    platform::init(options);
+    startMs_ = s3eTimerGetMs();
+    frames_ = 0;
+
+    bool stopRequested = false;
+    platform::setYieldHook([this, maxMs, &stopRequested](uint64_t nowMs) {
+        const uint64_t t = nowMs - startMs_;
+        while (!timed_.empty() && timed_.begin()->first <= t) {
+            auto action = std::move(timed_.begin()->second);
+            timed_.erase(timed_.begin());
+            action();
+        }
+        for (auto& hook : yieldHooks_)
+            hook(t);
+        if (!stopRequested && t >= static_cast<uint64_t>(maxMs)) {
+            stopRequested = true;   // a run that forgets to quit still ends
+            SDL_Event e{};
+            e.type = SDL_QUIT;
+            SDL_PushEvent(&e);
+        }
+    });
+    platform::setPresentHook([this] {
+        ++frames_;
+        for (auto& hook : frameHooks_)
+            hook();
+    });
+
+    // Keep the run's standard error (the game's trace) for the test.
+    const std::string tracePath = userRoot_ + "/.trace";
+    std::fflush(stderr);
+    const int savedErr = dup(2);
+    FILE* traceFile = std::fopen(tracePath.c_str(), "w");
+    if (traceFile)
+        dup2(fileno(traceFile), 2);
+
+    const int code = gameMain(0, nullptr);
+
+    std::fflush(stderr);
+    if (savedErr >= 0) {
+        dup2(savedErr, 2);
+        close(savedErr);
+    }
+    if (traceFile)
+        std::fclose(traceFile);
+    std::ifstream in(tracePath);
+    std::stringstream text;
+    text << in.rdbuf();
+    trace_ = text.str();
+    std::fputs(trace_.c_str(), stderr);   // still visible when a test fails
+
+    platform::setYieldHook(nullptr);
+    platform::setPresentHook(nullptr);
+    platform::shutdown();
+    return code;
+}
+
+std::vector<std::string> E2EHarness::traceLines() const
+{
+    std::vector<std::string> lines;
+    std::stringstream in(trace_);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+bool E2EHarness::grabFrame(std::vector<uint32_t>& pixels, int& w, int& h)
+{
+    return platform::readFrame(pixels, w, h);
+}
+
+bool E2EHarness::saveFrame(const std::string& path)
+{
+    return platform::saveFramePng(path);
+}
+
+std::string E2EHarness::screenshotDir()
+{
+    const char* build = std::getenv("QUORBLE_BUILD_DIR");
+    const std::string dir = std::string(build ? build : ".") + "/screenshots";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return dir;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Runs the real game (gameMain and its main loop) on the virtual clock with a
+// temporary user folder, input injected as SDL events on given ticks, and the
+// frames readable as pixels.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class Game;
+
+class E2EHarness {
+public:
+    E2EHarness();
+    ~E2EHarness();
+    E2EHarness(const E2EHarness&) = delete;
+    E2EHarness& operator=(const E2EHarness&) = delete;
+
+    const std::string& userRoot() const { return userRoot_; }
+    const std::string& dataRoot() const { return dataRoot_; }
+    // Overrides the data root (before run).
+    void setDataRoot(const std::string& root) { dataRoot_ = root; }
+    void setWindowSize(int w, int h) { width_ = w; height_ = h; }
+
+    // Runs action at the first yield at or after virtual time ms (counted from
+    // the start of the run). Actions at the same time run in the order added.
+    void at(uint64_t ms, std::function<void()> action);
+    // Runs fn at every yield with the current virtual time (after timed actions).
+    void everyYield(std::function<void(uint64_t)> fn) { yieldHooks_.push_back(std::move(fn)); }
+    // Runs fn after every presented frame.
+    void everyFrame(std::function<void()> fn) { frameHooks_.push_back(std::move(fn)); }
+
+    // Input, as a player gives it: SDL events pushed at the given time.
+    void keyDown(uint64_t ms, int sdlScancode);
+    void keyUp(uint64_t ms, int sdlScancode);
+    void keyTap(uint64_t ms, int sdlScancode, uint64_t holdMs = 66);
+    void mouseDown(uint64_t ms, int x, int y);
+    void mouseUp(uint64_t ms, int x, int y);
+    void resize(uint64_t ms, int w, int h);
+    // Closes the window at ms (the device exit event).
+    void quitAt(uint64_t ms);
+
+    // Makes an in-game state with the level at path (a data-root game path) at ms.
+    void startLevel(uint64_t ms, const std::string& levelPath);
+
+    // Runs gameMain to its end; returns its exit code. The standard error
+    // output of the run is kept in trace().
+    int run(int maxMs = 600000);
+
+    // Frames and trace of the last run.
+    int framesPresented() const { return frames_; }
+    const std::string& trace() const { return trace_; }
+    std::vector<std::string> traceLines() const;
+    // Current time of the virtual clock relative to the run's start.
+    uint64_t now() const;
+
+    // The current frame as 0xAABBGGRR pixels; saves it as PNG when path is given.
+    static bool grabFrame(std::vector<uint32_t>& pixels, int& w, int& h);
+    static bool saveFrame(const std::string& path);
+    // Folder where tests leave screenshots for people to look at.
+    static std::string screenshotDir();
+
+private:
+    std::string userRoot_;
+    std::string dataRoot_;
+    int width_ = 960, height_ = 640;
+    uint64_t startMs_ = 0;
+    int frames_ = 0;
+    std::string trace_;
+    std::multimap<uint64_t, std::function<void()>> timed_;
+    std::vector<std::function<void(uint64_t)>> yieldHooks_;
+    std::vector<std::function<void()>> frameHooks_;
+};
