@@ -151,7 +151,9 @@ void MapData::saveProgress() const
 {
     if (!pathsAreSafe())
         return;
-    makeFolders("xml/persistence/" + path);
+    // The file may lie in a sub-folder of the pack's folder.
+    const size_t slash = file.find_last_of('/');
+    makeFolders("xml/persistence/" + path + (slash == std::string::npos ? "" : file.substr(0, slash)));
     TiXmlDocument doc;
     addXmlDeclaration(doc);
     auto* runs = new TiXmlElement("HighScores");

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "core/Random.h"
+#include "progress/PlayerProgress.h"
+#include "ProgressFixture.h"
+
+namespace {
+
+const char* const kStats = "xml/persistence/persistence.xml";
+const char* const kBuiltIn = "xml/maps/mappacks_korvane.xml";
+
+using PlayerProgressTest = ProgressTest;
+
+TEST_F(PlayerProgressTest, FirstStartThenSaveWritesEveryAttributeInOrder)
+{
+    PlayerProgress progress;
+    EXPECT_TRUE(progress.first_start);
+    EXPECT_TRUE(progress.start_in_fullscreen);
+    EXPECT_EQ(progress.persistence_version, 0);
+    EXPECT_DOUBLE_EQ(progress.recalculateOnlineScore(), 0.0);   // skipped on first start
+    EXPECT_FALSE(roots.userFileExists(kStats));
+
+    // Distinct values show that each attribute carries its own counter.
+    progress.quorbles_killed = 1;
+    progress.quorbles_saved = 2;
+    progress.time_played = 3;
+    progress.voted = true;
+    progress.points_collected = 4;
+    progress.credits_seen = 5;
+    progress.levels_started = 6;
+    progress.game_started = 7;
+    progress.bombs_exploded = 8;
+    progress.burgers_eaten = 9;
+    progress.buttons_clicked = 10;
+    progress.highest_score = 11;
+    progress.start_in_fullscreen = false;
+    progress.onlineScore = 12.5;
+    progress.save();
+    EXPECT_EQ(roots.readUser(kStats),
+              "<?xml version=\"1.0\" ?>\n<QuorblePersistence>\n    <General quorbles_killed=\"1\" "
+              "quorbles_saved=\"2\" time_played=\"3\" first_start=\"0\" start_in_fullscreen=\"0\" "
+              "voted=\"1\" points_collected=\"4\" credits_seen=\"5\" levels_started=\"6\" "
+              "game_started=\"7\" bombs_exploded=\"8\" burgers_eaten=\"9\" buttons_clicked=\"10\" "
+              "highest_score=\"11\" persistence_version=\"1\" onlineScore=\"12.500000\" />\n"
+              "</QuorblePersistence>\n");
+    EXPECT_FALSE(roots.userFileExists(std::string(kStats) + ".tmp"));
+
+    PlayerProgress next;
+    EXPECT_FALSE(next.first_start);
+    EXPECT_EQ(next.persistence_version, 1);
+    EXPECT_EQ(next.highest_score, 11);
+    EXPECT_EQ(next.buttons_clicked, 10);
+    EXPECT_FALSE(next.start_in_fullscreen);
+    EXPECT_TRUE(next.voted);
+    EXPECT_DOUBLE_EQ(next.onlineScore, 12.5);
+}
+
+TEST_F(PlayerProgressTest, OldFileTriggersExactlyOneRecalculation)
+{
+    // Best runs: 2.5 points per second in the first pack, 1.0 + 0.25 in the second.
+    const std::string a = writePack("a", {"m1.xml"});
+    const std::string b = writePack("b", {"m1.xml", "m2.xml"});
+    writeList(kBuiltIn, {a, b});
+    roots.writeUser("xml/persistence/maps/a/m1.xml", mapProgress({{5, 2000}, {1, 1000}}, true, true, true));
+    roots.writeUser("xml/persistence/maps/b/m1.xml", mapProgress({{1, 1000}}, true, true, true));
+    roots.writeUser("xml/persistence/maps/b/m2.xml", mapProgress({{1, 4000}}, true, true, true));
+    roots.writeUser(kStats, "<QuorblePersistence><General first_start=\"0\" quorbles_saved=\"7\" "
+                            "onlineScore=\"1.5\" /></QuorblePersistence>");
+
+    ::testing::internal::CaptureStderr();
+    {
+        PlayerProgress progress;
+        EXPECT_DOUBLE_EQ(progress.recalculateOnlineScore(), 3750.0);
+        roots.writeUser("xml/persistence/maps/b/m2.xml", mapProgress({{100, 1000}}, true, true, true));
+        EXPECT_DOUBLE_EQ(progress.recalculateOnlineScore(), 3750.0);
+    }
+    {
+        PlayerProgress later;
+        EXPECT_EQ(later.persistence_version, 1);
+        EXPECT_DOUBLE_EQ(later.recalculateOnlineScore(), 3750.0);
+    }
+    const std::string trace = ::testing::internal::GetCapturedStderr();
+    const size_t first = trace.find("total score = 3750.000000");
+    EXPECT_NE(first, std::string::npos) << trace;
+    EXPECT_EQ(trace.find("total score", first + 1), std::string::npos) << trace;
+    const std::string stats = roots.readUser(kStats);
+    EXPECT_NE(stats.find("quorbles_saved=\"7\""), std::string::npos) << stats;
+    EXPECT_NE(stats.find("persistence_version=\"1\" onlineScore=\"3750.000000\""), std::string::npos) << stats;
+}
+
+TEST_F(PlayerProgressTest, StartUpRevealsOneHiddenPackWhenAllVisibleAreDone)
+{
+    const std::string a = writePack("a", {}, "totalMaps=\"2\" finishedMaps=\"2\"");
+    const std::string h1 = writePack("h1", {}, "visible=\"0\"");
+    const std::string h2 = writePack("h2", {}, "visible=\"0\"");
+    writeList(kBuiltIn, {a, h1, h2});
+    {
+        PlayerProgress progress;
+        EXPECT_TRUE(progress.mapPacks.packs[1]->visible);
+        EXPECT_FALSE(progress.mapPacks.packs[2]->visible);
+    }
+    // The revealed pack is saved; at the next start the average is 50 %.
+    PlayerProgress again;
+    EXPECT_TRUE(again.mapPacks.packs[1]->visible);
+    EXPECT_FALSE(again.mapPacks.packs[2]->visible);
+    EXPECT_EQ(again.mapPacks.percentComplete(), 5000);
+}
+
+TEST_F(PlayerProgressTest, StatisticsLines)
+{
+    roots.writeData("xml/entities/trophies.xml",
+                    "<QuorbleTrophies><Trophy name=\"A\"/><Trophy name=\"B\"/></QuorbleTrophies>");
+    roots.writeUser("xml/persistence/trophies.xml", "<QuorbleTrophies><Trophy name=\"B\" found=\"1\"/></QuorbleTrophies>");
+    PlayerProgress progress;
+    progress.time_played = 125;
+    progress.onlineScore = 1234.9;
+    progress.quorbles_killed = 3;
+    progress.credits_seen = 2;
+    seedRandomForTests();
+    std::set<std::string> lines;
+    for (int i = 0; i < 2000; ++i)
+        lines.insert(progress.randomStatLine());
+    const std::set<std::string> expected = {
+        "Quorbles killed: 3", "Quorbles saved: 0", "Time played: 2 minutes", "Points collected: 0",
+        "Levels started: 0", "Credits seen: 2 times", "Game started: 0 times", "Bombs exploded: 0",
+        "Burgers eaten: 0", "Buttons clicked: 0", "Trophies found: 1/2", "Pi = 3.14159265",
+        PlayerProgress::kWebAddress, "Highest score: 0", "A game by Tarnwick", "Gotta save 'em all!",
+        "Online Score: 1234",
+    };
+    EXPECT_EQ(lines, expected);
+    progress.time_played = 59;
+    bool sawMinutes = false;
+    for (int i = 0; i < 200; ++i)
+        if (progress.randomStatLine() == "Time played: 0 minutes")
+            sawMinutes = true;
+    EXPECT_TRUE(sawMinutes);
+}
+
+TEST_F(PlayerProgressTest, CompletionText)
+{
+    const struct { const char* trophies; const char* found; const char* packCounts; const char* text; } cases[] = {
+        {"<Trophy name=\"A\"/>", "<Trophy name=\"A\" found=\"1\"/>", "totalMaps=\"1\" finishedMaps=\"1\"", "100.00% completed"},
+        {"", "", "totalMaps=\"2\" finishedMaps=\"1\"", "37.50% completed"},
+        {"<Trophy name=\"1\"/><Trophy name=\"2\"/><Trophy name=\"3\"/><Trophy name=\"4\"/>"
+         "<Trophy name=\"5\"/><Trophy name=\"6\"/><Trophy name=\"7\"/>",
+         "<Trophy name=\"1\" found=\"1\"/><Trophy name=\"4\" found=\"1\"/><Trophy name=\"7\" found=\"1\"/>",
+         "totalMaps=\"2\" finishedMaps=\"0\"", "10.71% completed"},
+        {"<Trophy name=\"A\"/>", "", "totalMaps=\"2\" finishedMaps=\"9\"", "75.00% completed"},
+    };
+    for (const auto& c : cases) {
+        roots.writeData("xml/entities/trophies.xml", std::string("<QuorbleTrophies>") + c.trophies + "</QuorbleTrophies>");
+        roots.writeUser("xml/persistence/trophies.xml", std::string("<QuorbleTrophies>") + c.found + "</QuorbleTrophies>");
+        writeList(kBuiltIn, {writePack("p", {}, c.packCounts)});
+        PlayerProgress progress;
+        EXPECT_EQ(progress.completionText(), c.text) << c.packCounts;
+    }
+}
+
+TEST_F(PlayerProgressTest, DownloadedPacksAreReadOnFirstUse)
+{
+    writeList(PlayerProgress::kDownloadList, {writePack("downloads/x", {"m1.xml"})});
+    PlayerProgress progress;
+    EXPECT_EQ(progress.downloadedMapPacks, nullptr);
+    MapPacks& downloads = progress.downloadedPacks();
+    EXPECT_EQ(&downloads, &progress.downloadedPacks());
+    ASSERT_EQ(downloads.packs.size(), 1u);
+    EXPECT_EQ(downloads.packs[0]->loadMaps(false).size(), 1u);
+}
+
+} // namespace
