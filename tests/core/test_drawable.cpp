@@ -4,7 +4,12 @@
 #include <vector>
 
 #include "core/Drawable.h"
+#include "core/DrawableImage.h"
 #include "core/DrawableText.h"
+#include "core/SpriteBatcher.h"
+#include "core/TextureCache.h"
+#include "platform/Draw2D.h"
+#include "support/DrawingSetup.h"
 
 namespace {
 
@@ -156,6 +161,243 @@ TEST(DrawableText, CountsUpOneStepAtATimeAndStops)
     EXPECT_EQ(plain.boxSize.h, 200);
     EXPECT_EQ(plain.offsetX, &plain.zeroOffset);
     EXPECT_FALSE(plain.countUp);
+}
+
+// ---- Drawing through the sprite batch ---------------------------------------
+
+class DrawableDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A 512 by 128 sheet "sheet" in the directory "world".
+        setup.writeSolid("gfx/1024/world/sheet.png", 512, 128, 0xFFFFFFFF);
+        setup.writeSolid("gfx/2048/world/sheet.png", 1024, 256, 0xFFFFFFFF);
+        setup.writeSolid("gfx/1024/world/environment.png", 1024, 1024, 0xFFFFFFFF);
+    }
+
+    // The sheet position the single queued quad samples, back from its texture
+    // coordinates (1024-set pixels).
+    static Point16 queuedSource(int sheetWidth, int sheetHeight)
+    {
+        const SpriteQuad q = queuedSprite(0);
+        return Point16{static_cast<int16_t>((q.uv[0] * sheetWidth + 4095) / 4096),
+                       static_cast<int16_t>((q.uv[1] * sheetHeight + 4095) / 4096)};
+    }
+
+    DrawingSetup setup;
+};
+
+TEST_F(DrawableDrawTest, ConstructorsFetchTheSheetFromTheCache)
+{
+    const Drawable d("sheet", "world", 16, 0, 0, 32, 32, 6.0, 40, 50);
+    ASSERT_NE(d.texture, nullptr);
+    EXPECT_EQ(d.texture, getTexture("world/sheet.png", "gfx/"));
+    EXPECT_EQ(d.position.x, 40.0);
+    EXPECT_EQ(d.position.y, 50.0);
+    EXPECT_DOUBLE_EQ(d.speed, 0.2);
+
+    const Drawable defaults("sheet", "world");
+    EXPECT_EQ(defaults.frameCount, 100);
+    EXPECT_EQ(defaults.frameSize.w, 32);
+    EXPECT_DOUBLE_EQ(defaults.speed, 2.0 / 30.0);
+
+    const Drawable scaled("sheet", "world", 1, 0, 0, 33, 21, 0.0, 0, 0, 1.5);
+    EXPECT_EQ(scaled.drawSize.w, 49);   // 49.5 truncated
+    EXPECT_EQ(scaled.drawSize.h, 31);   // 31.5 truncated
+    EXPECT_EQ(scaled.frameSize.w, 33);
+
+    const Drawable bouncing("sheet", "world", 4, 0, 0, 32, 32, 3.0, 1, 2, true);
+    EXPECT_TRUE(bouncing.pingPong);
+
+    // A path: folder up to and including the last "/", file name after it.
+    setup.writeSolid("gfx/menu/1024/logo.png", 20, 10, 0xFFFFFFFF);
+    const Drawable byPath("gfx/menu/logo.png", 1, 0, 0, 20, 10, 0.0);
+    EXPECT_EQ(byPath.texture, getTexture("logo.png", "gfx/menu/"));
+    EXPECT_EQ(byPath.texture->getWidth(), 20);
+    setup.writeSolid("1024/bare.png", 4, 4, 0xFFFFFFFF);
+    const Drawable bare("bare.png", 1, 0, 0, 4, 4, 0.0);
+    EXPECT_EQ(bare.texture->getWidth(), 4);
+}
+
+TEST_F(DrawableDrawTest, DrawQueuesTheCurrentFrameStretchedToTheDrawnSize)
+{
+    Drawable d("sheet", "world", 100, 0, 0, 32, 32, 0.0, 100, 60, 2.0);
+    double bounce = -10.0;
+    d.offsetY = &bounce;
+    d.frame = 16.5;
+    d.draw();
+    ASSERT_EQ(queuedSpriteCount(), 1);
+    const SpriteQuad q = queuedSprite(0);
+    EXPECT_EQ(q.xy[0], 100);
+    EXPECT_EQ(q.xy[1], 50);
+    EXPECT_EQ(q.xy[4], 164);   // 64 wide on screen
+    EXPECT_EQ(q.xy[5], 114);
+    const Point16 src = queuedSource(512, 128);
+    EXPECT_EQ(src.x, 16);      // frame 16 wrapped to the second row
+    EXPECT_EQ(src.y, 33);
+}
+
+TEST_F(DrawableDrawTest, RowsWrapAtTheSheetWidthInFirstSetPixelsAtScale2)
+{
+    assetSetFolder = "2048/";
+    assetScale = 2;
+    Drawable d("sheet", "world", 100, 0, 0, 32, 32, 0.0);
+    ASSERT_EQ(d.texture->getWidth(), 1024);
+    d.frame = 16;
+    EXPECT_EQ(d.currentFrameSource().x, 16);
+    EXPECT_EQ(d.currentFrameSource().y, 33);
+    d.draw();
+    const Point16 src = queuedSource(512, 128);
+    EXPECT_EQ(src.x, 16);
+    EXPECT_EQ(src.y, 33);
+}
+
+TEST_F(DrawableDrawTest, NothingToShowDrawsNothing)
+{
+    Drawable noFrames("sheet", "world", 0, 0, 0, 32, 32, 6.0);
+    noFrames.frame = 3;
+    noFrames.draw();
+    noFrames.update();
+    EXPECT_EQ(queuedSpriteCount(), 0);
+
+    Drawable negative("sheet", "world", -3, 0, 0, 32, 32, 6.0);
+    negative.draw();
+    EXPECT_EQ(queuedSpriteCount(), 0);
+
+    // A sheet that did not load: never enters the row loop, queues nothing.
+    Drawable missing("absent", "world", 100, 0, 0, 32, 32, 6.0);
+    ASSERT_NE(missing.texture, nullptr);
+    missing.frame = 50;
+    missing.draw();
+    EXPECT_EQ(queuedSpriteCount(), 0);
+
+    Drawable none;
+    none.draw();
+    EXPECT_EQ(queuedSpriteCount(), 0);
+
+    Drawable hidden("sheet", "world", 1, 0, 0, 32, 32, 0.0);
+    hidden.hidden = true;
+    hidden.draw();
+    hidden.drawAt({0, 0}, {0, 0}, {32, 32});
+    EXPECT_EQ(queuedSpriteCount(), 0);
+}
+
+TEST_F(DrawableDrawTest, FarOffScreenObjectsAreCulledAtTheDrawScale)
+{
+    struct Case { int x; double scale; int32_t tx; bool drawn; };
+    const Case cases[] = {
+        {3990, 1.0, 0, false},   // (3990 + 20) * 1 = 4010
+        {3970, 1.0, 0, true},
+        {3980, 1.0, 0, false},   // exactly 4000 is not below 4000
+        {1979, 2.0, 0, true},    // 3998
+        {1980, 2.0, 0, false},   // 4000
+        {3970, 1.0, 100, false}, // the translation counts
+        {-3999, 1.0, 0, true},
+        {-4000, 1.0, 0, false},
+        {-1999, 2.0, 0, true},
+        {-2000, 2.0, 0, false},
+        {-3900, 1.0, -100, false},
+    };
+    for (const Case& c : cases) {
+        drawScale = c.scale;
+        draw2d::Matrix m;
+        m.tx = c.tx;
+        draw2d::setTransform(m);
+        Drawable d("sheet", "world", 1, 0, 0, 20, 20, 0.0, c.x, 0);
+        EXPECT_EQ(d.isOnScreen({static_cast<int16_t>(c.x), 0}, {20, 20}), c.drawn) << c.x << " at " << c.scale;
+        d.draw();
+        EXPECT_EQ(queuedSpriteCount(), c.drawn ? 1 : 0) << c.x << " at " << c.scale;
+        flushSprites();
+    }
+    // Vertically the same rule.
+    drawScale = 1.0;
+    draw2d::setTransform(draw2d::Matrix::identity());
+    Drawable low("sheet", "world", 1, 0, 0, 20, 20, 0.0, 0, 3990);
+    low.draw();
+    EXPECT_EQ(queuedSpriteCount(), 0);
+}
+
+TEST_F(DrawableDrawTest, BothFlipsMirrorVerticallyOnlyAndStayInForce)
+{
+    Drawable d("sheet", "world", 1, 0, 0, 32, 32, 0.0, 10, 20);
+    d.flipX = true;
+    d.flipY = true;
+    d.draw();
+    EXPECT_EQ(draw2d::getImageTransform(), draw2d::IMAGE_FLIP_Y);
+    const SpriteQuad q = queuedSprite(0);
+    EXPECT_EQ(q.xy[0], 10);   // (uL, vT) at the bottom-left corner
+    EXPECT_EQ(q.xy[1], 52);
+
+    // drawAt applies the flips too and always resets the transform.
+    flushSprites();
+    d.flipY = false;
+    d.drawAt({0, 0}, {0, 0}, {32, 32});
+    EXPECT_EQ(queuedSprite(0).xy[0], 32);
+    EXPECT_EQ(draw2d::getImageTransform(), 0);
+}
+
+TEST_F(DrawableDrawTest, DrawableImageMirrorsAndResetsTheTransform)
+{
+    DrawableImage image("sheet", "world", 1, 0, 0, 32, 32, 0.0, 10, 20, false);
+    image.mirrorX = true;
+    image.mirrorY = true;
+    image.draw();
+    EXPECT_EQ(draw2d::getImageTransform(), 0);
+    const SpriteQuad q = queuedSprite(0);
+    EXPECT_EQ(q.xy[0], 10);
+    EXPECT_EQ(q.xy[1], 52);
+    flushSprites();
+
+    image.mirrorY = false;
+    image.draw();
+    EXPECT_EQ(queuedSprite(0).xy[0], 42);
+    EXPECT_EQ(queuedSprite(0).xy[1], 20);
+}
+
+TEST_F(DrawableDrawTest, ArrowSignPointsRightOnlyForRight)
+{
+    struct Case { const char* facing; int16_t x, y; };
+    const Case cases[] = {{"right", 1, 1}, {"left", 817, 103}, {"Right", 817, 103}, {"", 817, 103}};
+    for (const Case& c : cases) {
+        const DrawableImage sign(c.facing, 5, 6);
+        EXPECT_EQ(sign.sourceOrigin.x, c.x) << c.facing;
+        EXPECT_EQ(sign.sourceOrigin.y, c.y) << c.facing;
+        EXPECT_EQ(sign.frameCount, 1);
+        EXPECT_EQ(sign.frameSize.w, 32);
+        EXPECT_EQ(sign.position.x, 5.0);
+        EXPECT_EQ(sign.texture, getTexture("world/environment.png", "gfx/"));
+        EXPECT_FALSE(sign.mirrorX || sign.mirrorY);
+    }
+}
+
+TEST_F(DrawableDrawTest, TextAlwaysFlushesAndKeepsTheTransform)
+{
+    draw2d::Matrix m = draw2d::Matrix::scaled(2.0);
+    m.tx = 3;
+    draw2d::setTransform(m);
+    Drawable sprite("sheet", "world", 1, 0, 0, 32, 32, 0.0);
+
+    struct Case { double x; bool visible; };
+    const Case cases[] = {{100, true}, {5000, false}, {-3100, false}};
+    for (const Case& c : cases) {
+        DrawableText text(c.x, 10, "Score", 1.0);
+        EXPECT_EQ(text.isOnScreen(), c.visible) << c.x;
+        sprite.draw();
+        ASSERT_EQ(queuedSpriteCount(), 1);
+        const uint64_t before = gfx::submissionCount();
+        text.draw();
+        EXPECT_EQ(queuedSpriteCount(), 0) << c.x;
+        EXPECT_EQ(gfx::submissionCount(), before + 1) << c.x;
+        EXPECT_EQ(draw2d::getTransform().m00, m.m00);
+        EXPECT_EQ(draw2d::getTransform().tx, 3);
+    }
+
+    // The text's own scale takes the place of drawScale in its cull test.
+    draw2d::setTransform(draw2d::Matrix::identity());
+    EXPECT_TRUE(DrawableText(1498, 0, "x", 2.0).isOnScreen());    // (1498 + 1) * 2 = 2998
+    EXPECT_FALSE(DrawableText(1499, 0, "x", 2.0).isOnScreen());   // 3000 is not below 3000
+    EXPECT_TRUE(DrawableText(-1499, 0, "x", 2.0).isOnScreen());
+    EXPECT_FALSE(DrawableText(-1500, 0, "x", 2.0).isOnScreen());
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/SpriteBatcher.h"
+#include "core/TextureCache.h"
+#include "platform/Draw2D.h"
+#include "support/DrawingSetup.h"
 
 namespace {
 
@@ -107,6 +110,114 @@ TEST(SpriteQuad, TextureCoordinatesTruncateAndAreNotClipped)
     s.textureWidth = 4096;
     q = computeSpriteQuad(s, {0, 0}, {1, 1}, {9000, 0}, {0, 0});
     EXPECT_EQ(q.uv[0], -29536);
+}
+
+// ---- The batch on the real renderer -------------------------------------------
+
+constexpr uint32_t kRed = 0xFF0000FF;
+constexpr uint32_t kBlue = 0xFFFF0000;
+
+class SpriteBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // 64 by 32: left half red, right half blue.
+        setup.writeSheet("gfx/1024/test/halves.png", 64, 32,
+                         [](int x, int) { return x < 32 ? kRed : kBlue; });
+        setup.writeSolid("gfx/1024/test/white.png", 16, 16, 0xFFFFFFFF);
+        halves = getTexture("test/halves.png", "gfx/");
+        white = getTexture("test/white.png", "gfx/");
+        ASSERT_EQ(halves->getWidth(), 64);
+        ASSERT_EQ(white->getWidth(), 16);
+    }
+
+    DrawingSetup setup;
+    gfx::Texture* halves = nullptr;
+    gfx::Texture* white = nullptr;
+};
+
+TEST_F(SpriteBatchTest, The251stQuadFlushesTheFirst250)
+{
+    const uint64_t before = gfx::submissionCount();
+    for (int i = 0; i < kSpriteBatchCapacity; ++i)
+        drawImageRegionUnscaled(halves, {static_cast<int16_t>(i), 0}, {0, 0}, {8, 8});
+    EXPECT_EQ(queuedSpriteCount(), 250);
+    EXPECT_EQ(gfx::submissionCount(), before);
+
+    drawImageRegionUnscaled(halves, {251, 0}, {0, 0}, {8, 8});
+    EXPECT_EQ(gfx::submissionCount(), before + 1);
+    EXPECT_EQ(queuedSpriteCount(), 1);
+    EXPECT_EQ(queuedSprite(0).xy[0], 251);
+
+    flushSprites();
+    EXPECT_EQ(gfx::submissionCount(), before + 2);
+    EXPECT_EQ(queuedSpriteCount(), 0);
+    EXPECT_EQ(queuedSpriteTexture(), nullptr);
+    flushSprites();   // empty: nothing submitted
+    EXPECT_EQ(gfx::submissionCount(), before + 2);
+}
+
+TEST_F(SpriteBatchTest, ChangingTextureFlushesAndMissingTexturesQueueNothing)
+{
+    const uint64_t before = gfx::submissionCount();
+    drawImageRegionUnscaled(halves, {0, 0}, {0, 0}, {8, 8});
+    drawImageRegionUnscaled(halves, {8, 0}, {0, 0}, {8, 8});
+    drawImageRegionUnscaled(white, {0, 0}, {0, 0}, {8, 8});
+    EXPECT_EQ(gfx::submissionCount(), before + 1);
+    EXPECT_EQ(queuedSpriteTexture(), white);
+    EXPECT_EQ(queuedSpriteCount(), 1);
+
+    // Neither a null texture nor one that did not load touches the batch.
+    gfx::Texture* missing = getTexture("test/none.png", "gfx/");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->getWidth(), 0);
+    drawImageRegionUnscaled(nullptr, {0, 0}, {0, 0}, {8, 8});
+    drawImageRegionUnscaled(missing, {0, 0}, {0, 0}, {8, 8});
+    EXPECT_EQ(queuedSpriteTexture(), white);
+    EXPECT_EQ(queuedSpriteCount(), 1);
+    EXPECT_EQ(gfx::submissionCount(), before + 1);
+}
+
+TEST_F(SpriteBatchTest, QueuedQuadTakesTheCurrentColourTransformAndAssetScale)
+{
+    draw2d::setColour(0x80402010);
+    draw2d::Matrix m;
+    m.tx = 7;
+    m.ty = 9;
+    draw2d::setTransform(m);
+    draw2d::setImageTransform(draw2d::IMAGE_FLIP_X);
+    drawImageRegion(halves, {10, 20}, {30, 40}, {16, 8}, {32, 16});
+    const SpriteQuad q = queuedSprite(0);
+    EXPECT_EQ(q.xy[0], 47);   // (uL, vT) on the right edge: mirrored
+    EXPECT_EQ(q.xy[1], 29);
+    EXPECT_EQ(q.uv[0], 1024);
+    EXPECT_EQ(q.uv[1], 1024);
+    EXPECT_EQ(q.uv[4], 3072);
+    EXPECT_EQ(q.uv[5], 3072);
+    for (uint32_t c : q.colours)
+        EXPECT_EQ(c, 0x80402010u);
+}
+
+TEST_F(SpriteBatchTest, PixelsShowTheChosenRegionMirroredAndTinted)
+{
+    setup.clearScreen();
+    // The blue half alone.
+    drawImageRegionUnscaled(halves, {100, 100}, {32, 0}, {32, 32});
+    // The whole sheet mirrored: blue on the left, red on the right.
+    draw2d::setImageTransform(draw2d::IMAGE_FLIP_X);
+    drawImageRegion(halves, {200, 100}, {128, 64}, {0, 0}, {64, 32});
+    draw2d::setImageTransform(0);
+    flushSprites();
+    // White modulated by the vertex colour gives the colour.
+    draw2d::setColour(0xFF00FF00);
+    drawImageRegionUnscaled(white, {400, 100}, {0, 0}, {16, 16});
+    flushSprites();
+
+    EXPECT_EQ(readScreenPixel(116, 116), kBlue);
+    EXPECT_EQ(readScreenPixel(220, 130), kBlue);
+    EXPECT_EQ(readScreenPixel(300, 130), kRed);
+    EXPECT_EQ(readScreenPixel(408, 108), 0xFF00FF00u);
+    EXPECT_EQ(readScreenPixel(90, 90), 0xFF000000u);
 }
 
 } // namespace
