@@ -1,0 +1,286 @@
+// Walks the image inventory against the generated data root: every sheet the
+// game can load exists in the three asset sets at 1, 2 and 4 times the size,
+// every rectangle lies inside its sheet and no drawn rectangle is empty.
+
+#include "Inventory.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using images::ImageRect;
+using images::SheetSpec;
+
+namespace {
+
+std::string dataRoot()
+{
+    const char* d = std::getenv("QUORBLE_DATA_DIR");
+    return d ? d : "data";
+}
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// Loads a PNG as 8-bit RGBA, or null.
+Surface loadRgba(const std::string& path)
+{
+    Surface raw(IMG_Load(path.c_str()));
+    if (!raw)
+        return nullptr;
+    return Surface(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
+}
+
+// True when some pixel of the rectangle (in the loaded image's pixels) is not
+// fully transparent.
+bool anyVisible(const SDL_Surface* s, int x, int y, int w, int h)
+{
+    const auto* pixels = static_cast<const uint8_t*>(s->pixels);
+    for (int row = y; row < y + h; ++row) {
+        const uint8_t* p = pixels + row * s->pitch + x * 4;
+        for (int col = 0; col < w; ++col)
+            if (p[col * 4 + 3] != 0)
+                return true;
+    }
+    return false;
+}
+
+class ImageInventory : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { sheets_ = images::imageInventory(dataRoot()); }
+    static void TearDownTestSuite() { sheets_.clear(); }
+
+    static const SheetSpec* find(const std::string& prefix, const std::string& name)
+    {
+        for (const SheetSpec& s : sheets_)
+            if (s.prefix == prefix && s.name == name)
+                return &s;
+        return nullptr;
+    }
+
+    static std::vector<SheetSpec> sheets_;
+};
+
+std::vector<SheetSpec> ImageInventory::sheets_;
+
+TEST_F(ImageInventory, EveryRectangleLiesInsideItsSheet)
+{
+    ASSERT_FALSE(sheets_.empty());
+    for (const SheetSpec& s : sheets_) {
+        EXPECT_GT(s.width, 0) << s.name;
+        EXPECT_GT(s.height, 0) << s.name;
+        EXPECT_FALSE(s.rects.empty()) << s.name;
+        for (const ImageRect& r : s.rects) {
+            SCOPED_TRACE(s.name + " " + r.name);
+            EXPECT_GE(r.x, 0);
+            EXPECT_GE(r.y, 0);
+            EXPECT_GT(r.w, 0);
+            EXPECT_GT(r.h, 0);
+            EXPECT_GE(r.frames, 1);
+            EXPECT_LE(r.right(), s.width);
+            EXPECT_LE(r.bottom(), s.height);
+        }
+    }
+}
+
+TEST_F(ImageInventory, EverySheetExistsInAllSetsAndNoDrawnFrameIsEmpty)
+{
+    for (const SheetSpec& s : sheets_) {
+        for (int scale : images::kScales) {
+            const std::string path = dataRoot() + "/" + s.file(scale);
+            SCOPED_TRACE(path);
+            Surface img = loadRgba(path);
+            ASSERT_TRUE(img) << IMG_GetError();
+            EXPECT_EQ(img->w, s.width * scale);
+            EXPECT_EQ(img->h, s.height * scale);
+            if (img->w != s.width * scale || img->h != s.height * scale)
+                continue;
+            for (const ImageRect& r : s.rects)
+                for (int i = 0; i < r.frames; ++i)
+                    EXPECT_TRUE(anyVisible(img.get(), r.frameX(i) * scale, r.y * scale,
+                                           r.w * scale, r.h * scale))
+                        << r.name << " frame " << i << " is fully transparent";
+        }
+    }
+}
+
+// The sheet names the game's code asks for, written out here on their own so
+// that a slip in the shared table is caught.
+TEST_F(ImageInventory, HoldsEverySheetTheGameNames)
+{
+    const std::vector<std::string> gfx = {
+        "splash_bg.png", "splash_fg.png", "bouble.png",
+        "world/environment.png", "world/clouds.png", "quorbles/quorbles.png",
+        "overlay/left.png", "overlay/right.png", "overlay/up.png", "overlay/arrowleft.png",
+        "overlay/arrowright.png", "overlay/finger.png", "overlay/play_leftright.png",
+        "overlay/play_jump.png", "overlay/menu.png",
+        "menu/menubutton.png", "menu/selected.png", "menu/optionbuttons.png", "menu/yes.png",
+        "menu/no.png", "menu/later.png", "menu/startbutton.png", "menu/guide.png",
+        "menu/options.png", "menu/archievements.png", "menu/introbutton.png", "menu/ogg.png",
+        "menu/facebook.png", "menu/twitter.png", "menu/back.png", "menu/square.png",
+        "menu/square_free.png", "menu/square_locked.png", "menu/star_full.png",
+        "menu/star_half.png", "menu/star_full_white.png", "menu/play.png", "menu/info.png",
+        "menu/exit.png", "menu/replay.png", "menu/next.png", "menu/background.png",
+        "menu/foreground.png", "menu/arcade_give_up.png",
+        "intro/01.png", "intro/02.png", "intro/03.png", "intro/04.png", "intro/05.png",
+        "intro/06.png", "intro/07.png", "intro/08.png", "intro/skip.png",
+        "world/trophy/trophy.png.png",
+    };
+    for (const std::string& name : gfx)
+        EXPECT_TRUE(find("gfx/", name)) << name;
+    EXPECT_TRUE(find("gfx/world/egg/", "0.png"));
+}
+
+// A few rectangles the game draws, checked against the table by value.
+TEST_F(ImageInventory, KeyRectanglesMatchWhatTheGameDraws)
+{
+    struct Case {
+        const char* sheet;
+        const char* rect;
+        ImageRect want;
+    };
+    const Case cases[] = {
+        {"world/environment.png", "bomb", {"", 817, 103, 32, 32, 1}},
+        {"world/environment.png", "sign_left", {"", 817, 103, 32, 32, 1}},
+        {"world/environment.png", "sign_right", {"", 1, 1, 32, 32, 1}},
+        {"world/environment.png", "goal", {"", 864, 1, 128, 252, 1}},
+        {"world/environment.png", "portal", {"", 374, 1, 33, 64, 4}},
+        {"world/environment.png", "watersplash", {"", 491, 274, 64, 64, 5}},
+        {"world/environment.png", "box_interior_1", {"", 17, 50, 32, 32, 1}},
+        {"world/environment.png", "movingbox_tl", {"", 0, 106, 16, 16, 1}},
+        {"world/environment.png", "bombdoor_br", {"", 189, 87, 16, 16, 1}},
+        {"world/environment.png", "layer_back", {"", 1, 725, 510, 299, 1}},
+        {"world/clouds.png", "cloud_2", {"", 0, 171, 165, 82, 1}},
+        {"quorbles/quorbles.png", "default_die", {"", 320, 448, 64, 64, 3}},
+        {"menu/optionbuttons.png", "music", {"", 384, 0, 64, 64, 2}},
+        {"menu/optionbuttons.png", "check", {"", 192, 0, 64, 64, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sheet) + " " + c.rect);
+        const SheetSpec* s = find("gfx/", c.sheet);
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(s->hasRect(c.rect));
+        const ImageRect& r = s->rect(c.rect);
+        EXPECT_EQ(r.x, c.want.x);
+        EXPECT_EQ(r.y, c.want.y);
+        EXPECT_EQ(r.w, c.want.w);
+        EXPECT_EQ(r.h, c.want.h);
+        EXPECT_EQ(r.frames, c.want.frames);
+    }
+}
+
+// Reads the six animation records of a kind file the way the game does:
+// defaults first, then every "Animations" child overwrites its record.
+std::map<std::string, ImageRect> kindAnimations(const std::string& file)
+{
+    std::map<std::string, ImageRect> rec = {
+        {"Stand", {"Stand", 0, 0, 32, 64, 1}},   {"Walk", {"Walk", 0, 0, 32, 64, 2}},
+        {"Jump", {"Jump", 32, 0, 32, 64, 1}},    {"Die", {"Die", 320, 448, 64, 64, 3}},
+        {"Fall", {"Fall", 0, 0, 32, 64, 2}},     {"Swim", {"Swim", 0, 0, 32, 64, 2}},
+    };
+    TiXmlBase::SetCondenseWhiteSpace(false);
+    TiXmlDocument doc;
+    if (!doc.LoadFile(file.c_str()))
+        return {};
+    std::vector<const TiXmlNode*> stack = {&doc};
+    while (!stack.empty()) {
+        const TiXmlNode* n = stack.back();
+        stack.pop_back();
+        for (const TiXmlNode* c = n->FirstChild(); c; c = c->NextSibling())
+            stack.push_back(c);
+        const TiXmlElement* e = n->ToElement();
+        if (!e || std::string(e->Value()) != "Animations")
+            continue;
+        for (const TiXmlElement* a = e->FirstChildElement(); a; a = a->NextSiblingElement()) {
+            std::string key = a->Value();
+            if (!rec.count(key))
+                key = "Stand";
+            ImageRect& r = rec[key];
+            a->QueryIntAttribute("frames", &r.frames);
+            a->QueryIntAttribute("x_offset", &r.x);
+            a->QueryIntAttribute("y_offset", &r.y);
+            a->QueryIntAttribute("width", &r.w);
+            a->QueryIntAttribute("height", &r.h);
+        }
+    }
+    return rec;
+}
+
+// Every frame a shipped creature kind asks for shows a picture in every set.
+TEST_F(ImageInventory, ShippedCreatureKindsPointAtDrawnFrames)
+{
+    const fs::path kinds = fs::path(dataRoot()) / "xml" / "quorbles";
+    if (!fs::is_directory(kinds))
+        GTEST_SKIP() << "no creature kinds shipped";
+    const SheetSpec* sheet = find("gfx/", "quorbles/quorbles.png");
+    ASSERT_TRUE(sheet);
+    for (int scale : images::kScales) {
+        Surface img = loadRgba(dataRoot() + "/" + sheet->file(scale));
+        ASSERT_TRUE(img);
+        for (const auto& entry : fs::directory_iterator(kinds)) {
+            if (entry.path().extension() != ".xml")
+                continue;
+            for (const auto& [name, r] : kindAnimations(entry.path().string())) {
+                SCOPED_TRACE(entry.path().filename().string() + " " + name);
+                ASSERT_GE(r.frames, 1);
+                ASSERT_GE(r.x, 0);
+                ASSERT_GE(r.y, 0);
+                ASSERT_LE(r.right(), sheet->width);
+                ASSERT_LE(r.bottom(), sheet->height);
+                for (int i = 0; i < r.frames; ++i)
+                    EXPECT_TRUE(anyVisible(img.get(), r.frameX(i) * scale, r.y * scale,
+                                           r.w * scale, r.h * scale))
+                        << "frame " << i;
+            }
+        }
+    }
+}
+
+// Trophy pictures are found by the path the game builds from each record's
+// image value: "gfx/" + set + "world/trophy/" + image + ".png".
+TEST_F(ImageInventory, EveryShippedTrophyHasItsPicture)
+{
+    const std::string defs = dataRoot() + "/xml/entities/trophies.xml";
+    std::vector<std::string> names = images::trophyImageNames(defs);
+    names.push_back("trophy.png");
+    for (const std::string& image : names)
+        for (int scale : images::kScales) {
+            const std::string path =
+                dataRoot() + "/gfx/" + images::setFolder(scale) + "world/trophy/" + image + ".png";
+            Surface img = loadRgba(path);
+            ASSERT_TRUE(img) << path;
+            EXPECT_GE(img->w, 65 * scale) << path;
+            EXPECT_GE(img->h, 65 * scale) << path;
+        }
+}
+
+// Pack pictures: "xml/" + pack path + set + "mappack.png".
+TEST_F(ImageInventory, EveryBuiltInPackHasItsPicture)
+{
+    const std::vector<std::string> packs =
+        images::mapPackPaths(dataRoot() + "/xml/maps/mappacks_korvane.xml");
+    if (packs.empty())
+        GTEST_SKIP() << "no built-in pack list shipped";
+    for (const std::string& pack : packs)
+        for (int scale : images::kScales) {
+            const std::string path =
+                dataRoot() + "/xml/" + pack + images::setFolder(scale) + "mappack.png";
+            Surface img = loadRgba(path);
+            ASSERT_TRUE(img) << path;
+            EXPECT_EQ(img->w, 150 * scale) << path;
+            EXPECT_EQ(img->h, 150 * scale) << path;
+        }
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// Draws every image sheet of the game into a data root, in the three asset
+// sets (1024/, 2048/ and 4096/ at 1, 2 and 4 times the size).
+//
+//   gen_images <data root> [<shipped data folder>]
+//
+// The shipped data folder (default: the data root itself) is read for the
+// trophy definitions and the built-in map-pack list, whose pictures are drawn
+// too.
+
+#include "Inventory.h"
+#include "Painters.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Job {
+    const images::SheetSpec* sheet;
+    int scale;
+    long pixels() const { return long(sheet->width) * sheet->height * scale * scale; }
+};
+
+// A relative path that cannot leave the data root.
+bool safeRelative(const std::string& path)
+{
+    const fs::path p(path);
+    if (p.is_absolute())
+        return false;
+    for (const fs::path& part : p)
+        if (part == "..")
+            return false;
+    return true;
+}
+
+std::string render(const Job& job, const fs::path& root)
+{
+    const images::SheetSpec& s = *job.sheet;
+    const std::string rel = s.file(job.scale);
+    if (!safeRelative(rel))
+        return "refusing to write outside the data root: " + rel;
+    cairo_surface_t* surface = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, s.width * job.scale, s.height * job.scale);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, job.scale, job.scale);
+    images::paintSheet(cr, s);
+    std::string error;
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
+        error = rel + ": " + cairo_status_to_string(cairo_status(cr));
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+
+    if (error.empty()) {
+        const fs::path out = root / rel;
+        std::error_code ec;
+        fs::create_directories(out.parent_path(), ec);
+        const fs::path tmp = out.string() + ".tmp";
+        const cairo_status_t st = cairo_surface_write_to_png(surface, tmp.c_str());
+        if (st != CAIRO_STATUS_SUCCESS) {
+            error = rel + ": " + cairo_status_to_string(st);
+            fs::remove(tmp, ec);
+        } else {
+            fs::rename(tmp, out, ec);
+            if (ec)
+                error = rel + ": " + ec.message();
+        }
+    }
+    cairo_surface_destroy(surface);
+    return error;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: %s <data root> [<shipped data folder>]\n", argv[0]);
+        return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const fs::path root = argv[1];
+    const std::string shipped = argc > 2 ? argv[2] : argv[1];
+
+    const std::vector<images::SheetSpec> sheets = images::imageInventory(shipped);
+    std::vector<Job> jobs;
+    for (const images::SheetSpec& s : sheets)
+        for (int scale : images::kScales)
+            jobs.push_back({&s, scale});
+    // Largest first, so the long jobs do not end up last on one thread.
+    std::stable_sort(jobs.begin(), jobs.end(),
+                     [](const Job& a, const Job& b) { return a.pixels() > b.pixels(); });
+
+    std::atomic<size_t> nextJob{0};
+    std::mutex errorLock;
+    std::vector<std::string> errors;
+    const unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t) {
+        pool.emplace_back([&] {
+            for (size_t i = nextJob++; i < jobs.size(); i = nextJob++) {
+                std::string e = render(jobs[i], root);
+                if (!e.empty()) {
+                    std::lock_guard<std::mutex> lock(errorLock);
+                    errors.push_back(std::move(e));
+                }
+            }
+        });
+    }
+    for (std::thread& t : pool)
+        t.join();
+
+    for (const std::string& e : errors)
+        std::fprintf(stderr, "gen_images: %s\n", e.c_str());
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("gen_images: %zu files (%zu sheets x 3 sets) in %.2f s on %u threads\n",
+                jobs.size() - errors.size(), sheets.size(), seconds, threads);
+    return errors.empty() ? 0 : 1;
+}
