@@ -220,6 +220,11 @@ Buffer explosion()
 Buffer fireWhoosh()
 {
     Buffer buf;
+    // Ignition: a soft thump the moment the flame bursts out, then the roar.
+    NoiseBurst ignition = noise(0.0, 0.12, 0.8, {0.003, 0.04, 0.03}, 30);
+    ignition.cutoffStart = 900.0;
+    synth::addNoise(buf, ignition);
+    synth::addTone(buf, tone(0.0, 0.12, 110.0, 60.0, Wave::Sine, 0.5, {0.002, 0.04, 0.03}));
     NoiseBurst whoosh = noise(0.0, 0.85, 0.9, {0.15, 0.5, 0.25}, 31);
     whoosh.cutoffStart = 500.0;
     whoosh.cutoffEnd = 3200.0;
