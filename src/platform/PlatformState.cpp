@@ -61,8 +61,6 @@ s3eResult removeHandler(Source source, int32_t id, s3eCallback fn)
     return S3E_RESULT_SUCCESS;
 }
 
-namespace {
-
 void requestExit()
 {
     State& st = state();
@@ -71,6 +69,8 @@ void requestExit()
     st.quitRequested = true;
     queueCallback(Source::Device, S3E_DEVICE_EXIT, int32_t{0});
 }
+
+namespace {
 
 void setPaused(bool paused)
 {

@@ -107,6 +107,9 @@ namespace platform::detail {
 // Window size in pixels (renderer output), or the configured size without a window.
 void windowPixelSize(int& w, int& h);
 
+// Marks quit as asked and queues the exit callback (once).
+void requestExit();
+
 // Tear-down steps of the other modules, called by platform::shutdown.
 void shutdownSound();
 void unloadExtensions();

@@ -2,26 +2,252 @@
 
 #include "platform/PlatformState.h"
 
-// Placeholder until the extension loader lands: nothing is available.
-s3eResult s3eExtGetHash(uint32_t, void*, int32_t) { return S3E_RESULT_ERROR; }
+#include <SDL.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The extension libraries we know; nothing else is ever loaded.
+const char* const kKnownExtensions[] = {"xq_printer", "xq_xinput", "xq_desktopresolution"};
+
+struct Registered {
+    std::vector<unsigned char> table;
+    s3eEdkTerminateFn terminate = nullptr;
+    bool ready = false;
+};
+
+std::map<uint32_t, Registered> gRegistry;
+std::vector<void*> gLibraries;
+std::vector<uint32_t> gTriedLoading;
+
+std::string gameLibraryFolder()
+{
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&s3eExtGetHash), &info) || !info.dli_fname)
+        return {};
+    char resolved[PATH_MAX];
+    if (!realpath(info.dli_fname, resolved))
+        return {};
+    std::string path(resolved);
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+const s3eEdkApi kApi{1, s3eEdkRegister, s3eEdkThreadRunOnOS};
+
+void loadKnownLibrary(uint32_t hash)
+{
+    const char* name = nullptr;
+    for (const char* known : kKnownExtensions)
+        if (s3eExtHash(known) == hash)
+            name = known;
+    if (!name)
+        return;
+    for (uint32_t tried : gTriedLoading)
+        if (tried == hash)
+            return;
+    gTriedLoading.push_back(hash);
+
+    const std::string folder = gameLibraryFolder();
+    if (folder.empty() || folder[0] != '/')
+        return;
+    const std::string path = folder + "/lib" + name + ".so";
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return;
+    auto entry = reinterpret_cast<s3eRegisterExtFn>(dlsym(library, "RegisterExt"));
+    if (!entry) {
+        dlclose(library);
+        return;
+    }
+    gLibraries.push_back(library);
+    entry(&kApi);
+}
+
+bool isWebAddress(const char* url)
+{
+    if (!url)
+        return false;
+    const bool http = strncasecmp(url, "http://", 7) == 0;
+    const bool https = strncasecmp(url, "https://", 8) == 0;
+    if (!http && !https)
+        return false;
+    for (const char* p = url; *p; ++p)
+        if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7f)
+            return false;
+    return true;
+}
+
+bool realWindow()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return platform::detail::state().window && driver && std::strcmp(driver, "dummy") != 0;
+}
+
+int displayIndex()
+{
+    SDL_Window* window = platform::detail::state().window;
+    const int index = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    return index < 0 ? 0 : index;
+}
+
+} // namespace
+
 uint32_t s3eExtHash(const char* name)
 {
-    uint32_t h = 5381;
-    for (; name && *name; ++name) {
-        unsigned char c = static_cast<unsigned char>(*name);
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<unsigned char>(c - 'A' + 'a');
-        h = h * 33 + c;
-    }
-    return h;
+    uint32_t hash = 5381;
+    for (const char* p = name; p && *p; ++p)
+        hash = hash * 33 + static_cast<uint32_t>(std::tolower(static_cast<unsigned char>(*p)));
+    return hash;
 }
-bool s3eOSExecAvailable() { return false; }
-s3eResult s3eOSExecExecute(const char*, bool) { return S3E_RESULT_ERROR; }
-bool s3eOSReadStringAvailable() { return false; }
-const char* s3eOSReadStringUTF8(const char*, int32_t) { return nullptr; }
-bool s3eWebViewAvailable() { return false; }
-bool s3eWindowAvailable() { return false; }
-bool s3eWindowIsFullscreen() { return false; }
-int32_t s3eWindowGetDisplayModes(s3eWindowDisplayMode*, int32_t) { return 0; }
-s3eResult s3eWindowSetFullscreen(bool, const s3eWindowDisplayMode*) { return S3E_RESULT_ERROR; }
-void platform::detail::unloadExtensions() {}
+
+s3eResult s3eEdkRegister(const char* name, const void* table, int32_t tableBytes, const int32_t*,
+                         s3eEdkInitFn init, s3eEdkTerminateFn terminate, int32_t)
+{
+    if (!name || (!table && tableBytes > 0) || tableBytes < 0)
+        return S3E_RESULT_ERROR;
+    Registered& r = gRegistry[s3eExtHash(name)];
+    const auto* bytes = static_cast<const unsigned char*>(table);
+    r.table.assign(bytes, bytes + tableBytes);
+    r.terminate = terminate;
+    r.ready = !init || init() == 0;
+    return r.ready ? S3E_RESULT_SUCCESS : S3E_RESULT_ERROR;
+}
+
+intptr_t s3eEdkThreadRunOnOS(s3eEdkOSCallFn fn, void* argument)
+{
+    return fn ? fn(argument) : 0;
+}
+
+s3eResult s3eExtGetHash(uint32_t hash, void* table, int32_t bytes)
+{
+    if (!gRegistry.count(hash))
+        loadKnownLibrary(hash);
+    const auto it = gRegistry.find(hash);
+    if (it == gRegistry.end() || !it->second.ready)
+        return S3E_RESULT_ERROR;
+    const size_t n = std::min(it->second.table.size(), static_cast<size_t>(bytes > 0 ? bytes : 0));
+    if (n > 0 && table)
+        std::memcpy(table, it->second.table.data(), n);
+    return S3E_RESULT_SUCCESS;
+}
+
+void platform::detail::unloadExtensions()
+{
+    for (auto& [hash, r] : gRegistry)
+        if (r.ready && r.terminate)
+            r.terminate();
+    gRegistry.clear();
+    for (void* library : gLibraries)
+        dlclose(library);
+    gLibraries.clear();
+    gTriedLoading.clear();
+}
+
+bool s3eOSExecAvailable()
+{
+    return true;
+}
+
+s3eResult s3eOSExecExecute(const char* url, bool exitApp)
+{
+    if (!isWebAddress(url))
+        return S3E_RESULT_ERROR;
+    // Arguments are built before forking; the grandchild only execs, so nothing
+    // waits for the browser and no zombie is left behind.
+    std::string address(url);
+    char program[] = "xdg-open";
+    char* argv[] = {program, address.data(), nullptr};
+    const pid_t child = fork();
+    if (child < 0)
+        return S3E_RESULT_ERROR;
+    if (child == 0) {
+        if (fork() == 0) {
+            setsid();
+            execvp(program, argv);
+            _exit(127);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (exitApp)
+        platform::detail::requestExit();
+    return S3E_RESULT_SUCCESS;
+}
+
+bool s3eOSReadStringAvailable()
+{
+    return false;
+}
+
+const char* s3eOSReadStringUTF8(const char*, int32_t)
+{
+    return nullptr;
+}
+
+bool s3eWebViewAvailable()
+{
+    return false;
+}
+
+bool s3eWindowAvailable()
+{
+    return realWindow();
+}
+
+bool s3eWindowIsFullscreen()
+{
+    SDL_Window* window = platform::detail::state().window;
+    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+int32_t s3eWindowGetDisplayModes(s3eWindowDisplayMode* modes, int32_t count)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return 0;
+    const int display = displayIndex();
+    const int total = SDL_GetNumDisplayModes(display);
+    if (total <= 0)
+        return 0;
+    if (!modes)
+        return total;
+    int32_t filled = 0;
+    for (int i = 0; i < total && filled < count; ++i) {
+        SDL_DisplayMode m;
+        if (SDL_GetDisplayMode(display, i, &m) != 0)
+            continue;
+        modes[filled++] = s3eWindowDisplayMode{m.w, m.h, static_cast<int32_t>(SDL_BITSPERPIXEL(m.format)),
+                                               m.refresh_rate, 0};
+    }
+    return filled;
+}
+
+s3eResult s3eWindowSetFullscreen(bool fullscreen, const s3eWindowDisplayMode* mode)
+{
+    SDL_Window* window = platform::detail::state().window;
+    if (!window)
+        return S3E_RESULT_ERROR;
+    if (!fullscreen)
+        return SDL_SetWindowFullscreen(window, 0) == 0 ? S3E_RESULT_SUCCESS : S3E_RESULT_ERROR;
+    if (!mode || mode->width <= 0 || mode->height <= 0)
+        return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 ? S3E_RESULT_SUCCESS
+                                                                                   : S3E_RESULT_ERROR;
+    SDL_DisplayMode wanted{0, mode->width, mode->height, mode->refreshRate, nullptr};
+    SDL_DisplayMode closest;
+    if (SDL_GetClosestDisplayMode(displayIndex(), &wanted, &closest) == nullptr)
+        return S3E_RESULT_ERROR;
+    if (SDL_SetWindowDisplayMode(window, &closest) != 0)
+        return S3E_RESULT_ERROR;
+    return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0 ? S3E_RESULT_SUCCESS : S3E_RESULT_ERROR;
+}

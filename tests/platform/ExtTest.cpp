@@ -1,0 +1,96 @@
+#include "platform/Graphics.h"
+#include "platform/s3eDevice.h"
+#include "platform/s3eExt.h"
+#include "support/platform_env.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+int32_t gInits = 0, gTerminates = 0;
+int32_t initOk() { ++gInits; return 0; }
+int32_t initFails() { return 1; }
+void terminate() { ++gTerminates; }
+int answer() { return 42; }
+int other() { return 7; }
+
+TEST(Extensions, HashIsDjb2OfTheLowerCasedName)
+{
+    EXPECT_EQ(s3eExtHash(""), 5381u);
+    EXPECT_EQ(s3eExtHash("a"), 5381u * 33 + 'a');
+    EXPECT_EQ(s3eExtHash("xq_Printer"), s3eExtHash("xq_printer"));
+    EXPECT_NE(s3eExtHash("xq_printer"), s3eExtHash("xq_xinput"));
+}
+
+TEST(Extensions, RegisteredTableIsCopiedUpToTheAskedSize)
+{
+    gInits = gTerminates = 0;
+    {
+        testsupport::PlatformEnv env;
+        void* table[2] = {reinterpret_cast<void*>(&answer), reinterpret_cast<void*>(&other)};
+        const int32_t flags[2] = {0, 0};
+        ASSERT_EQ(s3eEdkRegister("xq_test", table, sizeof table, flags, initOk, terminate, 0), S3E_RESULT_SUCCESS);
+        EXPECT_EQ(gInits, 1);
+
+        void* got[3] = {nullptr, nullptr, nullptr};
+        ASSERT_EQ(s3eExtGetHash(s3eExtHash("xq_test"), got, sizeof got), S3E_RESULT_SUCCESS);
+        EXPECT_EQ(reinterpret_cast<int (*)()>(got[0])(), 42);
+        EXPECT_EQ(reinterpret_cast<int (*)()>(got[1])(), 7);
+        EXPECT_EQ(got[2], nullptr) << "only the registered bytes are copied";
+
+        void* one[2] = {nullptr, nullptr};
+        ASSERT_EQ(s3eExtGetHash(s3eExtHash("xq_test"), one, sizeof(void*)), S3E_RESULT_SUCCESS);
+        EXPECT_NE(one[0], nullptr);
+        EXPECT_EQ(one[1], nullptr);
+
+        EXPECT_EQ(s3eEdkRegister("xq_broken", table, sizeof table, flags, initFails, nullptr, 0), S3E_RESULT_ERROR);
+        EXPECT_EQ(s3eExtGetHash(s3eExtHash("xq_broken"), got, sizeof got), S3E_RESULT_ERROR);
+    }
+    EXPECT_EQ(gTerminates, 1) << "shutdown terminates registered extensions";
+}
+
+TEST(Extensions, MissingLibrariesAndUnknownNamesFail)
+{
+    testsupport::PlatformEnv env;
+    void* table[21] = {};
+    // No extension library sits beside the test binary's code.
+    EXPECT_EQ(s3eExtGetHash(s3eExtHash("xq_unknown"), table, sizeof table), S3E_RESULT_ERROR);
+    int one = 1;
+    EXPECT_EQ(s3eEdkThreadRunOnOS([](void* a) -> intptr_t { return *static_cast<int*>(a) + 1; }, &one), 2);
+}
+
+TEST(OSExec, RefusesAnythingButWebAddresses)
+{
+    testsupport::PlatformEnv env;
+    EXPECT_TRUE(s3eOSExecAvailable());
+    const char* refused[] = {nullptr, "", "file:///etc/passwd", "javascript:alert(1)", "-h", "ftp://x",
+                             "http://example.org/\nrm -rf", "httpx://a"};
+    for (const char* url : refused)
+        EXPECT_EQ(s3eOSExecExecute(url, true), S3E_RESULT_ERROR) << (url ? url : "null");
+    s3eDeviceYield(0);
+    EXPECT_FALSE(s3eDeviceCheckQuitRequest()) << "a refused address does not quit";
+}
+
+TEST(BuiltInExtensions, UnavailableOnesAndWindowModes)
+{
+    testsupport::PlatformEnv env{true};
+    EXPECT_FALSE(s3eWebViewAvailable());
+    EXPECT_FALSE(s3eOSReadStringAvailable());
+    EXPECT_EQ(s3eOSReadStringUTF8("Enter an URL or Mappack code", 0), nullptr);
+    EXPECT_FALSE(s3eWindowAvailable()) << "the dummy driver has no real window";
+    EXPECT_FALSE(s3eWindowIsFullscreen());
+
+    const int32_t count = s3eWindowGetDisplayModes(nullptr, 0);
+    ASSERT_GT(count, 0);
+    std::vector<s3eWindowDisplayMode> modes(static_cast<size_t>(count) + 2);
+    EXPECT_EQ(s3eWindowGetDisplayModes(modes.data(), count + 2), count);
+    EXPECT_GT(modes[0].width, 0);
+    EXPECT_GT(modes[0].height, 0);
+    EXPECT_EQ(modes[0].reserved, 0);
+    EXPECT_EQ(s3eWindowGetDisplayModes(modes.data(), 0), 0);
+}
+
+} // namespace
