@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -9,7 +10,11 @@
 #include "core/SpriteBatcher.h"
 #include "core/TextureCache.h"
 #include "platform/Draw2D.h"
+#include "platform/Font.h"
+#include "platform/Platform.h"
 #include "support/DrawingSetup.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -398,6 +403,57 @@ TEST_F(DrawableDrawTest, TextAlwaysFlushesAndKeepsTheTransform)
     EXPECT_FALSE(DrawableText(1499, 0, "x", 2.0).isOnScreen());   // 3000 is not below 3000
     EXPECT_TRUE(DrawableText(-1499, 0, "x", 2.0).isOnScreen());
     EXPECT_FALSE(DrawableText(-1500, 0, "x", 2.0).isOnScreen());
+}
+
+TEST_F(DrawableDrawTest, TextIsOutlinedInBlackAtItsTransformedPosition)
+{
+    const char* const system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(system))
+        GTEST_SKIP() << "no DejaVu Sans on this machine";
+    std::filesystem::create_directories(setup.roots.dataRoot + "/fonts");
+    std::filesystem::copy_file(system, setup.roots.dataRoot + "/fonts/test.ttf");
+    font::init();
+    font::Font face("fonts/test.ttf", 40);
+    ASSERT_TRUE(face.isLoaded());
+    font::setCurrentFont(&face);
+
+    constexpr uint32_t kGrey = 0xFF808080;
+    gfx::setClearColour(kGrey);
+    gfx::clear();
+    draw2d::Matrix m;   // (x, y) lands at (x / 2 + 200, y / 2 + 100)
+    m.m00 = 2048;
+    m.m11 = 2048;
+    m.tx = 200;
+    m.ty = 100;
+    draw2d::setTransform(m);
+    double scroll = 20.0;
+    DrawableText text(0.9, 20.7, "H", 1.0);   // integer parts: (20 + 0, 0 + 20)
+    text.offsetX = &scroll;
+    text.draw();
+    font::setCurrentFont(nullptr);
+
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(platform::readFrame(pixels, w, h));
+    int minX = w, minY = h, whites = 0, blacks = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+            if (p == kGrey)
+                continue;
+            minX = std::min(minX, x);
+            minY = std::min(minY, y);
+            whites += p == 0xFFFFFFFFu;
+            blacks += p == 0xFF000000u;
+        }
+    }
+    EXPECT_GT(whites, 20);
+    EXPECT_GT(blacks, 20);
+    // The box starts at (210, 110); the outline reaches one pixel further.
+    EXPECT_GE(minX, 209);
+    EXPECT_LE(minX, 216);
+    EXPECT_GE(minY, 109);
+    EXPECT_LE(minY, 125);
 }
 
 } // namespace
