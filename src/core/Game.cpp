@@ -151,18 +151,26 @@ void Game::run()
     lastStepMs = s3eTimerGetMs();
 
     while (running) {
+        if (sizeChangePending_) {
+            sizeChangePending_ = false;
+            applyScreenSizeChange();
+        }
         const uint64_t elapsed = s3eTimerGetMs() - lastStepMs;
         if (elapsed > stepMs) {
             updateStep();
             if (s3eTimerGetMs() - lastStepMs < stepMs)
                 drawFrame();
+            betweenTurns_ = true;
             s3eDeviceYield(0);
+            betweenTurns_ = false;
         } else {
             int32_t wait = static_cast<int32_t>(static_cast<uint32_t>(lastStepMs - s3eTimerGetMs())
                                                 + static_cast<uint32_t>(stepMs) - 1u);
             if (wait < 0)
                 wait = 0;
+            betweenTurns_ = true;
             s3eDeviceYield(wait);
+            betweenTurns_ = false;
         }
     }
     if (soundManager)
@@ -264,21 +272,31 @@ int32_t Game::onScreenSizeChanged(void*, void*)
     if (!game)
         return 0;
     game->computeScreenMetrics();
-    GameState* current = game->state;
-    if (!current)
+    if (!game->state)
         return 0;
+    if (game->betweenTurns_)
+        game->applyScreenSizeChange();
+    else
+        game->sizeChangePending_ = true;
+    return 0;
+}
+
+void Game::applyScreenSizeChange()
+{
+    GameState* current = state;
+    if (!current)
+        return;
     switch (current->type) {
     case GameState::MENU:
-        game->changeState(new MenuState());
+        changeState(new MenuState());
         break;
     case GameState::INTRO:
-        game->changeState(new IntroState());
+        changeState(new IntroState());
         break;
     case GameState::INGAME:
         static_cast<IngameState*>(current)->map.buildHud();
         break;
     }
-    return 0;
 }
 
 int32_t Game::onExit(void*, void*)

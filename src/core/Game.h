@@ -70,7 +70,15 @@ private:
     Game();
     ~Game();
     void computeScreenMetrics();
+    // Rebuilds what depends on the screen size for the current state.
+    void applyScreenSizeChange();
     void loadCreatureKinds();
+
+    // Set while the loop yields between turns: only there may a size change
+    // replace the state at once; elsewhere (inside a state's update, a loading
+    // screen or a constructor) it waits for the top of the next turn.
+    bool betweenTurns_ = false;
+    bool sizeChangePending_ = false;
 
     static int32_t onScreenSizeChanged(void* systemData, void* userData);
     static int32_t onExit(void* systemData, void* userData);

@@ -150,8 +150,9 @@ TEST(MainLoop, UpdatesOnlyWhenMoreThanOneStepHasPassed)
         const bool updated = after.lastStep == before.lastStep + 33;
         EXPECT_EQ(elapsed > 33, updated) << "at " << before.now << " elapsed " << elapsed;
         updates += updated;
-        if (updated)
+        if (updated) {
             EXPECT_EQ(34u, elapsed) << "with nothing to catch up a step runs as soon as it is due";
+        }
     }
     EXPECT_GT(updates, 50);
 }
@@ -205,4 +206,44 @@ TEST(MainLoop, ResizeRebuildsTheCurrentState)
         EXPECT_NE(before, after) << "state type " << type;
         EXPECT_EQ(type, typeAfter);
     }
+}
+
+namespace {
+// A menu-type state whose update resizes the window and then shows a loading
+// screen, which yields: the size change must not replace the state under it.
+class ResizingState : public GameState {
+public:
+    explicit ResizingState(bool& finished) : GameState(MENU), finished_(finished) {}
+    void update() override
+    {
+        if (done_)
+            return;
+        done_ = true;
+        SDL_SetWindowSize(SDL_GetWindowFromID(1), 700, 500);
+        Game::instance()->showLoadingScreen("Loading...");
+        finished_ = (Game::instance()->state == this);
+    }
+    void render() override {}
+
+private:
+    bool& finished_;
+    bool done_ = false;
+};
+}
+
+TEST(MainLoop, SizeChangeInsideAStateUpdateWaitsForTheNextTurn)
+{
+    E2EHarness run;
+    bool finishedInPlace = false;
+    GameState* resizing = nullptr;
+    bool replaced = false;
+    run.at(300, [&] {
+        resizing = new ResizingState(finishedInPlace);
+        Game::instance()->changeState(resizing);
+    });
+    run.at(600, [&] { replaced = Game::instance()->state != resizing; });
+    run.quitAt(700);
+    EXPECT_EQ(0, run.run());
+    EXPECT_TRUE(finishedInPlace);
+    EXPECT_TRUE(replaced);
 }
