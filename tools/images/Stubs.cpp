@@ -12,12 +12,8 @@ void placeholder(cairo_t* cr, const SheetSpec& s)
         });
 }
 }  // namespace
-void paintSplash(cairo_t* cr, const SheetSpec& s, bool) { placeholder(cr, s); }
-void paintEnvironment(cairo_t* cr, const SheetSpec& s) { placeholder(cr, s); }
-void paintClouds(cairo_t* cr, const SheetSpec& s) { placeholder(cr, s); }
 void paintOverlay(cairo_t* cr, const SheetSpec& s) { placeholder(cr, s); }
 void paintMenu(cairo_t* cr, const SheetSpec& s) { placeholder(cr, s); }
-void paintIntro(cairo_t* cr, const SheetSpec& s) { placeholder(cr, s); }
 void paintTrophy(cairo_t* cr, const SheetSpec& s) { placeholder(cr, s); }
 void paintEgg(cairo_t* cr, const SheetSpec& s) { placeholder(cr, s); }
 void paintMapPack(cairo_t* cr, const SheetSpec& s) { placeholder(cr, s); }
