@@ -36,6 +36,19 @@ SDL_Rect gBox{0, 0, 0, 0};
 std::unordered_map<std::string, CachedText> gCache;
 uint64_t gUseCounter = 0;
 
+// TTF_SetFontSize drops the font's glyph cache, so change the size only when it differs.
+TTF_Font* gSizedFont = nullptr;
+int gSizedPixels = 0;
+
+void setPixelSize(TTF_Font* ttf, int pixels)
+{
+    if (ttf == gSizedFont && pixels == gSizedPixels)
+        return;
+    TTF_SetFontSize(ttf, pixels);
+    gSizedFont = ttf;
+    gSizedPixels = pixels;
+}
+
 void ensureTtf()
 {
     if (!TTF_WasInit() && TTF_Init() != 0)
@@ -91,7 +104,7 @@ const CachedText* renderText(TTF_Font* ttf, const char* text, int pixelSize, int
         destroyEntry(oldest->second);
         gCache.erase(oldest);
     }
-    TTF_SetFontSize(ttf, pixelSize);
+    setPixelSize(ttf, pixelSize);
     TTF_SetFontWrappedAlign(ttf, align == ALIGN_CENTRE ? TTF_WRAPPED_ALIGN_CENTER
                                  : align == ALIGN_RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
                                                         : TTF_WRAPPED_ALIGN_LEFT);
@@ -131,8 +144,11 @@ Font::Font(const std::string& path, int pointSize)
     if (real.empty() || pointSize <= 0 || !TTF_WasInit())
         return;
     handle_ = TTF_OpenFont(real.c_str(), pointSize);
-    if (handle_)
+    if (handle_) {
         pointSize_ = pointSize;
+        if (handle_ == gSizedFont)   // a new font at a freed font's address
+            gSizedFont = nullptr;
+    }
 }
 
 Font::~Font()
@@ -141,6 +157,8 @@ Font::~Font()
         gCurrent = nullptr;
         clearCache();
     }
+    if (handle_ == gSizedFont)
+        gSizedFont = nullptr;
     if (handle_ && TTF_WasInit())
         TTF_CloseFont(static_cast<TTF_Font*>(handle_));
 }
@@ -164,6 +182,7 @@ void terminate()
 {
     clearCache();
     gCurrent = nullptr;
+    gSizedFont = nullptr;
     if (TTF_WasInit())
         TTF_Quit();
 }
@@ -248,7 +267,7 @@ int32_t textWidth(const char* text)
     double stretchX = 1.0;
     if (!ttf || !text || !*text || !renderMetrics(pixelSize, stretchX))
         return 0;
-    TTF_SetFontSize(ttf, pixelSize);
+    setPixelSize(ttf, pixelSize);
     int widest = 0;
     const std::string all(text);
     size_t start = 0;

@@ -131,9 +131,9 @@ std::string resolveRead(const std::string& gamePath)
 {
     std::string rel;
     bool romOnly = false;
-    if (!detail::cleanPath(gamePath, rel, romOnly))
-        return {};
     const detail::State& st = state();
+    if (!st.initialised || !detail::cleanPath(gamePath, rel, romOnly))
+        return {};
     const std::string suffix = rel.empty() ? std::string() : "/" + rel;
     if (!romOnly) {
         std::error_code ec;
@@ -148,7 +148,7 @@ std::string resolveWrite(const std::string& gamePath)
 {
     std::string rel;
     bool romOnly = false;
-    if (!detail::cleanPath(gamePath, rel, romOnly) || romOnly)
+    if (!state().initialised || !detail::cleanPath(gamePath, rel, romOnly) || romOnly)
         return {};
     return rel.empty() ? state().userRoot : state().userRoot + "/" + rel;
 }

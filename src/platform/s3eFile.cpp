@@ -66,9 +66,9 @@ Location locate(const char* path)
     Location loc;
     if (!path)
         return loc;
-    if (!platform::detail::cleanPath(path, loc.rel, loc.romOnly))
-        return loc;
     const auto& st = platform::detail::state();
+    if (!st.initialised || !platform::detail::cleanPath(path, loc.rel, loc.romOnly))
+        return loc;
     const std::string suffix = loc.rel.empty() ? std::string() : "/" + loc.rel;
     loc.valid = true;
     loc.data = st.dataRoot + suffix;

@@ -10,9 +10,11 @@
 
 namespace {
 
+// Empty before the platform is up: no root, no storage.
 std::string storagePath()
 {
-    return platform::detail::state().userRoot + "/securestorage.bin";
+    const auto& st = platform::detail::state();
+    return st.initialised ? st.userRoot + "/securestorage.bin" : std::string();
 }
 
 } // namespace
@@ -21,7 +23,8 @@ s3eResult s3eSecureStorageGet(void* data, uint16_t size)
 {
     if (!data && size > 0)
         return S3E_RESULT_ERROR;
-    FILE* fp = std::fopen(storagePath().c_str(), "rb");
+    const std::string path = storagePath();
+    FILE* fp = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
     if (!fp)
         return S3E_RESULT_ERROR;
     const size_t got = size ? std::fread(data, 1, size, fp) : 0;
@@ -34,6 +37,8 @@ s3eResult s3eSecureStoragePut(const void* data, uint16_t size)
     if (!data && size > 0)
         return S3E_RESULT_ERROR;
     const std::string target = storagePath();
+    if (target.empty())
+        return S3E_RESULT_ERROR;
     const std::string temp = target + ".tmp";
     FILE* fp = std::fopen(temp.c_str(), "wb");
     if (!fp)

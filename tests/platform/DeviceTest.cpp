@@ -303,3 +303,56 @@ TEST(Device, PropertiesAndConfig)
 }
 
 } // namespace
+
+namespace {
+
+struct TouchLog {
+    std::vector<std::string> calls;
+};
+
+int32_t onTouch(void* data, void* user)
+{
+    const auto* e = static_cast<s3ePointerTouchEvent*>(data);
+    static_cast<TouchLog*>(user)->calls.push_back("touch " + std::to_string(e->touchID) + " " +
+                                                  std::to_string(e->pressed) + " " + std::to_string(e->x) + "," +
+                                                  std::to_string(e->y));
+    return 0;
+}
+
+int32_t onTouchMotion(void* data, void* user)
+{
+    const auto* e = static_cast<s3ePointerTouchMotionEvent*>(data);
+    static_cast<TouchLog*>(user)->calls.push_back("move " + std::to_string(e->touchID) + " " +
+                                                  std::to_string(e->x) + "," + std::to_string(e->y));
+    return 0;
+}
+
+void pushFinger(Uint32 type, SDL_FingerID id, float x, float y)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+}
+
+TEST(Touch, FingersGetSmallSlotIdsAndPixelPositions)
+{
+    testsupport::PlatformEnv env;   // 320 x 200
+    TouchLog log;
+    s3ePointerRegister(S3E_POINTER_TOUCH_EVENT, onTouch, &log);
+    s3ePointerRegister(S3E_POINTER_TOUCH_MOTION_EVENT, onTouchMotion, &log);
+    pushFinger(SDL_FINGERDOWN, 9001, 0.5f, 0.5f);
+    pushFinger(SDL_FINGERDOWN, 77, 0.25f, 0.0f);
+    pushFinger(SDL_FINGERMOTION, 77, 0.5f, 0.25f);
+    pushFinger(SDL_FINGERUP, 9001, 0.5f, 0.5f);
+    pushFinger(SDL_FINGERDOWN, 5, 0.0f, 1.0f);   // takes the freed slot 0
+    s3eDeviceYield(0);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"touch 0 1 160,100", "touch 1 1 80,0", "move 1 160,50",
+                                                   "touch 0 0 160,100", "touch 0 1 0,200"}));
+    EXPECT_EQ(s3ePointerUnRegister(S3E_POINTER_TOUCH_EVENT, onTouch), S3E_RESULT_SUCCESS);
+    EXPECT_EQ(s3ePointerUnRegister(S3E_POINTER_TOUCH_MOTION_EVENT, onTouchMotion), S3E_RESULT_SUCCESS);
+}
+
+} // namespace
