@@ -1,0 +1,79 @@
+#include "level/LevelGame.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "core/Game.h"
+#include "core/IngameState.h"
+#include "core/InputCore.h"
+#include "core/PersistenceStore.h"
+#include "level/Map.h"
+#include "platform/s3eDevice.h"
+#include "progress/PlayerProgress.h"
+
+namespace {
+std::string shippedDataRoot()
+{
+    const char* root = std::getenv("QUORBLE_DATA_DIR");
+    return root ? root : "";
+}
+} // namespace
+
+LevelGame::LevelGame(bool graphics, int width, int height) : env(graphics, shippedDataRoot(), width, height)
+{
+    store = std::make_unique<PersistenceStore>();
+    gPersistenceStore = store.get();
+    inputCore = std::make_unique<InputCore>();
+    gInputCore = inputCore.get();
+    game = Game::instance();
+    progress = std::make_unique<PlayerProgress>();
+    game->progress = progress.get();
+    state = new IngameState();
+    game->changeState(state);
+}
+
+LevelGame::~LevelGame()
+{
+    Game::destroy();
+    progress.reset();
+    gInputCore = nullptr;
+    inputCore.reset();
+    gPersistenceStore = nullptr;
+    store.reset();
+}
+
+Map& LevelGame::map() { return state->map; }
+
+void LevelGame::writeFile(const std::string& gamePath, const std::string& text) const
+{
+    testsupport::writeFile(env.userRoot() + "/" + gamePath, text);
+}
+
+void LevelGame::loadText(const std::string& xml)
+{
+    writeFile("levels/test.xml", xml);
+    load("levels/test.xml");
+}
+
+void LevelGame::load(const std::string& gamePath) { state->loadLevel(gamePath); }
+
+void LevelGame::key(int scancode, bool down) { testsupport::pushKey(scancode, down); }
+
+void LevelGame::step()
+{
+    s3eDeviceYield(0);
+    game->inputManager.update();
+    state->map.update();
+}
+
+void LevelGame::steps(int count)
+{
+    for (int i = 0; i < count; ++i) step();
+}
+
+std::string levelWith(const std::string& entities)
+{
+    return "<?xml version=\"1.0\" ?>\n<Map name=\"test\" points_needed=\"10\">\n<Entities>\n" + entities
+           + "\n</Entities>\n</Map>\n";
+}
