@@ -51,8 +51,7 @@ void Game::destroy()
 Game::Game()
 {
     inputManager.init();
-    creatureKinds.clear();
-    settings.load();
+    creatureKinds.clear();   // the player options were read when `settings` was built
     stepMs = 33;
     state = nullptr;
     popup = nullptr;
@@ -83,8 +82,7 @@ Game::~Game()
     delete state;
     state = nullptr;
     eventLog.finish();
-    settings.save();
-    creatureKinds.clear();
+    creatureKinds.clear();   // `settings` saves the player options as it goes
     inputManager.shutdown();
 }
 
@@ -96,6 +94,7 @@ void Game::computeScreenMetrics()
     shortSide = std::min(h, w);
     scale = longSide / 480.0;
     drawScale = scale;
+    inputManager.bindScreenMetrics(shortSide, longSide, scale);
 }
 
 void Game::loadCreatureKinds()
@@ -143,7 +142,7 @@ void Game::run()
     draw2d::surfaceClear(clearColour);
     if (progress)
         progress->recalculateOnlineScore();
-    inputManager.bindScreenMetrics(shortSide, longSide, scale);
+    inputManager.bindScreenMetrics(shortSide, longSide, scale);   // again on every size change
     s3eDeviceBacklightOn();
     s3eDeviceYield(0);
     if (progress && progress->start_in_fullscreen && s3eWindowAvailable() && !s3eWindowIsFullscreen())
