@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "level/QuorbleType.h"
+#include "platform/Platform.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -294,6 +297,61 @@ TEST(KindFiles, FramesFitTheSheetWithoutSharingPixels)
             EXPECT_FALSE(shared) << kinds[a].key << " and " << kinds[b].key << " share pixels";
         }
     }
+}
+
+// The game's own kind reader, on the built data root (with an empty user root
+// so no player file can stand in for a shipped one), gives each kind its name,
+// records and sounds rather than the defaults.
+TEST(KindFiles, GameReaderTakesEveryExplicitRecord)
+{
+    std::string pattern = (fs::temp_directory_path() / "quorble-user-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    platform::Options options;
+    options.dataRoot = dataRoot();
+    options.userRoot = pattern;
+    options.virtualClock = true;
+    platform::init(options);
+
+    const fs::path folder = fs::path(dataRoot()) / "xml/quorbles";
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string file = entry.path().filename().string();
+        SCOPED_TRACE(file);
+        const QuorbleType kind("xml/quorbles/" + file);
+        EXPECT_EQ(kind.name + ".xml", file);
+
+        TiXmlDocument doc;
+        ASSERT_TRUE(loadXml(doc, entry.path()));
+        const TiXmlElement* root = doc.RootElement();
+        const TiXmlElement* sounds = root->FirstChildElement("Sounds");
+        ASSERT_NE(sounds, nullptr);
+        EXPECT_EQ(kind.soundJump1, std::atoi(sounds->Attribute("jump1")));
+        EXPECT_EQ(kind.soundJump2, std::atoi(sounds->Attribute("jump2")));
+        EXPECT_EQ(kind.soundJump4, std::atoi(sounds->Attribute("jump4")));
+        EXPECT_EQ(kind.soundGoal, std::atoi(sounds->Attribute("goal")));
+        EXPECT_EQ(kind.soundDie, std::atoi(sounds->Attribute("die")));
+        const TiXmlElement* animations = root->FirstChildElement("Animations");
+        ASSERT_NE(animations, nullptr);
+        for (int i = 0; i < 6; ++i) {
+            const TiXmlElement* rec = animations->FirstChildElement(kRecords[i]);
+            ASSERT_NE(rec, nullptr) << kRecords[i];
+            const QuorbleAnimation& a = kind.animations[static_cast<size_t>(i)];
+            EXPECT_EQ(a.frames, std::atoi(rec->Attribute("frames"))) << kRecords[i];
+            EXPECT_EQ(a.x, std::atoi(rec->Attribute("x_offset"))) << kRecords[i];
+            EXPECT_EQ(a.y, std::atoi(rec->Attribute("y_offset"))) << kRecords[i];
+            EXPECT_EQ(a.width, std::atoi(rec->Attribute("width"))) << kRecords[i];
+            EXPECT_EQ(a.height, std::atoi(rec->Attribute("height"))) << kRecords[i];
+        }
+    }
+    // The kinds that matter for play keep the abilities their power-ups promise.
+    EXPECT_EQ(QuorbleType("xml/quorbles/diver.xml").waterCollision, QuorbleType::WaterSwims);
+    EXPECT_TRUE(QuorbleType("xml/quorbles/diver.xml").unlimitedBreath);
+    EXPECT_TRUE(QuorbleType("xml/quorbles/pogo.xml").autoJump);
+    EXPECT_LT(QuorbleType("xml/quorbles/inverted.xml").moveSpeed, 0.0);
+    EXPECT_TRUE(QuorbleType("xml/quorbles/ghost.xml").walksThroughWall);
+
+    platform::shutdown();
+    std::error_code ignored;
+    fs::remove_all(pattern, ignored);
 }
 
 struct TrophyRecord {

@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "core/SoundManager.h"
+#include "platform/Platform.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -197,6 +200,55 @@ TEST_P(MusicTrack, LoopsWithoutASeam)
 INSTANTIATE_TEST_SUITE_P(Effects, SoundFile, testing::ValuesIn(kEffectFiles));
 INSTANTIATE_TEST_SUITE_P(Music, SoundFile, testing::ValuesIn(kMusicFiles));
 INSTANTIATE_TEST_SUITE_P(Music, MusicTrack, testing::ValuesIn(kMusicFiles));
+
+// The platform started on the built data root, with an empty user root so no
+// player file can stand in for a shipped one.
+class BuiltDataRoot : public testing::Test {
+protected:
+    BuiltDataRoot()
+    {
+        std::string pattern = (fs::temp_directory_path() / "quorble-user-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            userRoot = pattern;
+        platform::Options options;
+        options.dataRoot = dataRoot();
+        options.userRoot = userRoot;
+        options.virtualClock = true;
+        platform::init(options);
+    }
+    ~BuiltDataRoot() override
+    {
+        platform::shutdown();
+        std::error_code ignored;
+        if (!userRoot.empty())
+            fs::remove_all(userRoot, ignored);
+    }
+    std::string userRoot;
+};
+
+TEST_F(BuiltDataRoot, SoundManagerFillsEverySlotThatHasAFileAndDecodesTheMusic)
+{
+    ASSERT_FALSE(userRoot.empty());
+    SoundManager sound;
+    int filled = 0;
+    for (int slot = 1; slot < SoundManager::kSlotCount; ++slot) {
+        if (!SoundManager::slotFile(slot)) {
+            EXPECT_EQ(sound.slotData[slot], nullptr) << slot;
+            continue;
+        }
+        EXPECT_NE(sound.slotData[slot], nullptr) << "slot " << slot << " " << SoundManager::slotFile(slot);
+        EXPECT_GT(sound.slotSamples[slot], 0) << slot;
+        ++filled;
+    }
+    EXPECT_EQ(filled, static_cast<int>(kEffectFiles.size()));
+    for (const std::string& track : kMusicFiles) {
+        int samples = 0;
+        const std::unique_ptr<int16_t[]> pcm = sound.decodeOgg(track, samples);
+        EXPECT_NE(pcm, nullptr) << track;
+        EXPECT_GE(samples, 20 * 44100) << track;
+        EXPECT_LE(samples, 40 * 44100) << track;
+    }
+}
 
 TEST(SoundGenerator, FreshRunGivesTheSameBytesAsTheBuild)
 {
