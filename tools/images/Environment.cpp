@@ -331,16 +331,32 @@ void paintTileFamily(cairo_t* cr, const SheetSpec& s, const std::string& family,
                 [&](double w, double h) { paintPiece(cr, st, p.kind, w, h, p.variant); });
 }
 
-// The right arrow sign is cut from the ground tiles' corner: an arrow of light
-// stone set into the ground there.
+// The right arrow sign is cut from the ground tiles' corner. Its arrow is set
+// into the ground below the grass as two stones, a bar in the left edge tile
+// and a wedge in the first inner tile, so that each stone is whole wherever
+// the ground shows those tiles on their own.
 void paintRightSign(cairo_t* cr, const ImageRect& r)
 {
+    // The sign also shows the unused column between the corner and the top
+    // and inner tiles; it continues the grass and the earth.
+    const ImageRect gapTop{"", r.x + 15, r.y, 1, 16, 1};
+    const ImageRect gapBelow{"", r.x + 15, r.y + 16, 1, 16, 1};
+    inFrame(cr, gapTop, 0, [&](double, double) {
+        cairo_translate(cr, -16, 0);
+        paintPiece(cr, kGround, PieceKind::Top, 32, 16, 0);
+    });
+    inFrame(cr, gapBelow, 0, [&](double, double) {
+        cairo_translate(cr, -16, 0);
+        paintPiece(cr, kGround, PieceKind::Interior, 32, 32, 0);
+    });
     inFrame(cr, r, 0, [&](double, double) {
-        const double a[] = {4.0, 13.5, 16.5, 13.5, 16.5, 7.5, 28.5, 17.5,
-                            16.5, 27.5, 16.5, 21.5, 4.0, 21.5};
-        polygonPath(cr, a, 7);
-        fillVertical(cr, 7, 0xfff3d6, 28, 0xf2cf98, 0x5a3418, 1.6);
-        highlight(cr, 10, 15.5, 4, 0.9, 0.6);
+        roundedRectPath(cr, 3.0, 20.5, 12.0, 7.0, 3.0);
+        fillVertical(cr, 20.5, 0xfff3d6, 27.5, 0xf2cf98, 0x5a3418, 1.5);
+        const double head[] = {17.8, 16.8, 30.0, 24.0, 17.8, 31.2};
+        polygonPath(cr, head, 3);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        fillVertical(cr, 16.8, 0xfff3d6, 31.2, 0xf2cf98, 0x5a3418, 1.5);
+        highlight(cr, 8.5, 22.6, 3.5, 0.9, 0.6);
     });
 }
 

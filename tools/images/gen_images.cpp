@@ -9,6 +9,7 @@
 
 #include "Inventory.h"
 #include "Painters.h"
+#include "PngWriter.h"
 
 #include <cairo.h>
 
@@ -66,9 +67,9 @@ std::string render(const Job& job, const fs::path& root)
         std::error_code ec;
         fs::create_directories(out.parent_path(), ec);
         const fs::path tmp = out.string() + ".tmp";
-        const cairo_status_t st = cairo_surface_write_to_png(surface, tmp.c_str());
-        if (st != CAIRO_STATUS_SUCCESS) {
-            error = rel + ": " + cairo_status_to_string(st);
+        const std::string werr = images::writePng(surface, tmp.string());
+        if (!werr.empty()) {
+            error = rel + ": " + werr;
             fs::remove(tmp, ec);
         } else {
             fs::rename(tmp, out, ec);
