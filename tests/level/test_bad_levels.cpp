@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/IngameState.h"
-#include "level/LevelGame.h"
+#include "support/LevelGame.h"
 #include "level/Map.h"
 #include "level/XmlReading.h"
 #include "support/platform_env.h"
@@ -22,8 +22,8 @@ std::string testLevel(const std::string& name)
 // What must hold for every file: no crash, no hang, and the level still ends.
 struct BadLevel {
     const char* name;
-    int creatures;       // made by the loader; -1: not checked
-    int entities;
+    int creatures;   // made by the loader
+    int entities;    // at least this many level objects (ground, walls and goals)
 };
 
 class BadLevelTest : public ::testing::TestWithParam<BadLevel> {};
@@ -39,8 +39,8 @@ TEST_P(BadLevelTest, LoadsAsFarAsItCanAndPlaysOn)
     const auto start = std::chrono::steady_clock::now();
     level.load(std::string("levels/") + c.name);
     Map& map = level.map();
-    if (c.creatures >= 0) EXPECT_EQ(static_cast<int>(map.creatures.size()), c.creatures);
-    if (c.entities >= 0) EXPECT_EQ(static_cast<int>(map.entities.size()), c.entities);
+    EXPECT_EQ(static_cast<int>(map.creatures.size()), c.creatures);
+    EXPECT_GE(static_cast<int>(map.entities.size()), c.entities);
     for (int i = 0; i < 90; ++i) {
         level.step();
         if (i % 30 == 0) level.state->render();

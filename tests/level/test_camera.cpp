@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "level/Camera.h"
-#include "level/LevelGame.h"
+#include "support/LevelGame.h"
 #include "level/Map.h"
 
 namespace {

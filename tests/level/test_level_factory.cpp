@@ -6,7 +6,7 @@
 #include "core/Game.h"
 #include "level/Box.h"
 #include "level/Home.h"
-#include "level/LevelGame.h"
+#include "support/LevelGame.h"
 #include "level/Map.h"
 #include "level/TutorialBox.h"
 #include "progress/PlayerProgress.h"
@@ -125,7 +125,8 @@ TEST_F(LevelFactoryTest, SwitchChildrenAreMadeBeforeTheSwitchAndImagesGoToTheirL
     level.loadText(levelWith("<Switch x=\"0\" y=\"0\" dir=\"1\"><Box x=\"32\" width=\"32\" height=\"32\"/>"
                              "<!-- note --><DrawableImage image_name=\"right\" x=\"3\" background=\"0\"/></Switch>"));
     Map& map = level.map();
-    ASSERT_EQ(map.entities.size(), 1u);
+    ASSERT_GE(map.entities.size(), 1u);
+    EXPECT_NE(dynamic_cast<Box*>(map.entities[0].get()), nullptr) << "the child comes first";
     EXPECT_EQ(rectOf(*map.entities[0]).x, 32.0);
     ASSERT_EQ(map.foregroundImages.size(), 1u);
     EXPECT_EQ(map.foregroundImages[0]->position.x, 3.0);

@@ -10,7 +10,7 @@
 #include "level/Box.h"
 #include "level/Collectable.h"
 #include "level/Home.h"
-#include "level/LevelGame.h"
+#include "support/LevelGame.h"
 #include "level/Map.h"
 #include "level/QuorbleType.h"
 #include "progress/PlayerProgress.h"

@@ -1,4 +1,4 @@
-#include "level/LevelGame.h"
+#include "support/LevelGame.h"
 
 #include <SDL.h>
 
