@@ -247,3 +247,22 @@ TEST(MainLoop, SizeChangeInsideAStateUpdateWaitsForTheNextTurn)
     EXPECT_TRUE(finishedInPlace);
     EXPECT_TRUE(replaced);
 }
+
+TEST(Startup, SplashWithTheShippedArtIsSavedForPeopleToLookAt)
+{
+    E2EHarness run;
+    const std::string path = E2EHarness::screenshotDir() + "/splash.png";
+    bool inLoop = false;
+    int saved = 0;
+    run.everyYield([&](uint64_t) {
+        Game* g = Game::existing();
+        inLoop = inLoop || (g && g->state);
+    });
+    run.everyFrame([&] {
+        if (!inLoop)
+            saved += E2EHarness::saveFrame(path);   // the last one shows the full bar
+    });
+    run.quitAt(100);
+    EXPECT_EQ(0, run.run());
+    EXPECT_GE(saved, 5);
+}
