@@ -1,0 +1,119 @@
+#include "level/Bomb.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/Game.h"
+#include "core/SpriteBatcher.h"
+#include "level/GameLinks.h"
+#include "level/Map.h"
+#include "level/ObjectSupport.h"
+#include "level/Quorble.h"
+#include "platform/Draw2D.h"
+#include "platform/s3eVibra.h"
+
+namespace {
+constexpr double kBlastAnimationPerTick = 0.16;
+// Blast sizes are drawn and tested in 16-bit screen units; radii beyond this make
+// no larger blast.
+constexpr int64_t kMaxRadius = 16000;
+
+int64_t stepMs()
+{
+    Game* game = Game::existing();
+    return game ? static_cast<int64_t>(game->stepMs) : 33;
+}
+} // namespace
+
+Bomb::Bomb()
+    : Entity("environment", "world", 1, 817, 103, 32, 32, 2.0),
+      vibrationOption(objectlinks::vibrationOption()),
+      glow("environment", "world", 1, 817, 135, 32, 32, 2.0)
+{
+    solid = false;
+    tag = "bomb";
+}
+
+void Bomb::touch(Quorble& creature)
+{
+    if (!carried && !exploded && pickUp(creature)) lit = true;
+}
+
+void Bomb::update()
+{
+    if (lit && !exploded) {
+        const int64_t left = std::max<int64_t>(int64_t{timer} - stepMs(), INT32_MIN);
+        timer = static_cast<int32_t>(left);
+        if (timer < 1) explode();
+        Drawable::update();
+        return;
+    }
+    if (exploded && frame >= frameCount) remove = true;
+    Drawable::update();
+}
+
+void Bomb::switchAction(int32_t /*value*/)
+{
+    explode();
+}
+
+void Bomb::explode()
+{
+    if (vibrationOption && *vibrationOption) s3eVibraVibrate(255, 500);
+    objectlinks::shakeCamera(5.0, 0.5);
+    gamelinks::playSound(kSound);
+    objectlinks::countBombExploded();
+    exploded = true;
+
+    const int64_t r = std::clamp<int64_t>(radius, -kMaxRadius, kMaxRadius);
+    const int64_t x = truncateToInt(position.x);
+    const int64_t y = truncateToInt(position.y);
+    setBody(std::make_unique<CollisionBox>(static_cast<int32_t>(x - r / 2), static_cast<int32_t>(y - r / 2),
+                                           static_cast<int32_t>(2 * r), static_cast<int32_t>(2 * r)));
+
+    sourceOrigin = Point16{453, 136};
+    frameSize = Size16{64, 64};
+    frameCount = 3;
+    frame = 0.0;
+    speed = kBlastAnimationPerTick;
+    drawSize = Size16{static_cast<int16_t>(2 * r), static_cast<int16_t>(2 * r)};
+    blastOffset_ = static_cast<double>(-10 - r / 2);
+    offsetX = &blastOffset_;
+    offsetY = &blastOffset_;
+
+    Map* map = gamelinks::currentMap();
+    if (!map) return;
+    for (auto& entity : map->entities) {
+        if (entity->destroyedByExplosion && entity->collidesWith(*this)) entity->remove = true;
+    }
+    for (auto& creature : map->creatures) {
+        if (creature->collidesWith(*this)) creature->die();
+    }
+}
+
+void Bomb::draw()
+{
+    const uint32_t savedColour = draw2d::getColour();
+    uint32_t glowColour = kGlowColour;
+    if (!exploded && carried && timer < kDefaultTimer) {
+        // Swells as the fuse burns and pulses every two seconds; the glow brightens.
+        const int64_t t = timer;
+        const int64_t size = 32 + (kDefaultTimer - t) / 400 + std::llabs((t / 100) % 20 - 10);
+        const int16_t drawn = static_cast<int16_t>(std::clamp<int64_t>(size, 0, INT16_MAX));
+        drawSize = Size16{drawn, drawn};
+        const int64_t alpha = ((250 - t / 20) % 256 + 256) % 256;
+        glowColour = (static_cast<uint32_t>(alpha) << 24) | (kGlowColour & 0x00FFFFFFu);
+    }
+    Drawable::draw();
+    flushSprites();
+
+    glow.position = position;
+    glow.drawSize = drawSize;
+    draw2d::setAlphaMode(draw2d::ALPHA_ADD);
+    draw2d::setColour(glowColour);
+    glow.draw();
+    flushSprites();
+    draw2d::setAlphaMode(draw2d::ALPHA_NORMAL);
+    draw2d::setColour(savedColour);
+    draw2d::setImageTransform(0);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// A nozzle that bursts into flame now and then: the flame kills every creature
+// that touches it (a kind named "evil" walks through), and is harmless and passable
+// while out.
+#include <cstdint>
+
+#include "core/Drawable.h"
+#include "level/Entity.h"
+
+class Firetrap : public Entity {
+public:
+    static constexpr int kSound = 40;
+
+    Firetrap(int32_t x, int32_t y);
+
+    void update() override;
+    void draw() override;
+    void touch(Quorble& creature) override;
+    // Only the burning flame collides, and never with an "evil" creature.
+    bool collidesWith(const Collidable& other) const override;
+    void switchAction(int32_t value) override;
+
+    Drawable nozzle;
+    bool burning = false;
+    bool soundArmed = true;   // the next burst that is drawn sounds
+};

@@ -1,0 +1,42 @@
+#pragma once
+// Keys and locks in five colours. A creature carrying a key of a lock's colour
+// passes through the lock, which disappears; to everyone else the lock is a solid
+// block. The key stays with its carrier. Switches change the colours.
+#include <array>
+#include <cstdint>
+
+#include "level/Collectable.h"
+#include "level/Entity.h"
+
+// The tints: white, black, red, green, blue (0xAABBGGRR).
+inline constexpr std::array<uint32_t, 5> kKeyColours = {0xFFFFFFFF, 0xFF000000, 0xFF0000FF, 0xFF00FF00, 0xFFFF0000};
+
+// Any value taken into the colour range 0 to 4 (negative values count up from 0).
+int32_t keyColourIndex(int64_t value);
+
+class Key : public Collectable {
+public:
+    Key(int32_t x, int32_t y, int32_t colour);
+
+    void touch(Quorble& creature) override;
+    void draw() override;
+    // The value, taken into 0 to 4, becomes the colour.
+    void switchAction(int32_t value) override;
+
+    int32_t colour;
+};
+
+class Lock : public Entity {
+public:
+    static constexpr int kSound = 42;
+
+    Lock(int32_t x, int32_t y, int32_t colour);
+
+    // Solid for everyone but a creature carrying a key of this colour, which opens
+    // it (the lock is then removed).
+    bool collidesWith(const Collidable& other) const override;
+    void draw() override;
+    void switchAction(int32_t value) override;
+
+    int32_t colour;
+};

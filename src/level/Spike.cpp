@@ -1,0 +1,42 @@
+#include "level/Spike.h"
+
+#include <algorithm>
+
+#include "level/ObjectSupport.h"
+#include "level/Quorble.h"
+#include "level/QuorbleType.h"
+#include "platform/Draw2D.h"
+
+Spike::Spike(int32_t x, int32_t y, int32_t width)
+    : Entity("environment", "world", 1, 750, 67, kPieceWidth, kHeight, 0.0), width(width)
+{
+    solid = false;
+    fixedBody = true;
+    setBody(std::make_unique<CollisionBox>(0, 0, width, kHeight));
+    setPosition(x, y);
+}
+
+void Spike::touch(Quorble& creature)
+{
+    if (creature.type->resistantToSpikes && !flipX && !flipY) return;
+    creature.die();
+}
+
+void Spike::draw()
+{
+    const Point16 source = currentFrameSource();
+    const int32_t x = truncateToInt(position.x);
+    const int32_t y = truncateToInt(position.y);
+    // The last piece may reach past the strip's width.
+    const int64_t wanted = width > 0 ? (int64_t{width} + kPieceWidth - 1) / kPieceWidth : 0;
+    const int64_t pieces = std::min<int64_t>(wanted, objectlinks::kMaxTilesAcross);
+    for (int64_t i = 0; i < pieces; ++i) {
+        drawAt(Vector2(static_cast<double>(x) + static_cast<double>(i * kPieceWidth), y).toPoint(), source, frameSize);
+        draw2d::setImageTransform(0);
+    }
+}
+
+void Spike::switchAction(int32_t /*value*/)
+{
+    remove = true;
+}
