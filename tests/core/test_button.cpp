@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Button.h"
+#include "core/Drawable.h"
+#include "progress/PlayerProgress.h"
+#include "support/TempGameRoots.h"
+#include "support/WidgetGame.h"
+
+namespace {
+
+// A still 64 by 64 button whose sheet does not exist: it behaves, it just draws nothing.
+std::unique_ptr<Button> stillButton(Button::Callback action, int x, int y)
+{
+    return std::make_unique<Button>("none", "menu", 1, 0, 0, 64, 64, 0.0, std::move(action), x, y, false);
+}
+
+class ButtonTest : public ::testing::Test {
+protected:
+    ButtonTest() { drawScale = 1.0; }
+    ~ButtonTest() override { drawScale = 1.0; }
+    TempGameRoots roots;
+};
+
+TEST_F(ButtonTest, HitTestDividesTheTapByDrawScaleAndCountsEdges)
+{
+    drawScale = 2.0;
+    auto button = stillButton(nullptr, 100, 50);
+    struct Case { double x, y; bool hit; const char* what; };
+    const Case cases[] = {
+        {329, 229, false, "just past the far corner"},
+        {199, 150, false, "left of the box"},
+        {200, 100, true, "top-left corner"},
+        {328, 228, true, "bottom-right corner"},
+        {264, 164, true, "inside"},
+    };
+    for (const Case& c : cases) {
+        button->selected = false;
+        EXPECT_EQ(button->hitTest(c.x, c.y), c.hit) << c.what;
+        EXPECT_EQ(button->selected, c.hit) << c.what;
+    }
+    // A miss leaves an earlier selection in place.
+    ASSERT_TRUE(button->hitTest(200, 100));
+    EXPECT_FALSE(button->hitTest(10, 10));
+    EXPECT_TRUE(button->selected);
+}
+
+TEST_F(ButtonTest, ScaleResizesTheBoxFromTheFrameSize)
+{
+    auto scaled = std::make_unique<Button>("none", "menu", 1, 0, 0, 64, 32, 0.0, nullptr, 10, 20, 1.5, false);
+    EXPECT_EQ(scaled->getScale(), 1.5);
+    EXPECT_TRUE(scaled->hitTest(10 + 96, 20 + 48));
+    EXPECT_FALSE(scaled->hitTest(10 + 97, 20));
+    scaled->setScale(0.5);
+    EXPECT_FALSE(scaled->hitTest(10 + 33, 20));
+    EXPECT_TRUE(scaled->hitTest(10 + 32, 20 + 16));
+}
+
+TEST_F(ButtonTest, PressCallsOnlyTheFirstActionSet)
+{
+    std::vector<std::string> calls;
+    struct Case { bool plain, withInt, withInt2; const char* expected; };
+    const Case cases[] = {
+        {true, true, true, "plain"},
+        {false, true, true, "int 7"},
+        {false, false, true, "int2 9"},
+        {false, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        auto button = stillButton(nullptr, 0, 0);
+        if (c.plain) button->callback = [&] { calls.push_back("plain"); };
+        if (c.withInt) button->intCallback = [&](int32_t v) { calls.push_back("int " + std::to_string(v)); };
+        if (c.withInt2) button->intCallback2 = [&](int32_t v) { calls.push_back("int2 " + std::to_string(v)); };
+        button->intArg = 7;
+        button->intArg2 = 9;
+        button->press();
+        if (*c.expected) {
+            ASSERT_EQ(calls.size(), 1u) << c.expected;
+            EXPECT_EQ(calls[0], c.expected);
+        } else {
+            EXPECT_TRUE(calls.empty());
+        }
+    }
+}
+
+TEST_F(ButtonTest, ConstructorsBindTheirActionAndPlace)
+{
+    int got = 0;
+    Button withInt("none", "menu", 1, 0, 0, 64, 64, 0.0, [&](int32_t v) { got = v; }, 5, true);
+    EXPECT_TRUE(withInt.silent);
+    EXPECT_EQ(withInt.position.x, 0.0);
+    withInt.press();
+    EXPECT_EQ(got, 5);
+
+    Button fromPath("gfx/1024/menu/none.png", 1, 0, 0, 64, 64, 0.0, [&](int32_t v) { got = v; }, 8, false);
+    EXPECT_FALSE(fromPath.intCallback);
+    EXPECT_EQ(fromPath.intArg2, 8);
+    fromPath.press();
+    EXPECT_EQ(got, 8);
+
+    Button placed("none", "menu", 1, 0, 0, 64, 64, 0.0, [&] { got = -1; }, 30, 40, false);
+    EXPECT_EQ(placed.position.x, 30.0);
+    EXPECT_EQ(placed.position.y, 40.0);
+    EXPECT_EQ(placed.phase, 1.0);
+    EXPECT_FALSE(placed.selected);
+    EXPECT_EQ(placed.frame, 0.0) << "a still button starts at frame 0";
+    placed.press();
+    EXPECT_EQ(got, -1);
+}
+
+TEST_F(ButtonTest, AnActionMayDeleteItsOwnButton)
+{
+    // Run under the sanitizer build: press must touch nothing once the action ran.
+    std::unique_ptr<Button> owner;
+    int calls = 0;
+    owner = stillButton([&] { ++calls; owner.reset(); }, 0, 0);
+    owner->press();
+    EXPECT_EQ(owner, nullptr);
+
+    owner = std::make_unique<Button>("none", "menu", 1, 0, 0, 64, 64, 0.0,
+                                     [&](int32_t) { ++calls; owner.reset(); }, 3, false);
+    owner->press();
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(ButtonTest, DrawPulsesAroundThePhase)
+{
+    // 100 by 40 frames; with speed 0 the phase stays where it is put.
+    Button button("none", "menu", 1, 0, 0, 100, 40, 0.0, nullptr, false);
+    struct Case { double phase, scale; int16_t w, h; const char* what; };
+    const Case cases[] = {
+        {1.0, 1.0, 108, 43, "still button: 1 + 0.1 sin 1"},
+        {M_PI / 2, 1.0, 110, 44, "largest"},
+        {3 * M_PI / 2, 1.0, 90, 36, "smallest"},
+        {1.0, 2.0, 216, 86, "scaled"},
+    };
+    for (const Case& c : cases) {
+        button.phase = c.phase;
+        button.setScale(c.scale);
+        button.draw();
+        EXPECT_EQ(button.drawSize.w, c.w) << c.what;
+        EXPECT_EQ(button.drawSize.h, c.h) << c.what;
+        EXPECT_EQ(button.phase, c.phase) << c.what;
+    }
+
+    // An animated button moves its phase by its per-tick speed on every draw.
+    Button animated("none", "menu", 2, 0, 0, 100, 40, 3.0, nullptr, false);
+    for (int i = 0; i < 10; ++i) animated.draw();
+    EXPECT_NEAR(animated.phase, 2.0, 1e-9);
+}
+
+TEST_F(ButtonTest, PositionAddsTheOffsetsAndSyncBodyFollowsThem)
+{
+    auto button = stillButton(nullptr, 0, 0);
+    double scroll = 25.0;
+    button->offsetX = &scroll;
+    button->setPosition(100, 50);
+    EXPECT_EQ(button->position.x, 125.0) << "drawn with the scroll at that moment";
+    EXPECT_TRUE(button->hitTest(100, 50)) << "the box is placed without the offsets";
+    EXPECT_FALSE(button->hitTest(99, 50));
+    scroll = -40.0;
+    button->syncBody();
+    // The box moves to the drawn position plus the scroll: 125 - 40.
+    EXPECT_FALSE(button->hitTest(84, 50));
+    EXPECT_TRUE(button->hitTest(85, 50));
+    EXPECT_FALSE(button->hitTest(150, 50));
+}
+
+TEST_F(ButtonTest, OptionsButtonCheckMarkFollowsTheButton)
+{
+    OptionsButton option("none", "menu", 1, 0, 0, 64, 64, 0.0, nullptr);
+    EXPECT_FALSE(option.checked);
+    EXPECT_FALSE(option.silent);
+    EXPECT_EQ(option.checkImage.sourceOrigin.x, 192);
+    option.setPosition(40, 60);
+    EXPECT_EQ(option.checkImage.position.x, 40.0);
+    EXPECT_EQ(option.checkImage.position.y, 60.0);
+
+    option.draw();
+    EXPECT_EQ(option.checkImage.drawSize.w, 64) << "unchecked: the mark is left alone";
+    option.checked = true;
+    option.draw();
+    EXPECT_EQ(option.checkImage.drawSize.w, option.drawSize.w);
+    EXPECT_EQ(option.checkImage.drawSize.h, option.drawSize.h);
+    EXPECT_EQ(option.drawSize.w, 69);
+}
+
+// ---- With a running game: the click counter and the click sound ---------------
+
+class ButtonInGameTest : public ::testing::Test {
+protected:
+    WidgetGame env;   // UI scale 2
+};
+
+TEST_F(ButtonInGameTest, HitsCountInTheProgress)
+{
+    env.addProgress();
+    drawScale = 1.0;
+    Button loud("none", "menu", 1, 0, 0, 64, 64, 0.0, nullptr, 0, 0, false);
+    Button silent("none", "menu", 1, 0, 0, 64, 64, 0.0, nullptr, 0, 0, true);
+    EXPECT_TRUE(loud.hitTest(10, 10));
+    EXPECT_TRUE(loud.hitTest(10, 10));
+    EXPECT_FALSE(loud.hitTest(500, 500));
+    EXPECT_TRUE(silent.hitTest(10, 10));
+    EXPECT_EQ(env.progress->buttons_clicked, 3) << "two hits on one button count twice, misses not at all";
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+#include "support/WidgetGame.h"
+
+#include "core/Drawable.h"
+#include "core/Game.h"
+#include "core/PersistenceStore.h"
+#include "core/SoundManager.h"
+#include "platform/s3eDevice.h"
+#include "progress/PlayerProgress.h"
+
+double ScriptedPad::input(int32_t pad, int32_t code)
+{
+    const auto it = values.find(code);
+    return pad == 0 && it != values.end() ? it->second : 0.0;
+}
+
+WidgetGame::WidgetGame()
+{
+    // 4 Enter, 1 Esc, 13 left, 15 right; 215 the left stick's x axis.
+    roots.writeData("xq_persistence/default_keymap.xml",
+                    "<Persistence Key4=\"9\" Key1=\"10\" Key13=\"3\" Key15=\"4\" Key215=\"5\" />");
+    store = std::make_unique<PersistenceStore>();
+    gPersistenceStore = store.get();
+    core = std::make_unique<InputCore>(&pad);
+    gInputCore = core.get();
+    game = Game::instance();
+}
+
+WidgetGame::~WidgetGame()
+{
+    if (game) {
+        game->soundManager = nullptr;
+        game->progress = nullptr;
+    }
+    Game::destroy();
+    sound.reset();
+    progress.reset();
+    gInputCore = nullptr;
+    gPersistenceStore = nullptr;
+    drawScale = 1.0;
+}
+
+void WidgetGame::addProgress()
+{
+    progress = std::make_unique<PlayerProgress>();
+    game->progress = progress.get();
+}
+
+void WidgetGame::addSoundManager()
+{
+    sound = std::make_unique<SoundManager>();
+    game->soundManager = sound.get();
+    sound->bindSettings();
+}
+
+void WidgetGame::tick()
+{
+    s3eDeviceYield(33);
+    game->inputManager.update();
+}
