@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -111,6 +112,118 @@ TEST_F(ImageInventory, EverySheetExistsInAllSetsAndNoDrawnFrameIsEmpty)
                     EXPECT_TRUE(anyVisible(img.get(), r.frameX(i) * scale, r.y * scale,
                                            r.w * scale, r.h * scale))
                         << r.name << " frame " << i << " is fully transparent";
+        }
+    }
+}
+
+// Pictures that are meant to show the same pixels: one is a crop or another
+// use of the other (the left sign is the bomb, the right sign and the wall
+// are cut from the ground tiles, the default creature records from the plain
+// creature's row, and so on).
+bool sharedOnPurpose(const std::string& sheet, const std::string& a, const std::string& b)
+{
+    auto pair = [&](const std::string& x, const std::string& y) {
+        return (a == x && b == y) || (a == y && b == x);
+    };
+    auto oneStartsWith = [&](const std::string& x, const std::string& prefix) {
+        return (a == x && b.rfind(prefix, 0) == 0) || (b == x && a.rfind(prefix, 0) == 0);
+    };
+    if (sheet == "world/environment.png")
+        return pair("sign_left", "bomb") || pair("layer_mid", "menu_front_hill") ||
+               pair("wall", "sign_right") ||
+               oneStartsWith("wall", "box_") || oneStartsWith("sign_right", "box_");
+    if (sheet == "quorbles/quorbles.png")
+        return a.rfind("default_", 0) == 0 || b.rfind("default_", 0) == 0;
+    return pair("level", "page") || pair("button", "map_select") || pair("button", "share");
+}
+
+// Where two different pictures share pixels of a sheet, those pixels stay
+// clear, so neither picture shows a piece of the other.
+TEST_F(ImageInventory, PicturesThatTouchKeepTheSharedPixelsClear)
+{
+    int checked = 0;
+    for (const SheetSpec& s : sheets_) {
+        struct Frame {
+            std::string name;
+            int x, y, w, h;
+        };
+        std::vector<Frame> frames;
+        for (const ImageRect& r : s.rects)
+            for (int i = 0; i < r.frames; ++i)
+                frames.push_back({r.name, r.frameX(i), r.y, r.w, r.h});
+        std::vector<std::pair<size_t, size_t>> overlaps;
+        for (size_t a = 0; a < frames.size(); ++a)
+            for (size_t b = a + 1; b < frames.size(); ++b) {
+                const Frame& A = frames[a];
+                const Frame& B = frames[b];
+                const bool touch = std::max(A.x, B.x) < std::min(A.x + A.w, B.x + B.w) &&
+                                   std::max(A.y, B.y) < std::min(A.y + A.h, B.y + B.h);
+                if (touch && !sharedOnPurpose(s.name, A.name, B.name))
+                    overlaps.push_back({a, b});
+            }
+        if (overlaps.empty())
+            continue;
+        for (int scale : images::kScales) {
+            Surface img = loadRgba(dataRoot() + "/" + s.file(scale));
+            ASSERT_TRUE(img) << s.file(scale);
+            for (auto [a, b] : overlaps) {
+                const Frame& A = frames[a];
+                const Frame& B = frames[b];
+                const int x0 = std::max(A.x, B.x);
+                const int y0 = std::max(A.y, B.y);
+                const int x1 = std::min(A.x + A.w, B.x + B.w);
+                const int y1 = std::min(A.y + A.h, B.y + B.h);
+                EXPECT_FALSE(anyVisible(img.get(), x0 * scale, y0 * scale, (x1 - x0) * scale,
+                                        (y1 - y0) * scale))
+                    << s.file(scale) << ": " << A.name << " and " << B.name << " share visible pixels";
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// Mean difference of all four channels between two pixel columns of a
+// picture (image pixels), 0 to 255.
+double columnDifference(const SDL_Surface* s, int xa, int xb, int y, int h)
+{
+    const auto* pixels = static_cast<const uint8_t*>(s->pixels);
+    double sum = 0;
+    for (int row = y; row < y + h; ++row)
+        for (int c = 0; c < 4; ++c)
+            sum += std::abs(int(pixels[row * s->pitch + xa * 4 + c]) -
+                            int(pixels[row * s->pitch + xb * 4 + c]));
+    return sum / (4.0 * h);
+}
+
+// Pictures the game repeats side by side: the last column runs on into the
+// first, so no seam shows where two copies meet.
+TEST_F(ImageInventory, TiledPicturesJoinWithoutSeams)
+{
+    struct Case {
+        const char* rect;
+        int period;  // the drawn width at which the game repeats it
+    };
+    const Case cases[] = {
+        {"layer_back", 510}, {"layer_mid", 510}, {"layer_front", 510},
+        {"menu_front_hill", 492}, {"sky", 69}, {"water_back", 256}, {"water_front", 256},
+        {"spike", 64}, {"box_top_a", 32}, {"box_top_b", 32}, {"box_interior_0", 32},
+    };
+    const SheetSpec* env = find("gfx/", "world/environment.png");
+    ASSERT_TRUE(env);
+    for (int scale : images::kScales) {
+        Surface img = loadRgba(dataRoot() + "/" + env->file(scale));
+        ASSERT_TRUE(img);
+        for (const Case& c : cases) {
+            const ImageRect& r = env->rect(c.rect);
+            const int first = r.x * scale;
+            const int last = (r.x + c.period) * scale - 1;
+            // Neighbouring columns inside the picture set the yardstick.
+            const double inside =
+                std::max(columnDifference(img.get(), first, first + 1, r.y * scale, r.h * scale),
+                         columnDifference(img.get(), last - 1, last, r.y * scale, r.h * scale));
+            const double seam = columnDifference(img.get(), last, first, r.y * scale, r.h * scale);
+            EXPECT_LE(seam, inside + 4.0) << c.rect << " at scale " << scale;
         }
     }
 }

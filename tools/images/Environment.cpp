@@ -690,7 +690,7 @@ void drawDecorations(cairo_t* cr, const SheetSpec& s)
     });
     inFrame(cr, s.rect("bone"), 0, [&](double w, double h) {
         // The left two columns are shared with the down arrow.
-        drawBone(cr, 14, h - 14, w - 11, 12, 8);
+        drawBone(cr, 18, h - 15, w - 16, 15, 7);
     });
     inFrame(cr, s.rect("owl"), 0, [&](double w, double h) {
         ellipsePath(cr, w / 2, h * 0.55, w * 0.38, h * 0.42);
@@ -1442,9 +1442,9 @@ void drawBurger(cairo_t* cr, double w, double h)
 
 void drawClubMate(cairo_t* cr, double w, double h)
 {
-    // A fizzy soda bottle; kept inside 0..29 across so the goal beside it
-    // never reaches it.
-    const double cx = 15.5;
+    // A fizzy soda bottle, kept right of the goal's last ten columns, which
+    // this picture shares.
+    const double cx = 20.0;
     cairo_new_path(cr);
     cairo_move_to(cr, cx - 2.5, 2);
     cairo_line_to(cr, cx + 2.5, 2);
