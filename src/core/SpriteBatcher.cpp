@@ -7,6 +7,7 @@ namespace {
 // The batch: fixed arrays laid out as the graphics layer takes them.
 const gfx::Texture* batchTexture = nullptr;   // not owned; null when empty
 int quadCount = 0;
+int batchAlphaMode = 0;   // the 2D alpha mode the queued quads were drawn in
 int16_t positions[kSpriteBatchCapacity * 8];  // 4 vertices (x, y) per quad
 int16_t texCoords[kSpriteBatchCapacity * 8];  // 4 vertices (u, v) per quad
 uint32_t colours[kSpriteBatchCapacity * 4];
@@ -84,9 +85,14 @@ void drawImageRegion(const gfx::Texture* texture, Point16 destPos, Size16 destSi
     // A texture that did not load has no pixels to sample (and no size to divide by).
     if (!texture || texture->getWidth() == 0 || texture->getHeight() == 0)
         return;
-    if ((batchTexture && batchTexture != texture) || quadCount >= kSpriteBatchCapacity)
+    // A batch is one texture in one alpha mode: a translucent or glowing sprite
+    // keeps its look even when its caller resets the mode before the flush.
+    const int alphaMode = draw2d::getAlphaMode();
+    if ((batchTexture && (batchTexture != texture || batchAlphaMode != alphaMode))
+        || quadCount >= kSpriteBatchCapacity)
         flushSprites();
     batchTexture = texture;
+    batchAlphaMode = alphaMode;
 
     SpriteQuadState state;
     state.textureWidth = texture->getWidth();
@@ -115,8 +121,12 @@ void flushSprites()
 {
     if (!batchTexture)
         return;
-    if (quadCount > 0)
+    if (quadCount > 0) {
+        const int current = draw2d::getAlphaMode();
+        draw2d::setAlphaMode(batchAlphaMode);
         gfx::drawQuads(*batchTexture, positions, texCoords, colours, quadCount);
+        draw2d::setAlphaMode(current);
+    }
     gfx::flush();
     quadCount = 0;
     batchTexture = nullptr;

@@ -220,4 +220,24 @@ TEST_F(SpriteBatchTest, PixelsShowTheChosenRegionMirroredAndTinted)
     EXPECT_EQ(readScreenPixel(90, 90), 0xFF000000u);
 }
 
+TEST_F(SpriteBatchTest, AQuadKeepsTheAlphaModeItWasQueuedIn)
+{
+    setup.clearScreen();
+    // A glowing sprite whose caller restores the normal mode before anything flushes.
+    draw2d::setColour(0xFF808080);
+    draw2d::setAlphaMode(draw2d::ALPHA_ADD);
+    drawImageRegionUnscaled(white, {100, 100}, {0, 0}, {16, 16});
+    drawImageRegionUnscaled(white, {104, 100}, {0, 0}, {16, 16});
+    draw2d::setAlphaMode(draw2d::ALPHA_NORMAL);
+    const uint64_t before = gfx::submissionCount();
+    drawImageRegionUnscaled(white, {200, 100}, {0, 0}, {16, 16});
+    EXPECT_EQ(gfx::submissionCount(), before + 1);   // a new mode starts a new batch
+    flushSprites();
+    EXPECT_EQ(draw2d::getAlphaMode(), draw2d::ALPHA_NORMAL);
+
+    // Where the two additive quads overlap, grey adds up to white.
+    EXPECT_EQ(readScreenPixel(110, 108), 0xFFFFFFFFu);
+    EXPECT_EQ(readScreenPixel(208, 108), 0xFF808080u);
+}
+
 } // namespace
