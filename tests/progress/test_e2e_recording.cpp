@@ -1,0 +1,233 @@
+// The real game on the virtual clock: level play feeding the player's statistics,
+// a passed run recorded on the pack's own map entry, and the splash steps of the
+// built-in packs.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/Game.h"
+#include "core/IngameState.h"
+#include "level/Map.h"
+#include "progress/PlayerProgress.h"
+#include "support/E2EHarness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint64_t kStepMs = 33;
+constexpr uint64_t kLevelStartMs = 500;
+
+std::string readReal(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+size_t countOf(const std::string& text, const std::string& what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+struct Counters {
+    int32_t levelsStarted = -1, saved = -1, timePlayed = -1;
+};
+
+TEST(ProgressEndToEnd, FirstLevelRaisesCountersAndItsPassIsRecordedOnce)
+{
+    E2EHarness harness;
+    MapPack* pack = nullptr;
+    Counters before, atEnd, after;
+    bool ended = false, done = false;
+    int32_t score = -1, pointsNeeded = -1, place = -1;
+    uint64_t timeMs = 0;
+
+    harness.at(kLevelStartMs - 100, [&] {
+        Game* game = Game::instance();
+        ASSERT_NE(game->progress, nullptr);
+        for (auto& candidate : game->progress->mapPacks.packs)
+            if (candidate->path == "./maps/korvane1/")
+                pack = candidate.get();
+        ASSERT_NE(pack, nullptr);
+        ASSERT_GE(pack->loadMaps(false).size(), 3u);
+        game->currentPack = pack;
+        game->currentMapEntry = 0;
+        PlayerProgress& p = *game->progress;
+        before = {p.levels_started, p.quorbles_saved, p.time_played};
+    });
+    harness.startLevel(kLevelStartMs, "xml/maps/korvane1/map01.xml");
+    // The first level's script: hold right until the crowd is home.
+    harness.keyDown(kLevelStartMs + 5 * kStepMs, SDL_SCANCODE_RIGHT);
+    harness.keyUp(kLevelStartMs + 400 * kStepMs, SDL_SCANCODE_RIGHT);
+    harness.everyYield([&](uint64_t t) {
+        Game* game = Game::existing();
+        if (!game || !game->progress || t < kLevelStartMs || done)
+            return;
+        PlayerProgress& p = *game->progress;
+        if (ended) {
+            // The map is gone now: its play time has been added.
+            after = {p.levels_started, p.quorbles_saved, p.time_played};
+            p.save();
+            done = true;
+            game->quit();
+            return;
+        }
+        Map* map = game->currentMap();
+        if (!map || !map->creatures.empty() || map->levelEndPending)
+            return;
+        ended = true;
+        atEnd = {p.levels_started, p.quorbles_saved, p.time_played};
+        score = map->score;
+        timeMs = map->timeMs;
+        MapData* data = game->currentMapData();
+        ASSERT_NE(data, nullptr);
+        pointsNeeded = data->points_needed;
+        // What the level end records for a passed level.
+        if (score >= pointsNeeded) {
+            p.points_collected += score;
+            if (score > p.highest_score)
+                p.highest_score = score;
+            place = data->addHighScore(score, timeMs);
+            if (!data->completed) {
+                data->completed = true;
+                ++game->currentPack->finishedMaps;
+                game->currentPack->unlockNextMap();
+            }
+        }
+        data->saveProgress();
+        p.save();
+        p.achievementList.save();
+        game->currentPack->saveProgress();
+        // Leave the level: the map is destroyed with its state.
+        game->changeState(new IngameState());
+    });
+    harness.quitAt(kLevelStartMs + 500 * kStepMs);
+    harness.run();
+
+    ASSERT_TRUE(ended) << "the first level did not end";
+    ASSERT_TRUE(done);
+    EXPECT_EQ(pointsNeeded, 40) << "points needed come from the pack's entry of the level";
+    ASSERT_GE(score, pointsNeeded);
+    EXPECT_EQ(place, 1);
+    EXPECT_EQ(atEnd.levelsStarted, before.levelsStarted + 1);
+    EXPECT_GT(atEnd.saved, before.saved);
+    EXPECT_EQ(after.saved, atEnd.saved);
+    EXPECT_EQ(after.timePlayed, before.timePlayed + static_cast<int32_t>(timeMs / 1000)) << timeMs;
+    EXPECT_GT(after.timePlayed, before.timePlayed);
+
+    const std::string persistence = harness.userRoot() + "/xml/persistence/";
+    const std::string stats = readReal(persistence + "persistence.xml");
+    EXPECT_NE(stats.find("quorbles_saved=\"" + std::to_string(after.saved) + "\""), std::string::npos) << stats;
+    EXPECT_NE(stats.find("time_played=\"" + std::to_string(after.timePlayed) + "\""), std::string::npos) << stats;
+    EXPECT_NE(stats.find("levels_started=\"" + std::to_string(after.levelsStarted) + "\""), std::string::npos);
+    EXPECT_NE(stats.find("points_collected=\"" + std::to_string(score) + "\""), std::string::npos) << stats;
+
+    const std::string map01 = readReal(persistence + "maps/korvane1/map01.xml");
+    EXPECT_EQ(countOf(map01, "<HighScore "), 10u) << map01;
+    EXPECT_EQ(countOf(map01, "points=\"0\" time=\"0\""), 9u) << map01;   // the run is there once
+    EXPECT_NE(map01.find("<HighScore points=\"" + std::to_string(score) + "\" time=\"" + std::to_string(timeMs)
+                         + "\" />"), std::string::npos) << map01;
+    EXPECT_NE(map01.find("<MapData completed=\"1\" visible=\"1\" unlocked=\"1\" />"), std::string::npos) << map01;
+    EXPECT_NE(readReal(persistence + "maps/korvane1/map03.xml").find("unlocked=\"1\""), std::string::npos)
+        << "passing the first map opens the third (two are open from the start)";
+    EXPECT_EQ(readReal(persistence + "maps/korvane1/mappack.xml"),
+              "<?xml version=\"1.0\" ?>\n<Mappack completed=\"0\" visible=\"1\" unlocked=\"1\" totalMaps=\"3\" "
+              "finishedMaps=\"1\" />\n");
+    EXPECT_FALSE(fs::exists(persistence + "maps/korvane1/map01.xml.tmp"));
+}
+
+// A data root with the splash images (solid colours, so the bar can be measured)
+// and a built-in list of two packs.
+class TwoPackData {
+public:
+    TwoPackData()
+    {
+        char pattern[] = "/tmp/quorble-progress-data-XXXXXX";
+        root_ = mkdtemp(pattern);
+        for (int scale : {1, 2, 4}) {
+            const std::string dir = root_ + "/gfx/" + std::to_string(1024 * scale) + "/";
+            fs::create_directories(dir);
+            writeSolid(dir + "splash_bg.png", 480 * scale, 320 * scale, 0, 0, 255);
+            writeSolid(dir + "splash_fg.png", 480 * scale, 320 * scale, 255, 0, 0);
+        }
+        write("xml/maps/mappacks_korvane.xml",
+              "<Mappacks><Mappack path=\"./maps/a/\"/><Mappack path=\"./maps/b/\"/></Mappacks>");
+        write("xml/maps/a/mappack.xml", "<Mappack name=\"A\"/>");
+        write("xml/maps/b/mappack.xml", "<Mappack name=\"B\"/>");
+    }
+    ~TwoPackData()
+    {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    const std::string& root() const { return root_; }
+
+private:
+    void write(const std::string& gamePath, const std::string& text) const
+    {
+        const fs::path path = fs::path(root_) / gamePath;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+    static void writeSolid(const std::string& path, int w, int h, Uint8 r, Uint8 g, Uint8 b)
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
+        IMG_SavePNG(s, path.c_str());
+        SDL_FreeSurface(s);
+    }
+    std::string root_;
+};
+
+// Width of the red run from the left on the middle row of the current frame.
+int barWidth()
+{
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    if (!E2EHarness::grabFrame(px, w, h))
+        return -1;
+    int x = 0;
+    for (; x < w; ++x) {
+        const uint32_t p = px[static_cast<size_t>(h / 2 * w + x)];
+        if (!((p & 0xff) > 200 && ((p >> 16) & 0xff) < 60))
+            break;
+    }
+    return x;
+}
+
+TEST(ProgressEndToEnd, SplashAdvancesByFourPerBuiltInPack)
+{
+    TwoPackData data;
+    E2EHarness run;
+    run.setDataRoot(data.root());
+    run.setWindowSize(1000, 640);
+    std::vector<int> widths;
+    bool inLoop = false;
+    run.everyFrame([&] {
+        if (!inLoop)
+            widths.push_back(barWidth());
+    });
+    run.everyYield([&](uint64_t) {
+        Game* game = Game::existing();
+        if (game && game->state)
+            inLoop = true;
+    });
+    run.quitAt(200);
+    EXPECT_EQ(0, run.run());
+    const std::vector<int> expected = {200, 300, 300, 340, 380, 700, 750, 1000};
+    ASSERT_GE(widths.size(), expected.size());
+    EXPECT_EQ(expected, std::vector<int>(widths.end() - static_cast<long>(expected.size()), widths.end()));
+}
+
+} // namespace
