@@ -13,6 +13,8 @@
 #include "core/GameMain.h"
 #include "core/IngameState.h"
 #include "platform/Platform.h"
+#include "progress/MapPacks.h"
+#include "progress/PlayerProgress.h"
 #include "platform/s3eTimer.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +99,26 @@ void E2EHarness::startLevel(uint64_t ms, const std::string& levelPath)
         auto* state = new IngameState();
         game->changeState(state);
         state->loadLevel(levelPath);
+        game->resetFrameTimer();
+    });
+}
+
+void E2EHarness::startPackLevel(uint64_t ms, int packIndex, int mapIndex)
+{
+    at(ms, [packIndex, mapIndex] {
+        Game* game = Game::instance();
+        auto& packs = game->progress->mapPacks.packs;
+        if (packIndex < 0 || static_cast<size_t>(packIndex) >= packs.size())
+            return;
+        MapPack* pack = packs[static_cast<size_t>(packIndex)].get();
+        auto& maps = pack->loadMaps(false);
+        if (mapIndex < 0 || static_cast<size_t>(mapIndex) >= maps.size())
+            return;
+        game->currentPack = pack;
+        game->currentMapEntry = mapIndex;
+        auto* state = new IngameState();
+        game->changeState(state);
+        state->loadLevel(maps[static_cast<size_t>(mapIndex)]->levelPath());
         game->resetFrameTimer();
     });
 }

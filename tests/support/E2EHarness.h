@@ -43,6 +43,9 @@ public:
 
     // Makes an in-game state with the level at path (a data-root game path) at ms.
     void startLevel(uint64_t ms, const std::string& levelPath);
+    // Starts map mapIndex of built-in pack packIndex at ms, as the map selection
+    // does: the pack and map become the game's current ones, then the level loads.
+    void startPackLevel(uint64_t ms, int packIndex, int mapIndex);
 
     // Runs gameMain to its end; returns its exit code. The standard error
     // output of the run is kept in trace().
