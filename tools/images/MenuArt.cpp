@@ -239,7 +239,7 @@ void menuFrame(cairo_t* cr, double w, double h)
     // A soft vignette and leafy corners; the middle stays clear.
     cairo_pattern_t* v = cairo_pattern_create_radial(w / 2, h / 2, h * 0.45, w / 2, h / 2, w * 0.62);
     addStop(v, 0, 0x1a1030, 0.0);
-    addStop(v, 1, 0x1a1030, 0.35);
+    addStop(v, 1, 0x1a1030, 0.22);
     cairo_new_path(cr);
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_set_source(cr, v);

@@ -62,20 +62,22 @@ void drawCloud(cairo_t* cr, double x, double y, double w, double h, uint32_t see
     Rng rng(seed);
     struct Puff { double cx, cy, r; };
     std::vector<Puff> puffs;
-    const double baseR = h * 0.30;
-    // A flat-ish bottom row and a few bigger puffs on top.
-    const int bottom = std::max(3, int(w / (baseR * 1.3)));
+    // A flat bottom row of small puffs, a big puff in the middle on top and
+    // two medium ones beside it.
+    const double baseR = h * 0.24;
+    const int bottom = std::max(3, int(w / (baseR * 1.5)));
     for (int i = 0; i < bottom; ++i) {
         const double t = (i + 0.5) / bottom;
-        puffs.push_back({x + baseR + t * (w - 2 * baseR) * 1.0 - (t - 0.5) * 2.0,
-                         y + h - baseR - 1.5, baseR * rng.uniform(0.85, 1.0)});
+        puffs.push_back({x + baseR + t * (w - 2 * baseR), y + h - baseR - 1.5,
+                         baseR * rng.uniform(0.9, 1.1)});
     }
-    const int top = std::max(2, bottom - 1);
-    for (int i = 0; i < top; ++i) {
-        const double t = (i + 0.5) / top;
-        const double r = h * rng.uniform(0.32, 0.42);
-        const double cx = x + w * (0.22 + 0.56 * t);
-        puffs.push_back({cx, y + r + 1.5 + rng.uniform(0, h * 0.12), r});
+    const double mid = x + w * rng.uniform(0.45, 0.55);
+    puffs.push_back({mid, y + h * 0.45, h * 0.43});
+    puffs.push_back({x + w * 0.27, y + h * 0.55, h * rng.uniform(0.3, 0.36)});
+    puffs.push_back({x + w * 0.73, y + h * 0.52, h * rng.uniform(0.3, 0.36)});
+    if (w > h * 2.2) {
+        puffs.push_back({x + w * 0.38, y + h * 0.4, h * 0.3});
+        puffs.push_back({x + w * 0.62, y + h * 0.38, h * 0.32});
     }
     // Keep every puff inside the box.
     for (Puff& p : puffs) {
