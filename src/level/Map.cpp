@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "core/Button.h"
 #include "core/DrawableImage.h"
@@ -14,6 +15,7 @@
 #include "level/Box.h"
 #include "level/GameLinks.h"
 #include "level/Home.h"
+#include "level/ObjectFactory.h"
 #include "level/QuorbleType.h"
 #include "level/TutorialBox.h"
 #include "level/XmlReading.h"
@@ -48,14 +50,6 @@ constexpr DecorationSource kDecorations[] = {
     {"danger", 480, 352, 128, 128},   {"root", 425, 203, 77, 71},      {"bone", 126, 193, 74, 55},
     {"skull2", 226, 108, 96, 79},     {"dino", 746, 483, 275, 145},    {"firtree", 329, 240, 85, 94},
     {"dirt", 626, 362, 128, 112},     {"owl", 351, 171, 63, 62},       {"wall", 20, 21, 64, 64},
-};
-
-// Level objects whose elements are known but which this build does not make yet:
-// they are read past, so every level file loads.
-constexpr const char* kNotYetBuilt[] = {
-    "Water", "Spikes", "Spawner", "Firetrap", "Portal", "BanBan", "Shark", "HerpDerp", "Trophy", "Key",
-    "MovingBox", "Lock", "NoJump", "Bomb", "AirTank", "Alcohol", "Burger", "ClubMate", "Pogostick", "Salad",
-    "SexUp", "GreenSlime", "Door", "Accelerator", "Trampoline", "BombDoor",
 };
 
 std::string lowerCase(std::string text)
@@ -222,33 +216,44 @@ void Map::cacheBody(size_t index)
         cache.top = r.y;
         cache.right = r.x + r.width;
         cache.bottom = r.y + r.height;
+    } else {
+        // Never ruled out by the quick test: such objects answer collidesWith themselves.
+        cache.left = cache.top = -std::numeric_limits<double>::infinity();
+        cache.right = cache.bottom = std::numeric_limits<double>::infinity();
     }
 }
 
 void Map::touchPass(Quorble& creature, Pass pass)
 {
-    const bool boxBody = creature.body && creature.body->getType() == CollisionBody::BOX;
-    const Rect* creatureRect = boxBody ? &static_cast<const CollisionBox&>(*creature.body).rect : nullptr;
-
-    for (size_t i = 0; i < entities.size();) {
+    size_t i = 0;
+    while (true) {
+        // Read anew after every touch: touches move the creature.
+        const bool boxBody = creature.body && creature.body->getType() == CollisionBody::BOX;
+        const Rect* creatureRect = boxBody ? &static_cast<const CollisionBox&>(*creature.body).rect : nullptr;
         // Objects appended during the walk join it.
-        if (bodyCache_.size() < entities.size()) {
+        const size_t count = entities.size();
+        if (bodyCache_.size() < count) {
             const size_t old = bodyCache_.size();
-            bodyCache_.resize(entities.size());
-            for (size_t k = old; k < entities.size(); ++k) cacheBody(k);
+            bodyCache_.resize(count);
+            for (size_t k = old; k < count; ++k) cacheBody(k);
         }
-        const BodyCache& cache = bodyCache_[i];
+        // The quick test of each body with the creature's box (the box test of
+        // the object's body with the creature's, edges touching), up to a candidate.
+        if (creatureRect) {
+            const double left = creatureRect->x;
+            const double top = creatureRect->y;
+            const double right = left + creatureRect->width;
+            const double bottom = top + creatureRect->height;
+            const BodyCache* cache = bodyCache_.data();
+            while (i < count
+                   && (top > cache[i].bottom || cache[i].top > bottom || left > cache[i].right || cache[i].left > right)) {
+                ++i;
+            }
+        }
+        if (i >= count) break;
+
         Entity& entity = *entities[i];
-        bool hit;
-        if (cache.plain && creatureRect) {
-            // The box test of the entity's body with the creature's, edges touching.
-            const Rect& c = *creatureRect;
-            hit = !(c.y > cache.bottom || cache.top > c.y + c.height || c.x > cache.right
-                    || cache.left > c.x + c.width);
-        } else {
-            hit = entity.collidesWith(creature);
-        }
-        if (!hit) {
+        if (!(bodyCache_[i].plain && creatureRect) && !entity.collidesWith(creature)) {
             ++i;
             continue;
         }
@@ -496,10 +501,8 @@ Entity* Map::createEntity(const TiXmlElement& element)
         loadTutorial(element);
         return nullptr;
     }
-    for (const char* later : kNotYetBuilt) {
-        if (named(name, later)) return nullptr;
-    }
-    return nullptr;
+    // Every other level object (and the water).
+    return levelobjects::create(*this, element);
 }
 
 Quorble* Map::loadQuorble(const TiXmlElement& element)
@@ -545,12 +548,7 @@ Entity* Map::loadGoal(const TiXmlElement& element)
 
 Entity* Map::loadSwitch(const TiXmlElement& element)
 {
-    // The switch's children are level objects of their own and come first; the
-    // switch itself (which links them) is made by a later build.
-    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
-        createEntity(*child);
-    }
-    return nullptr;
+    return levelobjects::loadSwitch(*this, element);
 }
 
 void Map::loadTutorial(const TiXmlElement& element)
