@@ -33,10 +33,10 @@ void Box::draw()
 {
     if (!body) return;
     const Vector2 size = body->getSize();
-    const int32_t W = static_cast<int32_t>(size.x);
-    const int32_t H = static_cast<int32_t>(size.y);
-    const int32_t X = truncateToInt(position.x);
-    const int32_t Y = truncateToInt(position.y) - 1;
+    const int64_t W = truncateToInt(size.x);
+    const int64_t H = truncateToInt(size.y);
+    const int64_t X = truncateToInt(position.x);
+    const int64_t Y = int64_t{truncateToInt(position.y)} - 1;
     const Size16 corner{16, 16};
     const Size16 horizontal{32, 16};
     const Size16 vertical{16, 32};
@@ -47,27 +47,27 @@ void Box::draw()
 
     uint32_t counter = 0;
     drawAt(at(X, Y), tiles->topLeft, corner);
-    drawAt(at(X, int64_t{Y} + H - 16), tiles->bottomLeft, corner);
+    drawAt(at(X, Y + H - 16), tiles->bottomLeft, corner);
 
     int64_t count = 0;
-    for (int64_t i = 0; i < int64_t{W} - 32; i += 32, ++count) {
+    for (int64_t i = 0; i < W - 32; i += 32, ++count) {
         drawAt(at(X + 16 + i, Y), tiles->top[counter % 2], horizontal);
-        drawAt(at(X + 16 + i, int64_t{Y} + H - 16), tiles->bottom[counter % 2], horizontal);
+        drawAt(at(X + 16 + i, Y + H - 16), tiles->bottom[counter % 2], horizontal);
         ++counter;
     }
     const int64_t rightX = X + 16 + 32 * count;
     drawAt(at(rightX, Y), tiles->topRight, corner);
-    drawAt(at(rightX, int64_t{Y} + H - 16), tiles->bottomRight, corner);
+    drawAt(at(rightX, Y + H - 16), tiles->bottomRight, corner);
 
-    for (int64_t j = 0; j < int64_t{H} - 32; j += 32) {
+    for (int64_t j = 0; j < H - 32; j += 32) {
         drawAt(at(X, Y + 16 + j), tiles->left[counter % 2], vertical);
         ++counter;
-        drawAt(at(int64_t{X} + W - 16, Y + 16 + j), tiles->right[counter % 2], vertical);
+        drawAt(at(X + W - 16, Y + 16 + j), tiles->right[counter % 2], vertical);
         ++counter;
     }
 
-    for (int64_t i = 16; i < int64_t{W} - 32; i += 32) {
-        for (int64_t y = int64_t{Y} + 16; y < int64_t{Y} + H - 16; y += 32) {
+    for (int64_t i = 16; i < W - 32; i += 32) {
+        for (int64_t y = int64_t{Y} + 16; y < Y + H - 16; y += 32) {
             drawAt(at(X + i, y), tiles->interior[counter % 4], interior);
             ++counter;
         }

@@ -11,7 +11,7 @@
 Home::Home(int32_t x, int32_t y, bool* levelEndFlag)
     : Entity("environment", "world", 1, 864, 1, kWidth, kHeight, 0.0),
       levelEndPending(levelEndFlag),
-      exhaust("environment", "world", 1, 917, 288, 30, 31, 5.0, x + 40, y + 226)
+      exhaust("environment", "world", 1, 917, 288, 30, 31, 5.0, truncateToInt(x + 40.0), truncateToInt(y + 226.0))
 {
     solid = false;
     fixedBody = true;
