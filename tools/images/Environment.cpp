@@ -137,7 +137,52 @@ void pieceBorder(cairo_t* cr, PieceKind k, double w, double h, uint32_t ink)
     cairo_stroke(cr);
 }
 
-void paintPiece(cairo_t* cr, const TileStyle& st, PieceKind k, double w, double h, int variant)
+// Light stones set into the ground: the same look for the random stones of
+// the tiles and for the arrow of the right sign, so the sign's pieces read as
+// two more stones wherever the ground shows them.
+void stoneFill(cairo_t* cr, double y0, double y1)
+{
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    fillVertical(cr, y0, 0xfbe8c8, y1, 0xe8c490, 0x6a4020, 1.4);
+}
+
+void randomStone(cairo_t* cr, double cx, double cy, double r, Rng& rng)
+{
+    // Lumps of three to seven corners, some long like bars, some wedges.
+    const int n = rng.range(3, 7);
+    const double turn = rng.uniform(0, 2 * kPi);
+    const double stretch = rng.uniform(1.0, 1.6);
+    cairo_new_path(cr);
+    for (int i = 0; i < n; ++i) {
+        const double a = turn + i * 2 * kPi / n;
+        const double rr = r * rng.uniform(0.75, 1.0);
+        cairo_line_to(cr, cx + std::cos(a) * rr * stretch, cy + std::sin(a) * rr * 0.85);
+    }
+    cairo_close_path(cr);
+    stoneFill(cr, cy - r, cy + r);
+}
+
+// The lumpy wedge of the right sign's arrow head, turned by `angle` around
+// its middle. The inner tiles carry one each, pointing four different ways,
+// so the ground shows no direction.
+void wedgeStone(cairo_t* cr, double cx, double cy, double angle)
+{
+    const double pts[] = {-5.7, -6.5, -1.0, -4.9, 5.6, -0.5, 0.6, 4.1, -5.4, 6.5, -4.4, -0.1};
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, angle);
+    cairo_scale(cr, 0.85, 0.85);
+    polygonPath(cr, pts, 6);
+    cairo_restore(cr);
+    stoneFill(cr, cy - 6.5, cy + 6.5);
+}
+
+// Which part of a piece the right sign also shows, so no random stone lands
+// there: the sign's own stones sit in it.
+enum class SignArea { None, Left, Top, TopLeft };
+
+void paintPiece(cairo_t* cr, const TileStyle& st, PieceKind k, double w, double h, int variant,
+                SignArea sign = SignArea::None)
 {
     const Sides s = sidesOf(k);
     cairo_save(cr);
@@ -163,6 +208,31 @@ void paintPiece(cairo_t* cr, const TileStyle& st, PieceKind k, double w, double 
             ellipsePath(cr, rng.uniform(2, w - 2), rng.uniform(s.top ? 12 : 2, h - 2), 0.7, 0.5);
             setColour(cr, st.fillDark, 0.6);
             cairo_fill(cr);
+        }
+        // One bigger stone in the edges and inner tiles, whole inside the piece.
+        const bool corner = !(k == PieceKind::Top || k == PieceKind::Bottom || k == PieceKind::Left ||
+                              k == PieceKind::Right || k == PieceKind::Interior);
+        if (!corner) {
+            const double r = rng.uniform(3.6, 5.0);
+            double x0 = r * 1.6 + 2.5, x1 = w - r * 1.6 - 2.5;
+            double y0 = (s.top ? 11.0 : 2.5) + r, y1 = h - (s.bottom ? 6.0 : 2.5) - r;
+            if (sign == SignArea::Left)
+                x0 = std::max(x0, 17.0 + r * 1.6);
+            if (sign == SignArea::Top)
+                y0 = std::max(y0, 17.0 + r);
+            if (sign == SignArea::TopLeft) {
+                x0 = std::max(x0, 17.0 + r * 1.6);
+                y0 = std::max(y0, 17.0 + r);
+            }
+            if (x1 > x0 && y1 > y0)
+                randomStone(cr, rng.uniform(x0, x1), rng.uniform(y0, y1), r, rng);
+        }
+        if (k == PieceKind::Interior && variant > 0) {
+            // Wedges pointing left, up and down; the first tile's, pointing
+            // right, is the sign's arrow head.
+            const double angles[] = {0.0, kPi, -kPi / 2, kPi / 2};
+            const double spots[][2] = {{0, 0}, {22.5, 11.0}, {10.5, 21.5}, {21.0, 20.5}};
+            wedgeStone(cr, spots[variant][0], spots[variant][1], angles[variant]);
         }
     } else if (st.kind == TileStyle::Platform) {
         // Wooden planks, 8 units high; the joints stay inside the piece.
@@ -326,9 +396,16 @@ void paintTileFamily(cairo_t* cr, const SheetSpec& s, const std::string& family,
     cairo_rectangle(cr, i0.x, i0.y, i3.x + i3.w - i0.x + 2, i3.y + i3.h - i0.y + 2);
     setColour(cr, st.fill);
     cairo_fill(cr);
-    for (const PieceName& p : kPieces)
+    for (const PieceName& p : kPieces) {
+        SignArea sign = SignArea::None;
+        if (family == "box") {
+            const std::string n = p.name;
+            sign = n == "top_a" ? SignArea::Left : n == "left_a" ? SignArea::Top
+                 : n == "interior_0" ? SignArea::TopLeft : SignArea::None;
+        }
         inFrame(cr, s.rect(family + "_" + p.name), 0,
-                [&](double w, double h) { paintPiece(cr, st, p.kind, w, h, p.variant); });
+                [&](double w, double h) { paintPiece(cr, st, p.kind, w, h, p.variant, sign); });
+    }
 }
 
 // The right arrow sign is cut from the ground tiles' corner. Its arrow is set
@@ -350,12 +427,9 @@ void paintRightSign(cairo_t* cr, const ImageRect& r)
         paintPiece(cr, kGround, PieceKind::Interior, 32, 32, 0);
     });
     inFrame(cr, r, 0, [&](double, double) {
-        roundedRectPath(cr, 3.0, 20.5, 12.0, 7.0, 3.0);
-        fillVertical(cr, 20.5, 0xfff3d6, 27.5, 0xf2cf98, 0x5a3418, 1.5);
-        const double head[] = {17.8, 16.8, 30.0, 24.0, 17.8, 31.2};
-        polygonPath(cr, head, 3);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        fillVertical(cr, 16.8, 0xfff3d6, 31.2, 0xf2cf98, 0x5a3418, 1.5);
+        roundedRectPath(cr, 4.0, 21.0, 11.0, 6.2, 2.8);
+        stoneFill(cr, 21.0, 27.2);
+        wedgeStone(cr, 23.2, 24.1, 0.0);
         highlight(cr, 8.5, 22.6, 3.5, 0.9, 0.6);
     });
 }

@@ -190,30 +190,35 @@ void drawCrestTrees(cairo_t* cr, double w, const HillStyle& s, double margin, ui
 
 void drawMountains(cairo_t* cr, double w, double h)
 {
-    struct Peak { double x, top, half; uint32_t c; };
+    // Drawn once, so the range stands on its own: the outer slopes reach the
+    // bottom corners and the sides stay clear.
+    struct Peak { double x, top, footL, footR; uint32_t c; };
     const Peak peaks[] = {
-        {w * 0.18, h * 0.30, w * 0.26, 0x9fb0e6},
-        {w * 0.52, h * 0.08, w * 0.32, 0x8b9fe0},
-        {w * 0.85, h * 0.26, w * 0.25, 0xa2b4ea},
+        {w * 0.24, h * 0.32, 1.0, w * 0.56, 0x9fb0e6},
+        {w * 0.52, h * 0.08, w * 0.14, w * 0.9, 0x8b9fe0},
+        {w * 0.8, h * 0.28, w * 0.46, w - 1.0, 0xa2b4ea},
     };
     for (const Peak& p : peaks) {
+        const double l = p.x - p.footL;
+        const double r = p.footR - p.x;
         cairo_new_path(cr);
-        cairo_move_to(cr, p.x - p.half * 1.6, h + 2);
-        cairo_curve_to(cr, p.x - p.half * 0.7, h * 0.7, p.x - p.half * 0.25, p.top + 8, p.x - 6, p.top + 2);
+        cairo_move_to(cr, p.footL, h + 2);
+        cairo_curve_to(cr, p.footL + l * 0.45, h * 0.7, p.x - l * 0.15, p.top + 8, p.x - 6, p.top + 2);
         cairo_curve_to(cr, p.x - 2, p.top - 1, p.x + 2, p.top - 1, p.x + 6, p.top + 2);
-        cairo_curve_to(cr, p.x + p.half * 0.25, p.top + 8, p.x + p.half * 0.7, h * 0.7, p.x + p.half * 1.6, h + 2);
+        cairo_curve_to(cr, p.x + r * 0.15, p.top + 8, p.footR - r * 0.45, h * 0.7, p.footR, h + 2);
         cairo_close_path(cr);
         fillVertical(cr, p.top, p.c, h, mix(p.c, 0xcfe8f0, 0.5), darker(p.c, 0.25), 1.5);
         // Snow cap.
         const double sy = p.top + (h - p.top) * 0.22;
+        const double half = std::min(l, r) * 0.45;
         cairo_new_path(cr);
         cairo_move_to(cr, p.x - 6, p.top + 2);
         cairo_curve_to(cr, p.x - 2, p.top - 1, p.x + 2, p.top - 1, p.x + 6, p.top + 2);
-        cairo_line_to(cr, p.x + p.half * 0.22, sy);
-        cairo_line_to(cr, p.x + p.half * 0.08, sy - 5);
+        cairo_line_to(cr, p.x + half * 0.5, sy);
+        cairo_line_to(cr, p.x + half * 0.18, sy - 5);
         cairo_line_to(cr, p.x - 2, sy + 3);
-        cairo_line_to(cr, p.x - p.half * 0.1, sy - 4);
-        cairo_line_to(cr, p.x - p.half * 0.22, sy);
+        cairo_line_to(cr, p.x - half * 0.22, sy - 4);
+        cairo_line_to(cr, p.x - half * 0.5, sy);
         cairo_close_path(cr);
         fillOutline(cr, 0xf7fbff, darker(p.c, 0.2), 1.0);
     }
