@@ -126,3 +126,28 @@ TEST_F(CameraTest, ZoomAndCentreEaseATenthOfTheWay)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BackgroundClouds, ACloudPastTheRightEdgeComesBackFromTheLeft)
+{
+    LevelGame level;
+    level.loadText(levelWith("<Box x=\"0\" y=\"3300\" width=\"512\" height=\"64\"/><Quorble x=\"0\" y=\"3200\"/>"));
+    Background& background = level.map().background;
+    background.update();
+    const Vector2 offset = background.cloudOffset;
+    const Camera& camera = level.map().camera;
+    EXPECT_DOUBLE_EQ(offset.x, static_cast<double>(static_cast<int>(camera.viewCentre().x / -10.0)));
+    EXPECT_DOUBLE_EQ(offset.y, (3500.0 - camera.viewBottomRight().y) / 5.0 + (320.0 - 191.0));
+
+    Drawable& cloud = background.clouds[0];
+    cloud.speed = 0.1;
+    cloud.position.x = 480.0 + 50.0 - offset.x + 0.05;   // one drift past the edge
+    background.update();
+    EXPECT_DOUBLE_EQ(cloud.position.x, -background.cloudOffset.x - cloud.frameSize.w - 50.0);
+    const double x = cloud.position.x;
+    background.update();
+    EXPECT_DOUBLE_EQ(cloud.position.x, x + 0.1);
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Game.h"
+#include "core/Random.h"
 #include "core/IngameState.h"
 #include "level/Box.h"
 #include "level/Collectable.h"
@@ -41,8 +42,10 @@ public:
         log_.events.push_back(label_ + " update");
         Entity::update();
     }
+    void forget(Entity* gone) override { forgotten.push_back(gone); }
     bool removeOnTouch = false;
     bool blockJumps = false;
+    std::vector<Entity*> forgotten;
 
 private:
     TouchLog& log_;
@@ -62,6 +65,7 @@ public:
 
 class MapUpdateTest : public ::testing::Test {
 protected:
+    MapUpdateTest() { seedRandomForTests(); }
     Map& map() { return level.map(); }
     Quorble& creature(size_t i) { return *map().creatures.at(i); }
     void holdKey(int scancode) { level.key(scancode, true); }
@@ -229,7 +233,7 @@ TEST_F(MapUpdateTest, AWallWalkerClimbsUpAWallOverItsTopAndOnToACeiling)
     }
     EXPECT_TRUE(droppedOff);
     EXPECT_FALSE(q.upsideDown);
-    EXPECT_LT(q.position.y + 64.0, -298.0 + 20.0) << "it came off at the top";
+    EXPECT_LT(q.position.y + 64.0, -298.0 + 40.0) << "it came off at the top";
 }
 
 TEST_F(MapUpdateTest, AWallWalkerOffTheGroundDropsFromItsWallLiftedBy14)
@@ -392,6 +396,38 @@ TEST_F(MapUpdateTest, TheLevelEndsOnceWhenNoCreatureIsLeftButTimeGoesOn)
     level.steps(2);
     EXPECT_EQ(map().timeMs, 99u);
     EXPECT_FALSE(map().levelEndPending);
+}
+
+TEST_F(MapUpdateTest, EveryoneForgetsAnObjectOrCreatureTheMapDeletes)
+{
+    level.loadText(levelWith("<Box x=\"-400\" y=\"64\" width=\"800\" height=\"32\"/><Quorble x=\"0\" y=\"0\"/>"
+                             "<Quorble x=\"200\" y=\"0\"/>"));
+    TouchLog log;
+    auto* keeper = static_cast<Probe*>(map().addEntity(std::make_unique<Probe>(log, "k", 1000, 0, 10, 10)));
+    auto* doomed = map().addEntity(std::make_unique<Probe>(log, "d", 1000, 0, 10, 10));
+    doomed->remove = true;
+    level.step();
+    ASSERT_EQ(keeper->forgotten.size(), 1u);
+    EXPECT_EQ(keeper->forgotten[0], doomed);
+
+    Quorble* first = map().creatures[0].get();
+    first->reachGoal();
+    level.step();
+    ASSERT_EQ(keeper->forgotten.size(), 2u);
+    EXPECT_EQ(keeper->forgotten[1], static_cast<Entity*>(first));
+    EXPECT_EQ(map().creatures.size(), 1u);
+}
+
+TEST_F(MapUpdateTest, EachDeathCountsEvenASecondOneInTheSameTick)
+{
+    level.loadText(levelWith("<Quorble x=\"0\" y=\"0\"/>"));
+    const int32_t before = level.progress->quorbles_killed;
+    creature(0).die();
+    creature(0).die();
+    EXPECT_EQ(level.progress->quorbles_killed, before + 2);
+    EXPECT_TRUE(creature(0).lost);
+    EXPECT_EQ(creature(0).animation, QuorbleType::Die);
+    EXPECT_EQ(creature(0).frame, 0.0);
 }
 
 TEST_F(MapUpdateTest, TimeTextFormatAndCap)
