@@ -5,7 +5,7 @@ PKGS=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libtinyxml-dev libvorbisidec-dev libvorbis-dev libboost-dev
-  libcurl4-openssl-dev libssl-dev libcups2-dev libcairo2-dev
+  libcurl4-openssl-dev libssl-dev libcups2-dev libcairo2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   fonts-comfortaa
