@@ -46,26 +46,23 @@ struct Outcome {
     std::chrono::steady_clock::duration playWall{};   // wall time from the level's start to its end
 };
 
-// Plays one level: selects the pack's map as the current map (so its points
-// needed apply), starts it, plays the script and stops when the level has ended.
+// Plays one level of the first built-in pack (its points needed apply), with the
+// script, and stops when the level has ended.
 Outcome play(const Playthrough& p, E2EHarness& harness, const std::function<void(uint64_t)>& watch = {})
 {
     Outcome outcome;
     harness.at(kLevelStartMs - 100, [&p] {
         Game* game = Game::instance();
-        MapPack* pack = nullptr;
-        for (auto& candidate : game->progress->mapPacks.packs) {
-            if (candidate->path.find("korvane1/") != std::string::npos) pack = candidate.get();
-        }
-        ASSERT_NE(pack, nullptr) << "the built-in pack korvane1";
-        auto& maps = pack->loadMaps(false);
+        ASSERT_FALSE(game->progress->mapPacks.packs.empty());
+        MapPack& pack = *game->progress->mapPacks.packs[0];
+        EXPECT_NE(pack.path.find("korvane1/"), std::string::npos) << "the first built-in pack";
+        auto& maps = pack.loadMaps(false);
         ASSERT_GT(maps.size(), static_cast<size_t>(p.mapIndex));
         EXPECT_EQ(maps[static_cast<size_t>(p.mapIndex)]->file, p.file);
-        game->currentPack = pack;
-        game->currentMapEntry = p.mapIndex;
     });
     harness.at(kLevelStartMs, [&outcome] { outcome.started = std::chrono::steady_clock::now(); });
-    harness.startLevel(kLevelStartMs, "xml/maps/korvane1/" + std::string(p.file));
+    // As the map selection starts it: the pack's map becomes the current one.
+    harness.startPackLevel(kLevelStartMs, 0, p.mapIndex);
     for (const KeyHold& k : p.script) {
         harness.keyDown(kLevelStartMs + static_cast<uint64_t>(k.fromTick) * kStepMs, k.scancode);
         harness.keyUp(kLevelStartMs + static_cast<uint64_t>(k.toTick) * kStepMs, k.scancode);
