@@ -133,6 +133,12 @@ int E2EHarness::run(int maxMs)
     options.virtualClock = true;
     options.windowWidth = width_;
     options.windowHeight = height_;
+    if (smallAssets_) {
+        // A player's own settings file in the user folder overrides the shipped one.
+        fs::create_directories(userRoot_ + "/xq_persistence/linux");
+        std::ofstream(userRoot_ + "/xq_persistence/linux/renderer.xml")
+            << "<Persistence pixel4096=\"2147483647\" pixel2048=\"2147483647\" />\n";
+    }
     platform::init(options);
     startMs_ = s3eTimerGetMs();
     frames_ = 0;

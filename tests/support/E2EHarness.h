@@ -22,6 +22,9 @@ public:
     // Overrides the data root (before run).
     void setDataRoot(const std::string& root) { dataRoot_ = root; }
     void setWindowSize(int w, int h) { width_ = w; height_ = h; }
+    // Lets the machine choose the asset set as a player's would; by default a run
+    // uses the "1024/" set, which decodes fastest.
+    void useMachineAssetSet() { smallAssets_ = false; }
 
     // Runs action at the first yield at or after virtual time ms (counted from
     // the start of the run). Actions at the same time run in the order added.
@@ -68,6 +71,7 @@ private:
     std::string userRoot_;
     std::string dataRoot_;
     int width_ = 960, height_ = 640;
+    bool smallAssets_ = true;
     uint64_t startMs_ = 0;
     int frames_ = 0;
     std::string trace_;
