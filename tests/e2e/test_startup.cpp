@@ -16,60 +16,9 @@
 #include "platform/Platform.h"
 #include "platform/s3eTimer.h"
 #include "support/E2EHarness.h"
+#include "support/SplashData.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// A data root holding only two solid splash images, so the bar can be measured.
-class SplashFixture {
-public:
-    SplashFixture()
-    {
-        char pattern[] = "/tmp/quorble-data-XXXXXX";
-        root_ = mkdtemp(pattern);
-        // Whichever asset set the machine selects, the splash is there.
-        for (int scale : {1, 2, 4}) {
-            const std::string dir = root_ + "/gfx/" + std::to_string(1024 * scale) + "/";
-            fs::create_directories(dir);
-            writeSolid(dir + "splash_bg.png", 480 * scale, 320 * scale, 0, 0, 255);
-            writeSolid(dir + "splash_fg.png", 480 * scale, 320 * scale, 255, 0, 0);
-        }
-    }
-    ~SplashFixture() { std::error_code ec; fs::remove_all(root_, ec); }
-    const std::string& root() const { return root_; }
-
-private:
-    static void writeSolid(const std::string& path, int w, int h, Uint8 r, Uint8 g, Uint8 b)
-    {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
-        IMG_SavePNG(s, path.c_str());
-        SDL_FreeSurface(s);
-    }
-    std::string root_;
-};
-
-// Width of the run of red pixels from the left on the middle row.
-int redWidth()
-{
-    std::vector<uint32_t> px;
-    int w = 0, h = 0;
-    if (!E2EHarness::grabFrame(px, w, h))
-        return -1;
-    const int row = h / 2;
-    int x = 0;
-    while (x < w) {
-        const uint32_t p = px[row * w + x];
-        const int r = p & 0xff, b = (p >> 16) & 0xff;
-        if (!(r > 200 && b < 60))
-            break;
-        ++x;
-    }
-    return x;
-}
-
-} // namespace
 
 TEST(Startup, TraceLinesComeInOrderAndExitLeavesOptionsFile)
 {
@@ -88,30 +37,39 @@ TEST(Startup, TraceLinesComeInOrderAndExitLeavesOptionsFile)
 
 TEST(Startup, SplashBarIsDrawnAtEachLoadingStep)
 {
-    SplashFixture data;
-    E2EHarness run;
-    run.setDataRoot(data.root());
-    run.setWindowSize(960, 640);
-    std::vector<int> widths;
-    bool inLoop = false;
-    run.at(0, [&] { });
-    run.everyFrame([&] {
-        if (!inLoop)
-            widths.push_back(redWidth());
-    });
-    run.everyYield([&](uint64_t) {
-        Game* g = Game::existing();
-        if (g && g->state)
-            inLoop = true;
-    });
-    run.quitAt(200);
-    EXPECT_EQ(0, run.run());
+    // The bar steps from 30 by 4 for each built-in pack while the packs load.
+    const struct {
+        int packs;
+        std::vector<int> percents;
+    } cases[] = {
+        {0, {20, 30, 70, 75, 100}},
+        {2, {20, 30, 30, 34, 38, 70, 75, 100}},
+    };
+    for (const auto& c : cases) {
+        SplashData data(c.packs);
+        E2EHarness run;
+        run.setDataRoot(data.root());
+        run.setWindowSize(1000, 640);
+        std::vector<int> widths;
+        bool inLoop = false;
+        run.everyFrame([&] {
+            if (!inLoop)
+                widths.push_back(SplashData::barWidth());
+        });
+        run.everyYield([&](uint64_t) {
+            Game* g = Game::existing();
+            inLoop = inLoop || (g && g->state);
+        });
+        run.quitAt(200);
+        EXPECT_EQ(0, run.run());
 
-    // Every built-in pack adds a step of 4 after 30; the fixture has none.
-    const std::vector<int> expected = {960 * 20 / 100, 960 * 30 / 100, 960 * 70 / 100, 960 * 75 / 100, 960};
-    ASSERT_GE(widths.size(), expected.size());
-    std::vector<int> tail(widths.end() - expected.size(), widths.end());
-    EXPECT_EQ(expected, tail);
+        std::vector<int> expected;
+        for (int percent : c.percents)
+            expected.push_back(1000 * percent / 100);
+        ASSERT_GE(widths.size(), expected.size()) << c.packs << " packs";
+        EXPECT_EQ(expected, std::vector<int>(widths.end() - static_cast<long>(expected.size()), widths.end()))
+            << c.packs << " packs";
+    }
 }
 
 namespace {
