@@ -20,6 +20,11 @@
 namespace {
 
 constexpr uint64_t kStepMs = 33;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kTimed = false;   // sanitizer builds run many times slower
+#else
+constexpr bool kTimed = true;
+#endif
 constexpr uint64_t kLevelStartMs = 500;
 
 // A key held from one level tick to another (ticks counted from the level's start).
@@ -103,8 +108,10 @@ TEST_P(LevelPlaythrough, TheScriptBringsEnoughCreaturesHome)
     ASSERT_GT(outcome.pointsNeeded, 0) << "the pack's entry gives the points needed";
     EXPECT_GE(outcome.score, outcome.pointsNeeded) << p.file;
     EXPECT_GT(outcome.saved, 0);
-    EXPECT_LT(outcome.playWall, std::chrono::seconds(1)) << "the level is played on the virtual clock";
-    EXPECT_LT(wall, std::chrono::seconds(10)) << "the whole run, start-up included";
+    if (kTimed) {
+        EXPECT_LT(outcome.playWall, std::chrono::seconds(1)) << "the level is played on the virtual clock";
+        EXPECT_LT(wall, std::chrono::seconds(10)) << "the whole run, start-up included";
+    }
     auto ms = [](auto d) { return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count()); };
     std::printf("%s: score %d of %d needed, %d saved, level time %llu ms; wall: level %lld ms, whole run %lld ms\n",
                 p.file, outcome.score, outcome.pointsNeeded, outcome.saved,
