@@ -56,8 +56,9 @@ MapData* currentMapData()
 
 int32_t pointsNeeded()
 {
+    static const int32_t kDefault = MapData().points_needed;
     MapData* data = currentMapData();
-    return data ? data->points_needed : MapData().points_needed;
+    return data ? data->points_needed : kDefault;
 }
 
 void countKilled()

@@ -588,7 +588,6 @@ std::unique_ptr<DrawableImage> Map::loadDrawableImage(const TiXmlElement& elemen
     }
 
     auto& list = background != 0 ? backgroundImages : foregroundImages;
-    DrawableImage* fileImage = nullptr;
     if (!fileName.empty()) {
         std::string packPath;
         if (Game* game = Game::existing(); game && game->currentPack) packPath = game->currentPack->path;
@@ -597,10 +596,8 @@ std::unique_ptr<DrawableImage> Map::loadDrawableImage(const TiXmlElement& elemen
         auto image = std::make_unique<DrawableImage>(path, frames, xOffset, yOffset, width, height, animationSpeed);
         image->position = Vector2(x, y);
         if (noList) return image;
-        fileImage = image.get();
         list.push_back(std::move(image));
     }
-    (void)fileImage;
     if (imageName == "right" || imageName == "left") {
         auto arrow = std::make_unique<DrawableImage>(imageName, x, y);
         if (noList) return arrow;
