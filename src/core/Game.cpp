@@ -105,14 +105,14 @@ void Game::loadCreatureKinds()
     std::vector<char> name(2047);
     while (s3eFileListNext(list, name.data(), static_cast<int32_t>(name.size())) == S3E_RESULT_SUCCESS) {
         const std::string file(name.data());
-        // Only plain files with something before their four-letter extension.
+        // Plain files only, with something before their four-letter extension.
         if (file.size() <= 4 || file == "." || file == "..")
             continue;
         const std::string path = "xml/quorbles/" + file;
-        s3eFile* probe = s3eFileOpen(path.c_str(), "r");
-        if (!probe)
-            continue;   // a folder or an unreadable entry
-        s3eFileClose(probe);
+        if (s3eFileList* folder = s3eFileListDirectory(path.c_str())) {
+            s3eFileListClose(folder);
+            continue;
+        }
         creatureKinds[file.substr(0, file.size() - 4)] = QuorbleType(path);
     }
     s3eFileListClose(list);

@@ -2,6 +2,7 @@
 
 #include "core/Game.h"
 #include "core/SoundManager.h"
+#include "level/TutorialBox.h"
 
 IngameState::IngameState()
     : GameState(INGAME), soundManager(Game::instance()->soundManager)
@@ -17,8 +18,12 @@ void IngameState::loadLevel(const std::string& path)
 
 void IngameState::update()
 {
-    // The in-game overlay (level info, pause, level end) comes with the screens
-    // and the hint box with the level objects; until then the level always runs.
+    // The in-game overlay (level info, pause, level end) comes with the screens;
+    // until then the level is never behind it.
+    if (map.tutorialBox && map.tutorialBox->isActive()) {
+        map.tutorialBox->update();   // the level stands still while the hint is up
+        return;
+    }
     map.update();
     if (soundManager)
         soundManager->update();
@@ -27,4 +32,6 @@ void IngameState::update()
 void IngameState::render()
 {
     map.render();
+    if (map.tutorialBox && map.tutorialBox->isActive())
+        map.tutorialBox->draw();
 }

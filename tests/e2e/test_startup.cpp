@@ -224,3 +224,23 @@ TEST(Startup, SplashWithTheShippedArtIsSavedForPeopleToLookAt)
     EXPECT_EQ(0, run.run());
     EXPECT_GE(saved, 5);
 }
+
+TEST(Startup, CreatureKindsAreReadFromEveryPlainFileOfTheKindsFolder)
+{
+    SplashData data;
+    data.write("xml/quorbles/walker.xml", "<Quorble name=\"walker\"/>");
+    data.write("xml/quorbles/broken.xml", "not xml at all");        // kept, with defaults
+    data.write("xml/quorbles/old.bak", "<Quorble/>");                // any extension counts
+    data.write("xml/quorbles/abc", "<Quorble/>");                    // shorter than its extension
+    data.write("xml/quorbles/nested.xml/inner.xml", "<Quorble/>");   // a folder
+    E2EHarness run;
+    run.setDataRoot(data.root());
+    std::vector<std::string> keys;
+    run.at(100, [&] {
+        for (const auto& [key, kind] : Game::instance()->creatureKinds)
+            keys.push_back(key);
+    });
+    run.quitAt(150);
+    EXPECT_EQ(0, run.run());
+    EXPECT_EQ((std::vector<std::string>{"broken", "old", "walker"}), keys);
+}

@@ -16,8 +16,9 @@ public:
 
     // Width of the red run from the left on the middle row of the current frame.
     static int barWidth();
+    // Writes a file of the data root, making its folders.
+    void write(const std::string& gamePath, const std::string& text) const;
 
 private:
-    void write(const std::string& gamePath, const std::string& text) const;
     std::string root_;
 };
