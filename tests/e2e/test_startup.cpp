@@ -244,3 +244,21 @@ TEST(Startup, CreatureKindsAreReadFromEveryPlainFileOfTheKindsFolder)
     EXPECT_EQ(0, run.run());
     EXPECT_EQ((std::vector<std::string>{"broken", "old", "walker"}), keys);
 }
+
+TEST(Startup, AnEmptyOrMissingDataRootStillStartsAndEndsCleanly)
+{
+    for (const char* root : {"empty", "missing"}) {
+        const fs::path dir = fs::temp_directory_path() / (std::string("quorble-no-data-") + root);
+        fs::remove_all(dir);
+        if (std::string(root) == "empty")
+            fs::create_directories(dir);
+        E2EHarness run;
+        run.setDataRoot(dir.string());
+        bool reachedState = false;
+        run.at(200, [&] { reachedState = Game::instance()->state != nullptr; });
+        run.quitAt(300);
+        EXPECT_EQ(0, run.run()) << root;
+        EXPECT_TRUE(reachedState) << root;
+        fs::remove_all(dir);
+    }
+}
