@@ -116,14 +116,16 @@ TEST_F(ButtonTest, ConstructorsBindTheirActionAndPlace)
 TEST_F(ButtonTest, AnActionMayDeleteItsOwnButton)
 {
     // Run under the sanitizer build: press must touch nothing once the action ran.
+    // The actions read their captures after the delete: the action object itself
+    // must not have died with the button.
     std::unique_ptr<Button> owner;
     int calls = 0;
-    owner = stillButton([&] { ++calls; owner.reset(); }, 0, 0);
+    owner = stillButton([&] { owner.reset(); ++calls; }, 0, 0);
     owner->press();
     EXPECT_EQ(owner, nullptr);
 
     owner = std::make_unique<Button>("none", "menu", 1, 0, 0, 64, 64, 0.0,
-                                     [&](int32_t) { ++calls; owner.reset(); }, 3, false);
+                                     [&](int32_t) { owner.reset(); ++calls; }, 3, false);
     owner->press();
     EXPECT_EQ(owner, nullptr);
     EXPECT_EQ(calls, 2);

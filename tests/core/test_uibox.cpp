@@ -178,6 +178,21 @@ TEST_F(UIBoxTest, EveryButtonOfANotificationBoxClosesIt)
     env.game->popup = exitBox().release();
     env.game->popup->click(2 * 300 + 10, 2 * 215 + 10);
     EXPECT_EQ(env.game->popup, nullptr) << "a tap on no";
+    pushKey(SDL_SCANCODE_RETURN, false);
+    step();
+
+    // Every key at once: the update must end with the press that closed the box.
+    env.game->popup = exitBox().release();
+    env.pad.values[PadA] = 1.0;
+    env.pad.values[PadB] = 1.0;
+    env.pad.values[PadLeftStickX] = 1.0;
+    step();
+    EXPECT_EQ(env.game->popup, nullptr) << "confirm, back and the stick together";
+    env.pad.values[PadA] = 0.0;
+    step();
+    env.game->popup = exitBox().release();
+    step();
+    EXPECT_EQ(env.game->popup, nullptr) << "back and the stick together";
 }
 
 TEST_F(UIBoxTest, ClickTestsShownButtonsInOrderAndStopsAtTheFirstHit)
