@@ -1,0 +1,24 @@
+// Korvane Meadows 11: the red key opens the red door.
+#include <gtest/gtest.h>
+
+#include "level/KeyLock.h"
+#include "level/Map.h"
+#include "support/E2EHarness.h"
+#include "support/PackPlaythrough.h"
+
+using namespace playthrough;
+
+TEST(PlaythroughRedKey, TheKeyCarrierOpensTheLocksForEveryone)
+{
+    const Level level{"map11.xml", {{kRight, 5, 400}}, 400};
+    E2EHarness harness;
+    harness.setWindowSize(480, 320);
+    int locks = -1;
+    const Outcome outcome = play(level, harness, {}, [&locks](Map& map) {
+        locks = 0;
+        for (auto& entity : map.entities) locks += dynamic_cast<Lock*>(entity.get()) != nullptr;
+    });
+    expectPassed(outcome, level);
+    EXPECT_EQ(locks, 0);
+    EXPECT_EQ(outcome.saved, 5);
+}

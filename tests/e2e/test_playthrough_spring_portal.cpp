@@ -1,0 +1,22 @@
+// Korvane Meadows 6: the trampolines throw the crowd up the cliff; the portal
+// takes it over the chasm.
+#include <gtest/gtest.h>
+
+#include "level/Map.h"
+#include "support/E2EHarness.h"
+#include "support/PackPlaythrough.h"
+
+using namespace playthrough;
+
+TEST(PlaythroughSpringPortal, TrampolinesAndThePortalBringTheCrowdHome)
+{
+    const Level level{"map06.xml", {{kRight, 5, 400}}, 400};
+    E2EHarness harness;
+    harness.setWindowSize(480, 320);
+    double highest = 1e9;
+    const Outcome outcome = play(level, harness, [&highest](Map& map, uint64_t) {
+        for (auto& creature : map.creatures) highest = std::min(highest, creature->position.y);
+    });
+    expectPassed(outcome, level);
+    EXPECT_LT(highest, 3000.0 - 64.0) << "thrown above the cliff";
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Plays one level of the first built-in pack through the real game loop on the
+// virtual clock with a scripted player: keys held from one level tick to another.
+// The script is the proof that the level can be passed.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+class E2EHarness;
+class Game;
+class Map;
+
+namespace playthrough {
+
+constexpr uint64_t kStepMs = 33;
+constexpr uint64_t kLevelStartMs = 500;
+
+constexpr int kRight = SDL_SCANCODE_RIGHT;
+constexpr int kLeft = SDL_SCANCODE_LEFT;
+constexpr int kJump = SDL_SCANCODE_SPACE;
+constexpr int kConfirm = SDL_SCANCODE_RETURN;
+
+// A key held from one level tick to another (ticks counted from the level's start).
+struct KeyHold {
+    int scancode;
+    int fromTick;
+    int toTick;
+};
+
+struct Level {
+    std::string file;          // in the pack's folder
+    std::vector<KeyHold> script;
+    int maxTicks;              // the level must end before this
+};
+
+struct Outcome {
+    bool ended = false;
+    int32_t score = -1;
+    int32_t pointsNeeded = -1;
+    int32_t saved = 0;
+    int32_t killed = 0;
+    uint64_t timeMs = 0;
+    std::string trophy;        // the trophy picked up in the level, if any
+};
+
+// Plays the level: its pack entry becomes the current map (so its points needed
+// apply), the level starts, the script runs, and the run stops once the level has
+// ended. watch runs at every yield while the level's map exists; atEnd once, with
+// the map, when the level ends.
+Outcome play(const Level& level, E2EHarness& harness, const std::function<void(Map&, uint64_t)>& watch = {},
+             const std::function<void(Map&)>& atEnd = {});
+
+// The level ended with at least its points needed, on the virtual clock.
+void expectPassed(const Outcome& outcome, const Level& level);
+
+// The level's place in the pack's map list, or -1.
+int mapIndexOf(const std::string& file);
+
+} // namespace playthrough
