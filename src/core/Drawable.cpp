@@ -156,7 +156,9 @@ Point16 Drawable::frameSource(Point16 origin, Size16 size, int32_t frames, doubl
     if (frames <= 0 || !std::isfinite(frameValue))
         return source;
     const int32_t index = static_cast<int32_t>(std::fmod(std::trunc(frameValue), static_cast<double>(frames)));
-    source.x = static_cast<int16_t>(origin.x + index * (size.w + 1));
+    // 16-bit arithmetic: the product is taken wide so a huge frame count from a
+    // level file wraps instead of overflowing.
+    source.x = static_cast<int16_t>(origin.x + static_cast<int64_t>(index) * (size.w + 1));
     if (sheetWidth <= 0)
         return source;
     while (source.x > sheetWidth) {

@@ -34,6 +34,7 @@ TEST(DrawableFrames, FramesLieSideBySideWithGapsAndWrapToRows)
         {{0, 0}, 20.7, 16, 132, 0, "integer part modulo the frame count"},
         {{3, 4}, 7, 0, 3, 4, "no frames: origin"},
         {{3, 4}, 7, -2, 3, 4, "negative frame count: origin"},
+        {{0, 0}, 1.9e9, 2000000000, 256, 297, "a huge frame index wraps in 16 bits (4864), then rows"},
     };
     for (const Case& c : cases) {
         const Point16 p = Drawable::frameSource(c.origin, {32, 32}, c.frames, c.frame, 512);
