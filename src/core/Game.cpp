@@ -105,8 +105,9 @@ void Game::loadCreatureKinds()
     std::vector<char> name(2047);
     while (s3eFileListNext(list, name.data(), static_cast<int32_t>(name.size())) == S3E_RESULT_SUCCESS) {
         const std::string file(name.data());
-        // Plain files only, with something before their four-letter extension.
-        if (file.size() <= 4 || file == "." || file == "..")
+        // Plain files only, at least as long as the four-letter extension cut off
+        // (a bare ".xml" is the kind with the empty name).
+        if (file.size() < 4 || file == "." || file == "..")
             continue;
         const std::string path = "xml/quorbles/" + file;
         if (s3eFileList* folder = s3eFileListDirectory(path.c_str())) {

@@ -232,6 +232,7 @@ TEST(Startup, CreatureKindsAreReadFromEveryPlainFileOfTheKindsFolder)
     data.write("xml/quorbles/broken.xml", "not xml at all");        // kept, with defaults
     data.write("xml/quorbles/old.bak", "<Quorble/>");                // any extension counts
     data.write("xml/quorbles/abc", "<Quorble/>");                    // shorter than its extension
+    data.write("xml/quorbles/.xml", "<Quorble/>");                   // as long as it: the empty name
     data.write("xml/quorbles/nested.xml/inner.xml", "<Quorble/>");   // a folder
     E2EHarness run;
     run.setDataRoot(data.root());
@@ -242,7 +243,7 @@ TEST(Startup, CreatureKindsAreReadFromEveryPlainFileOfTheKindsFolder)
     });
     run.quitAt(150);
     EXPECT_EQ(0, run.run());
-    EXPECT_EQ((std::vector<std::string>{"broken", "old", "walker"}), keys);
+    EXPECT_EQ((std::vector<std::string>{"", "broken", "old", "walker"}), keys);
 }
 
 TEST(Startup, AnEmptyOrMissingDataRootStillStartsAndEndsCleanly)
