@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "core/Button.h"
 #include "core/Drawable.h"
+#include "platform/s3eSound.h"
 #include "progress/PlayerProgress.h"
 #include "support/TempGameRoots.h"
 #include "support/WidgetGame.h"
@@ -200,17 +203,28 @@ protected:
     WidgetGame env;   // UI scale 2
 };
 
-TEST_F(ButtonInGameTest, HitsCountInTheProgress)
+TEST_F(ButtonInGameTest, HitsCountInTheProgressAndClickUnlessSilent)
 {
+    env.roots.writeData("sfx/button.ogg", readTestData("sound/tone.ogg"));
     env.addProgress();
+    env.addSoundManager();
     drawScale = 1.0;
     Button loud("none", "menu", 1, 0, 0, 64, 64, 0.0, nullptr, 0, 0, false);
     Button silent("none", "menu", 1, 0, 0, 64, 64, 0.0, nullptr, 0, 0, true);
+    const bool audio = s3eSoundGetFreeChannel() != -1;
+    EXPECT_TRUE(silent.hitTest(10, 10));
+    EXPECT_EQ(Mix_Playing(-1), 0) << "a silent button makes no sound";
     EXPECT_TRUE(loud.hitTest(10, 10));
+    if (audio) {
+        EXPECT_EQ(Mix_Playing(-1), 1) << "the click";
+    }
     EXPECT_TRUE(loud.hitTest(10, 10));
     EXPECT_FALSE(loud.hitTest(500, 500));
-    EXPECT_TRUE(silent.hitTest(10, 10));
+    if (audio) {
+        EXPECT_EQ(Mix_Playing(-1), 2) << "one click per hit";
+    }
     EXPECT_EQ(env.progress->buttons_clicked, 3) << "two hits on one button count twice, misses not at all";
+    s3eSoundStopAllChannels();
 }
 
 } // namespace

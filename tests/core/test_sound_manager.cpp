@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
+#include "core/Game.h"
 #include "core/SoundManager.h"
 #include "level/QuorbleType.h"
 #include "platform/s3eSound.h"
 #include "support/TempGameRoots.h"
+#include "support/WidgetGame.h"
 
 namespace {
 
@@ -39,6 +44,38 @@ protected:
     }
 
     ~SoundManagerTest() override { sound.reset(); }
+
+    // Platform channels are mixer channels, each playing the samples handed to it
+    // in place: what plays is told by the buffer a busy channel reads.
+    static std::multiset<const void*> playingBuffers()
+    {
+        std::multiset<const void*> buffers;
+        for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+            if (!Mix_Playing(channel)) continue;
+            const Mix_Chunk* chunk = Mix_GetChunk(channel);
+            buffers.insert(chunk ? chunk->abuf : nullptr);
+        }
+        return buffers;
+    }
+    // The slots whose sound plays on some channel, one entry per channel.
+    std::multiset<int> playingSlots() const
+    {
+        std::multiset<int> slots;
+        for (const void* buffer : playingBuffers()) {
+            for (int slot = 0; slot < SoundManager::kSlotCount; ++slot)
+                if (sound->slotData[slot] && buffer == sound->slotData[slot].get()) slots.insert(slot);
+        }
+        return slots;
+    }
+    bool musicHeard() const
+    {
+        return sound->musicData && sound->musicChannel >= 0 && Mix_Playing(sound->musicChannel) &&
+               Mix_GetChunk(sound->musicChannel)->abuf == reinterpret_cast<Uint8*>(sound->musicData.get());
+    }
+    void skipWithoutAudio()
+    {
+        if (s3eSoundGetFreeChannel() == -1) GTEST_SKIP() << "no audio device, not even the dummy one";
+    }
 
     // Two kinds, as the game keys them: the default sounds and the evil family.
     void bindKinds()
@@ -106,6 +143,183 @@ TEST_F(SoundManagerTest, SlotNumbersOutsideTheTableAreIgnored)
 {
     for (int slot : {-1, 51, 1000, -2147483647 - 1}) sound->playSound(slot);
     SUCCEED();
+}
+
+TEST_F(SoundManagerTest, JumpCountsPlayByTheirBits)
+{
+    skipWithoutAudio();
+    bindKinds();
+    struct Case { int quorble, evil; std::multiset<int> slots; const char* what; };
+    const Case cases[] = {
+        {0, 0, {}, "nobody jumped"},
+        {1, 0, {1}, "one"},
+        {2, 0, {2}, "two"},
+        {3, 0, {1, 2}, "three: one and two"},
+        {4, 0, {3}, "four"},
+        {5, 0, {1, 3}, "five: one and four"},
+        {7, 0, {1, 2, 3}, "seven"},
+        {8, 0, {1, 2, 3}, "eight: exactly three"},
+        {0, 250, {6, 7, 8}, "many of another kind: its own three"},
+        {6, 9, {2, 3, 6, 7, 8}, "two kinds at once"},
+    };
+    for (const Case& c : cases) {
+        s3eSoundStopAllChannels();
+        kinds["quorble"].jumpCount = c.quorble;
+        kinds["evil"].jumpCount = c.evil;
+        sound->update();
+        EXPECT_EQ(playingSlots(), c.slots) << c.what;
+        EXPECT_EQ(playingBuffers().size(), c.slots.size()) << c.what;
+        EXPECT_EQ(kinds["quorble"].jumpCount, 0) << c.what;
+        EXPECT_EQ(kinds["evil"].jumpCount, 0) << c.what;
+    }
+    s3eSoundStopAllChannels();
+}
+
+TEST_F(SoundManagerTest, MutedEffectsStillClearTheJumpCounts)
+{
+    skipWithoutAudio();
+    bindKinds();
+    EXPECT_TRUE(sound->toggleEffects());
+    kinds["quorble"].jumpCount = 8;
+    kinds["evil"].jumpCount = 3;
+    sound->update();
+    sound->playSound(50);
+    EXPECT_TRUE(playingBuffers().empty());
+    EXPECT_EQ(kinds["quorble"].jumpCount, 0);
+    EXPECT_EQ(kinds["evil"].jumpCount, 0);
+
+    EXPECT_FALSE(sound->toggleEffects());
+    sound->playSound(50);
+    EXPECT_EQ(playingSlots(), std::multiset<int>{50});
+    sound->playSound(5);   // the stereo slot is empty: silent
+    EXPECT_EQ(playingBuffers().size(), 1u);
+    s3eSoundStopAllChannels();
+}
+
+TEST_F(SoundManagerTest, AnEffectWithoutAFreeChannelIsDropped)
+{
+    skipWithoutAudio();
+    const int channels = Mix_AllocateChannels(-1);
+    for (int i = 0; i < channels + 3; ++i) sound->playSound(1);
+    EXPECT_EQ(playingSlots().count(1), static_cast<size_t>(channels));
+    s3eSoundStopAllChannels();
+}
+
+TEST_F(SoundManagerTest, MusicGoesOnWhenTheSameTrackIsAskedForAgain)
+{
+    skipWithoutAudio();
+    sound->playMusic(kMenuMusic);
+    ASSERT_TRUE(musicHeard());
+    EXPECT_TRUE(sound->musicPlaying);
+    EXPECT_EQ(sound->musicSamples, kToneSamples);
+    EXPECT_EQ(s3eSoundChannelGetInt(sound->musicChannel, S3E_CHANNEL_VOLUME), 100) << "the player's volume";
+
+    // Were the track started again, it would be read again: make the file tell.
+    roots.writeData(kMenuMusic, readTestData("sound/blip.ogg"));
+    const int16_t* const before = sound->musicData.get();
+    sound->playMusic(kMenuMusic);
+    EXPECT_EQ(sound->musicData.get(), before);
+    EXPECT_EQ(sound->musicSamples, kToneSamples);
+    EXPECT_TRUE(musicHeard());
+
+    // Another track replaces it and plays from its start.
+    sound->playMusic(kIntroMusic);
+    EXPECT_EQ(sound->currentMusic, kIntroMusic);
+    EXPECT_EQ(sound->musicSamples, kBlipSamples);
+    EXPECT_TRUE(musicHeard());
+    EXPECT_EQ(playingBuffers().size(), 1u) << "the menu music stopped";
+
+    // Back to the menu: read afresh (now the short file).
+    sound->playMusic(kMenuMusic);
+    EXPECT_EQ(sound->musicSamples, kBlipSamples);
+    EXPECT_TRUE(musicHeard());
+}
+
+TEST_F(SoundManagerTest, UnmutingRestartsTheCurrentTrack)
+{
+    skipWithoutAudio();
+    sound->playMusic(kMenuMusic);
+    ASSERT_TRUE(musicHeard());
+    const int channel = sound->musicChannel;
+
+    EXPECT_TRUE(sound->toggleMusic());
+    EXPECT_FALSE(sound->musicPlaying);
+    EXPECT_TRUE(playingBuffers().empty());
+    // The stopped channel is free for effects again, at full volume.
+    EXPECT_EQ(s3eSoundChannelGetInt(channel, S3E_CHANNEL_VOLUME), 256);
+    sound->playSound(50);
+    EXPECT_EQ(playingSlots(), std::multiset<int>{50});
+    s3eSoundStopAllChannels();
+
+    // Muted, a state change records the track but plays nothing.
+    sound->playMusic(kIntroMusic);
+    EXPECT_EQ(sound->currentMusic, kIntroMusic);
+    EXPECT_TRUE(playingBuffers().empty());
+    sound->playMusic(kMenuMusic);
+
+    roots.writeData(kMenuMusic, readTestData("sound/blip.ogg"));
+    EXPECT_FALSE(sound->toggleMusic());
+    EXPECT_TRUE(sound->musicPlaying);
+    EXPECT_EQ(sound->musicSamples, kBlipSamples) << "decoded again: started from the beginning";
+    EXPECT_TRUE(musicHeard());
+}
+
+TEST_F(SoundManagerTest, StopMusicIfMutedStopsOnlyMutedMusic)
+{
+    skipWithoutAudio();
+    sound->playMusic(kMenuMusic);
+    sound->stopMusicIfMuted();
+    EXPECT_TRUE(musicHeard());
+
+    *sound->bgmMuted = true;
+    const int channel = sound->musicChannel;
+    sound->stopMusicIfMuted();
+    EXPECT_FALSE(sound->musicPlaying);
+    EXPECT_FALSE(Mix_Playing(channel));
+    EXPECT_EQ(s3eSoundChannelGetInt(channel, S3E_CHANNEL_VOLUME), 256);
+    sound->stopMusicIfMuted();   // nothing left to stop
+}
+
+TEST_F(SoundManagerTest, AMusicFileThatCannotBeDecodedStaysSilent)
+{
+    skipWithoutAudio();
+    sound->playMusic("sfx/die.ogg");   // stereo
+    EXPECT_FALSE(sound->musicData);
+    EXPECT_TRUE(playingBuffers().empty());
+    sound->playMusic("sfx/none.ogg");
+    EXPECT_TRUE(playingBuffers().empty());
+    sound->playMusic(kMenuMusic);
+    EXPECT_TRUE(musicHeard());
+}
+
+TEST(SoundManagerBinding, FollowsThePlayerOptionsAndTheGamesKinds)
+{
+    WidgetGame env;
+    env.roots.writeData("sfx/quorble1.ogg", readTestData("sound/tone.ogg"));
+    env.roots.writeData(kMenuMusic, readTestData("sound/tone.ogg"));
+    env.game->settings.bgm_volume = 64;
+    env.game->settings.sfx_muted = true;
+    env.game->creatureKinds["quorble"] = QuorbleType();
+    env.addSoundManager();
+    SoundManager& sound = *env.sound;
+    EXPECT_TRUE(sound.bound);
+    if (s3eSoundGetFreeChannel() == -1) GTEST_SKIP() << "no audio device";
+
+    sound.playMusic(kMenuMusic);
+    ASSERT_GE(sound.musicChannel, 0);
+    EXPECT_EQ(s3eSoundChannelGetInt(sound.musicChannel, S3E_CHANNEL_VOLUME), 64);
+
+    env.game->creatureKinds["quorble"].jumpCount = 1;
+    sound.update();
+    EXPECT_EQ(env.game->creatureKinds["quorble"].jumpCount, 0);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "effects muted in the options: only the music";
+
+    EXPECT_FALSE(sound.toggleEffects());
+    EXPECT_FALSE(env.game->settings.sfx_muted);
+    EXPECT_TRUE(sound.toggleMusic());
+    EXPECT_TRUE(env.game->settings.bgm_muted);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    s3eSoundStopAllChannels();
 }
 
 } // namespace
