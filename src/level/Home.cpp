@@ -1,8 +1,10 @@
 #include "level/Home.h"
 
 #include <cmath>
+#include <memory>
 
 #include "level/Collectable.h"
+#include "level/Explosion.h"
 #include "level/GameLinks.h"
 #include "level/Map.h"
 #include "level/Quorble.h"
@@ -52,7 +54,8 @@ void Home::update()
 
 void Home::throwExplosion()
 {
-    // The explosion object arrives with the bombs; until then the goal throws nothing.
+    if (Map* map = gamelinks::currentMap())
+        map->addEntity(std::make_unique<Explosion>(Vector2(position.x, position.y), Vector2(kWidth, kHeight)));
 }
 
 void Home::draw()

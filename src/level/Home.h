@@ -34,6 +34,6 @@ public:
 private:
     // The level has been won and its end screen is up.
     bool liftingOff() const;
-    // One explosion over the goal's area (made by the bombs' explosions once they exist).
+    // One explosion over the goal's area, added to the current map.
     void throwExplosion();
 };

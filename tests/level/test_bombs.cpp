@@ -1,6 +1,8 @@
 // Bombs, bomb doors and explosions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include "level/Bomb.h"
@@ -123,9 +125,17 @@ TEST_F(BombTest, BombsCarriedIntoTheGoalLeaveWithTheirCarriersAndArmTheLiftOff)
     level.step();
     EXPECT_FALSE(map.levelEndPending);
     const double before = goal.position.y;
-    for (int i = 0; i < 100; ++i) map.stepEntities();
+    int mostBlasts = 0;
+    for (int i = 0; i < 100; ++i) {
+        map.stepEntities();
+        int blasts = 0;
+        for (const auto& entity : map.entities)
+            blasts += dynamic_cast<Explosion*>(entity.get()) != nullptr;
+        mostBlasts = std::max(mostBlasts, blasts);
+    }
     EXPECT_EQ(goal.position.y, before - 300.0);
     EXPECT_EQ(goal.armedExplosions, 0);
+    EXPECT_GE(mostBlasts, 2);   // thrown every 8 ticks, each showing for about 19
 }
 
 TEST_F(BombTest, AnExplosionRisesOverItsAreaAndIsGoneAfterItsThreeFrames)

@@ -141,9 +141,11 @@ TEST(ProgressEndToEnd, FirstLevelRaisesCountersAndItsPassIsRecordedOnce)
     EXPECT_NE(map01.find("<MapData completed=\"1\" visible=\"1\" unlocked=\"1\" />"), std::string::npos) << map01;
     EXPECT_NE(readReal(persistence + "maps/korvane1/map03.xml").find("unlocked=\"1\""), std::string::npos)
         << "passing the first map opens the third (two are open from the start)";
+    // The shipped pack file lists every map with one <Map> line.
+    const size_t shippedMaps = countOf(readReal(harness.dataRoot() + "/xml/maps/korvane1/mappack.xml"), "<Map ");
     EXPECT_EQ(readReal(persistence + "maps/korvane1/mappack.xml"),
-              "<?xml version=\"1.0\" ?>\n<Mappack completed=\"0\" visible=\"1\" unlocked=\"1\" totalMaps=\"3\" "
-              "finishedMaps=\"1\" />\n");
+              "<?xml version=\"1.0\" ?>\n<Mappack completed=\"0\" visible=\"1\" unlocked=\"1\" totalMaps=\""
+                  + std::to_string(shippedMaps) + "\" finishedMaps=\"1\" />\n");
     EXPECT_FALSE(fs::exists(persistence + "maps/korvane1/map01.xml.tmp"));
 }
 
