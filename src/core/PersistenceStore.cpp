@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "core/SecureStore.h"
+#include "core/XmlDocument.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eFile.h"
@@ -17,20 +18,6 @@ namespace {
 const std::string kFolder = "xq_persistence/";
 const std::string kOwnSection = "xq_persistence";
 const std::string kDigestPrefix = "xq_persistence_";
-
-// The whole file, read through the platform; false when it does not open.
-bool readFile(const std::string& path, std::string& contents) {
-    s3eFile* file = s3eFileOpen(path.c_str(), "r");
-    if (!file)
-        return false;
-    contents.clear();
-    char chunk[4096];
-    uint32_t got;
-    while ((got = s3eFileRead(chunk, 1, sizeof chunk, file)) != 0)
-        contents.append(chunk, got);
-    s3eFileClose(file);
-    return true;
-}
 
 } // namespace
 
@@ -109,11 +96,10 @@ bool PersistenceStore::loadSection(const std::string& section) {
     }
 
     std::string text;
-    if (!readFile(path, text))
+    if (!readGameFile(path, text))
         return false;
     TiXmlDocument document;
-    document.Parse(text.c_str());
-    if (document.Error()) {
+    if (!parseXmlText(text, document)) {
         s3eDebugTracePrintf("Can not read XML file. %s", path.c_str());
         return false;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/PersistenceStore.h"
+#include "core/XmlDocument.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eFile.h"
@@ -13,19 +14,6 @@ namespace {
 
 bool isDesktop(int32_t osId) {
     return osId == 3 || osId == 5 || osId == 13 || osId == 25;
-}
-
-bool readFile(const char* path, std::string& contents) {
-    s3eFile* file = s3eFileOpen(path, "r");
-    if (!file)
-        return false;
-    contents.clear();
-    char chunk[4096];
-    uint32_t got;
-    while ((got = s3eFileRead(chunk, 1, sizeof chunk, file)) != 0)
-        contents.append(chunk, got);
-    s3eFileClose(file);
-    return true;
 }
 
 int32_t intValue(const TiXmlAttribute* attribute) {
@@ -53,12 +41,9 @@ void Settings::load() {
     bgm_volume = 100;
     input_method = isDesktop(s3eDeviceGetInt(S3E_DEVICE_OS)) ? 0 : 4;
 
-    TiXmlBase::SetCondenseWhiteSpace(false);
     std::string text;
     TiXmlDocument document;
-    if (readFile(kFileName, text))
-        document.Parse(text.c_str());
-    if (text.empty() || document.Error()) {
+    if (!readGameFile(kFileName, text) || text.empty() || !parseXmlText(text, document)) {
         s3eDebugTracePrintf("Can not read XML file.\n");
         return;
     }

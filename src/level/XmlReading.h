@@ -9,20 +9,11 @@ class TiXmlDocument;
 
 namespace xmlread {
 
-// Deepest element nesting a document may have; deeper files are refused before
-// parsing (the XML library parses and frees recursively).
-constexpr int kMaxDepth = 256;
-// Largest file read (bytes).
-constexpr int32_t kMaxFileSize = 16 * 1024 * 1024;
-
-// Reads the game path into doc. False when the file is missing, empty, too large,
-// too deeply nested or not XML; the caller reports it.
+// Reads the game path into doc (core/XmlDocument.h). False when the file is
+// missing, empty, too large, too deeply nested or not XML; the caller reports it.
 bool loadDocument(const std::string& gamePath, TiXmlDocument& doc);
 // Parses text into doc with the same checks.
 bool parseDocument(const std::string& text, TiXmlDocument& doc);
-// Deepest element nesting of an XML text (comments, declarations, CDATA and quoted
-// attribute values are skipped).
-int nestingDepth(const std::string& text);
 
 // I: "%d" - leading blanks, optional sign, decimal digits; on failure keeps fallback.
 // Values beyond 32 bits are clamped.

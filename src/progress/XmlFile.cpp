@@ -8,59 +8,6 @@
 
 #include "platform/s3eFile.h"
 
-namespace {
-
-// Files larger than this are not progress or pack files; reading them would only
-// waste memory.
-constexpr int32_t kMaxXmlFileSize = 16 * 1024 * 1024;
-
-bool readWholeFile(const std::string& gamePath, std::string& out)
-{
-    s3eFile* file = s3eFileOpen(gamePath.c_str(), "rb");
-    if (!file)
-        return false;
-    const int32_t size = s3eFileGetSize(file);
-    bool ok = size >= 0 && size <= kMaxXmlFileSize;
-    if (ok) {
-        out.resize(static_cast<size_t>(size));
-        if (size > 0)
-            ok = s3eFileRead(out.data(), 1, static_cast<uint32_t>(size), file) == static_cast<uint32_t>(size);
-    }
-    s3eFileClose(file);
-    return ok;
-}
-
-// Line ends as the XML library's own file loader gives them: "\r\n" and "\r" become "\n".
-void normaliseLineEnds(std::string& text)
-{
-    std::string result;
-    result.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            result += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            result += text[i];
-        }
-    }
-    text.swap(result);
-}
-
-} // namespace
-
-bool loadXmlDocument(TiXmlDocument& doc, const std::string& gamePath)
-{
-    doc.Clear();
-    std::string text;
-    if (!readWholeFile(gamePath, text))
-        return false;
-    normaliseLineEnds(text);
-    TiXmlBase::SetCondenseWhiteSpace(false);
-    doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
-    return !doc.Error();
-}
-
 int32_t xmlInt(const char* text)
 {
     if (!text)

@@ -1,16 +1,14 @@
 #pragma once
-// Reading the game's XML files and the small rules every progress reader shares:
-// integers and flags as written in attributes, "%f" numbers, the declaration that
-// starts every written file, and which relative paths stay inside their folder.
+// The small rules every progress reader shares: integers and flags as written in
+// attributes, "%f" numbers, the declaration that starts every written file, and
+// which relative paths stay inside their folder. Files are read with
+// loadXmlDocument (core/XmlDocument.h).
 #include <cstdint>
 #include <string>
 
-class TiXmlDocument;
+#include "core/XmlDocument.h"
 
-// Reads a game file (user root first, then the data root) and parses it with
-// whitespace kept as written. False when the file is missing, empty, unreadable
-// or not XML; doc then holds nothing useful.
-bool loadXmlDocument(TiXmlDocument& doc, const std::string& gamePath);
+class TiXmlDocument;
 
 // The leading, optionally signed, decimal integer of text (like atoi, but values
 // beyond the 32-bit range saturate); 0 when there is none or text is null.

@@ -7,6 +7,7 @@
 #include "core/IngameState.h"
 #include "support/LevelGame.h"
 #include "level/Map.h"
+#include "core/XmlDocument.h"
 #include "level/XmlReading.h"
 #include "support/platform_env.h"
 
@@ -71,8 +72,8 @@ TEST(BadLevelDepth, DeeplyNestedFilesAreRefusedBeforeParsing)
     level.step();
     EXPECT_FALSE(level.map().levelEndPending) << "an unreadable level ends at its first step";
 
-    EXPECT_EQ(xmlread::nestingDepth("<a><b/><!-- <c> --><d x=\"<e>\"><![CDATA[<f>]]></d></a>"), 2);
-    EXPECT_EQ(xmlread::nestingDepth(deep), 200002);
+    EXPECT_EQ(xmlNestingDepth("<a><b/><!-- <c> --><d x=\"<e>\"><![CDATA[<f>]]></d></a>"), 2);
+    EXPECT_EQ(xmlNestingDepth(deep), 200002);
 }
 
 } // namespace

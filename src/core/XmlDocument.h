@@ -1,0 +1,26 @@
+#pragma once
+// Reading the game's XML files: the whole file through the file layer, line ends
+// as the XML library's own loader gives them, whitespace kept as written, and
+// files too large or nested too deeply for the parser refused. Every reader of a
+// settings, progress, pack, level or kind file goes through here.
+#include <cstdint>
+#include <string>
+
+class TiXmlDocument;
+
+// Deepest element nesting a document may have: the XML library parses and frees
+// recursively, so a deeper file would overflow the stack.
+constexpr int kMaxXmlDepth = 256;
+// Largest file read, in bytes.
+constexpr int32_t kMaxXmlFileSize = 16 * 1024 * 1024;
+
+// The whole file at the game path; false when it is missing or too large.
+bool readGameFile(const std::string& gamePath, std::string& out);
+// Parses text (up to its first zero byte) into doc; false when it is not XML or
+// is nested too deeply.
+bool parseXmlText(const std::string& text, TiXmlDocument& doc);
+// readGameFile, then parseXmlText.
+bool loadXmlDocument(TiXmlDocument& doc, const std::string& gamePath);
+// Deepest element nesting of an XML text (comments, declarations, CDATA and quoted
+// attribute values are skipped).
+int xmlNestingDepth(const std::string& text);
