@@ -21,27 +21,6 @@ const std::string kDigestPrefix = "xq_persistence_";
 
 } // namespace
 
-int32_t parseLeadingInt(const char* text) {
-    if (!text)
-        return 0;
-    const char* p = text;
-    while (std::isspace(static_cast<unsigned char>(*p)))
-        ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    int64_t value = 0;
-    while (std::isdigit(static_cast<unsigned char>(*p))) {
-        value = value * 10 + (*p++ - '0');
-        if (value > int64_t(INT32_MAX) + 1)
-            value = int64_t(INT32_MAX) + 1;   // saturate, keep reading the digits
-    }
-    if (negative)
-        value = -value;
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    return static_cast<int32_t>(value);
-}
 
 std::string PersistenceStore::folderForOs(int32_t osId) {
     switch (osId) {
@@ -133,7 +112,7 @@ std::string PersistenceStore::getString(const std::string& section, const std::s
 }
 
 int32_t PersistenceStore::getInt(const std::string& section, const std::string& key) const {
-    return hasKey(section, key) ? parseLeadingInt(getString(section, key).c_str()) : 0;
+    return hasKey(section, key) ? xmlInt(getString(section, key).c_str()) : 0;
 }
 
 bool PersistenceStore::getBool(const std::string& section, const std::string& key) const {

@@ -46,8 +46,4 @@ public:
     std::string platformFolder;
 };
 
-// The leading, optionally signed, decimal integer of a text; 0 when there is none.
-// Values beyond the 32-bit range saturate.
-int32_t parseLeadingInt(const char* text);
-
 extern PersistenceStore* gPersistenceStore;

@@ -17,7 +17,7 @@ bool isDesktop(int32_t osId) {
 }
 
 int32_t intValue(const TiXmlAttribute* attribute) {
-    return parseLeadingInt(attribute->Value());
+    return xmlInt(attribute->Value());
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
 #include "platform/s3eFile.h"
 
 namespace {
@@ -24,6 +28,34 @@ void normaliseLineEnds(std::string& text)
 }
 
 } // namespace
+
+bool readLeadingInt(const char* text, int32_t& out)
+{
+    if (!text)
+        return false;
+    const char* p = text;
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    if (!std::isdigit(static_cast<unsigned char>(*p)))
+        return false;
+    const int64_t limit = negative ? -static_cast<int64_t>(std::numeric_limits<int32_t>::min())
+                                   : std::numeric_limits<int32_t>::max();
+    int64_t value = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*p)); ++p)
+        value = std::min(limit, value * 10 + (*p - '0'));   // saturate, keep reading the digits
+    out = static_cast<int32_t>(negative ? -value : value);
+    return true;
+}
+
+int32_t xmlInt(const char* text)
+{
+    int32_t value = 0;
+    readLeadingInt(text, value);
+    return value;
+}
 
 bool readGameFile(const std::string& gamePath, std::string& out)
 {

@@ -21,6 +21,12 @@ bool readGameFile(const std::string& gamePath, std::string& out);
 bool parseXmlText(const std::string& text, TiXmlDocument& doc);
 // readGameFile, then parseXmlText.
 bool loadXmlDocument(TiXmlDocument& doc, const std::string& gamePath);
+// The leading, optionally signed, decimal integer of text after any blanks, as
+// integer attributes and settings are read ("12xy" is 12); values beyond 32 bits
+// saturate. False, with out untouched, when there is no digit.
+bool readLeadingInt(const char* text, int32_t& out);
+// The same, 0 when there is no number or text is null.
+int32_t xmlInt(const char* text);
 // Deepest element nesting of an XML text (comments, declarations, CDATA and quoted
 // attribute values are skipped).
 int xmlNestingDepth(const std::string& text);

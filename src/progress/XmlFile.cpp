@@ -8,29 +8,6 @@
 
 #include "platform/s3eFile.h"
 
-int32_t xmlInt(const char* text)
-{
-    if (!text)
-        return 0;
-    while (std::isspace(static_cast<unsigned char>(*text)))
-        ++text;
-    bool negative = false;
-    if (*text == '+' || *text == '-') {
-        negative = *text == '-';
-        ++text;
-    }
-    int64_t value = 0;
-    const int64_t limit = negative ? -static_cast<int64_t>(std::numeric_limits<int32_t>::min())
-                                   : std::numeric_limits<int32_t>::max();
-    while (std::isdigit(static_cast<unsigned char>(*text))) {
-        value = value * 10 + (*text - '0');
-        if (value > limit)
-            value = limit;
-        ++text;
-    }
-    return static_cast<int32_t>(negative ? -value : value);
-}
-
 bool xmlUnsigned64(const char* text, uint64_t& value)
 {
     if (!text)

@@ -10,9 +10,6 @@
 
 class TiXmlDocument;
 
-// The leading, optionally signed, decimal integer of text (like atoi, but values
-// beyond the 32-bit range saturate); 0 when there is none or text is null.
-int32_t xmlInt(const char* text);
 // A flag: an integer that is not 0.
 inline bool xmlFlag(const char* text) { return xmlInt(text) != 0; }
 // The leading unsigned decimal number of text; false when text does not start

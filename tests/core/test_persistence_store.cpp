@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "core/PersistenceStore.h"
+#include "core/XmlDocument.h"
 #include "core/SecureStore.h"
 #include "platform/s3eFile.h"
 #include "support/TempGameRoots.h"
@@ -224,8 +225,8 @@ TEST(ParseLeadingInt, ReadsTheLeadingDecimalNumber) {
         {"-2147483649", INT32_MIN}, {"000000000000000000000000000000000007", 7},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(parseLeadingInt(c.text), c.value) << '"' << c.text << '"';
-    EXPECT_EQ(parseLeadingInt(nullptr), 0);
+        EXPECT_EQ(xmlInt(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(xmlInt(nullptr), 0);
 }
 
 } // namespace
