@@ -9,6 +9,7 @@
 
 #include "core/Button.h"
 #include "core/Drawable.h"
+#include "core/TextureCache.h"
 #include "platform/s3eSound.h"
 #include "progress/PlayerProgress.h"
 #include "support/TempGameRoots.h"
@@ -25,7 +26,11 @@ std::unique_ptr<Button> stillButton(Button::Callback action, int x, int y)
 class ButtonTest : public ::testing::Test {
 protected:
     ButtonTest() { drawScale = 1.0; }
-    ~ButtonTest() override { drawScale = 1.0; }
+    ~ButtonTest() override
+    {
+        clearTextureCache();
+        drawScale = 1.0;
+    }
     TempGameRoots roots;
 };
 

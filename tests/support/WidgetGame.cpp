@@ -4,6 +4,7 @@
 #include "core/Game.h"
 #include "core/PersistenceStore.h"
 #include "core/SoundManager.h"
+#include "core/TextureCache.h"
 #include "platform/s3eDevice.h"
 #include "progress/PlayerProgress.h"
 
@@ -32,6 +33,7 @@ WidgetGame::~WidgetGame()
         game->progress = nullptr;
     }
     Game::destroy();
+    clearTextureCache();   // the widgets' sheets belong to these roots
     sound.reset();
     progress.reset();
     gInputCore = nullptr;
