@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Collision.h"
 #include "core/Game.h"
 #include "core/SpriteBatcher.h"
 #include "platform/Draw2D.h"
@@ -21,19 +22,6 @@ double screenScale()
         return game->scale;
     const int32_t longSide = std::max(s3eSurfaceGetInt(S3E_SURFACE_WIDTH), s3eSurfaceGetInt(S3E_SURFACE_HEIGHT));
     return longSide / 480.0;
-}
-
-// Integer part of a value, saturating instead of overflowing (NaN gives 0).
-int32_t integerPart(double value)
-{
-    if (!(value == value))
-        return 0;
-    const double t = std::trunc(value);
-    if (t >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (t <= static_cast<double>(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(t);
 }
 
 } // namespace
@@ -103,14 +91,14 @@ void DrawableText::draw()
         const float fontScale = static_cast<float>(scale * 0.5 * uiScale);
         font::setScale(static_cast<int32_t>(fontScale * 4096.0f));
 
-        const int64_t qx = static_cast<int64_t>(integerPart(*offsetX)) + integerPart(position.x);
-        const int64_t qy = static_cast<int64_t>(integerPart(*offsetY)) + integerPart(position.y);
+        const int64_t qx = static_cast<int64_t>(truncateToInt(*offsetX)) + truncateToInt(position.x);
+        const int64_t qy = static_cast<int64_t>(truncateToInt(*offsetY)) + truncateToInt(position.y);
         const int32_t sumX = static_cast<int32_t>(saved.m00 * qx + saved.m10 * qy);
         const int32_t sumY = static_cast<int32_t>(saved.m01 * qx + saved.m11 * qy);
         const int32_t sx = (sumX >> 12) + saved.tx;
         const int32_t sy = (sumY >> 12) + saved.ty;
-        const int16_t boxW = static_cast<int16_t>(integerPart(boxSize.w * uiScale));
-        const int16_t boxH = static_cast<int16_t>(integerPart(boxSize.h * uiScale));
+        const int16_t boxW = static_cast<int16_t>(truncateToInt(boxSize.w * uiScale));
+        const int16_t boxH = static_cast<int16_t>(truncateToInt(boxSize.h * uiScale));
 
         font::setAlignment(alignment, font::ALIGN_TOP);
         font::setColour(0xFF000000);
