@@ -9,9 +9,12 @@
 
 #include "core/Button.h"
 #include "core/Drawable.h"
+#include "core/Game.h"
 #include "core/TextureCache.h"
 #include "platform/s3eSound.h"
 #include "progress/PlayerProgress.h"
+#include "core/SpriteBatcher.h"
+#include "support/DrawingSetup.h"
 #include "support/TempGameRoots.h"
 #include "support/WidgetGame.h"
 
@@ -230,6 +233,30 @@ TEST_F(ButtonInGameTest, HitsCountInTheProgressAndClickUnlessSilent)
     }
     EXPECT_EQ(env.progress->buttons_clicked, 3) << "two hits on one button count twice, misses not at all";
     s3eSoundStopAllChannels();
+}
+
+TEST_F(ButtonInGameTest, ASelectedButtonShowsThePointerWhileThePointerIsVisible)
+{
+    env.startGraphics();
+    writeSolidPng(env.roots.dataRoot + "/gfx/1024/menu/half.png", 64, 64, 0x800000FF);      // half red
+    writeSolidPng(env.roots.dataRoot + "/gfx/1024/menu/selected.png", 64, 64, 0xFF00FF00);  // green
+    Button button("half", "menu", 1, 0, 0, 64, 64, 0.0, nullptr, 100, 200, false);
+    // The button covers (100..169, 200..269); the pointer (149..213, 150..214).
+    struct Case { bool selected; int32_t idleTicks; int red; bool pointer; const char* what; };
+    const Case cases[] = {
+        {false, 0, 128, false, "not selected: drawn once"},
+        {true, 0, 191, true, "selected: drawn twice, with the pointer"},
+        {true, 99999, 128, false, "pointer hidden: drawn once, no pointer"},
+    };
+    for (const Case& c : cases) {
+        env.clearScreen(0xFF000000);
+        button.selected = c.selected;
+        env.game->inputManager.idleTicks = c.idleTicks;
+        button.draw();
+        flushSprites();
+        EXPECT_NEAR(static_cast<int>(readScreenPixel(110, 210) & 0xFF), c.red, 3) << c.what;
+        EXPECT_EQ(readScreenPixel(200, 160) == 0xFF00FF00, c.pointer) << c.what;
+    }
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "core/Notification.h"
 #include "core/UIBox.h"
 #include "platform/Draw2D.h"
+#include "platform/Graphics.h"
+#include "support/DrawingSetup.h"
 #include "progress/PlayerProgress.h"
 #include "support/WidgetGame.h"
 
@@ -250,6 +252,27 @@ TEST_F(UIBoxTest, NotificationDrawKeepsTheTransform)
         EXPECT_EQ(draw2d::getTransform().m00, scaled.m00) << counter;
         EXPECT_EQ(draw2d::getTransform().tx, 7) << counter;
     }
+}
+
+TEST_F(UIBoxTest, ABannerShowsWhileItsCounterLasts)
+{
+    env.startGraphics();
+    Notification banner;
+    banner.text = "HELLO";
+    banner.counter = 3;
+    // 960 by 640: the veil is 25 high at y 585, centred; the text sits above it.
+    std::string frames;
+    for (int frame = 0; frame < 5; ++frame) {
+        env.clearScreen(0xFFFFFFFF);
+        banner.draw();
+        gfx::flush();
+        const uint32_t veil = readScreenPixel(480, 605);
+        const uint32_t aside = readScreenPixel(5, 605);
+        frames += (veil & 0xFF) < 128 ? 'v' : '-';
+        EXPECT_EQ(aside, 0xFFFFFFFFu);
+        banner.tick();
+    }
+    EXPECT_EQ(frames, "vvv--");
 }
 
 } // namespace

@@ -1,10 +1,18 @@
 #include "support/WidgetGame.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
 #include "core/Drawable.h"
 #include "core/Game.h"
 #include "core/PersistenceStore.h"
 #include "core/SoundManager.h"
+#include "core/SpriteBatcher.h"
 #include "core/TextureCache.h"
+#include "platform/Draw2D.h"
+#include "platform/Font.h"
+#include "platform/Graphics.h"
 #include "platform/s3eDevice.h"
 #include "progress/PlayerProgress.h"
 
@@ -33,7 +41,13 @@ WidgetGame::~WidgetGame()
         game->progress = nullptr;
     }
     Game::destroy();
+    flushSprites();
     clearTextureCache();   // the widgets' sheets belong to these roots
+    if (gameFont) {
+        font::setCurrentFont(nullptr);
+        gameFont.reset();
+    }
+    draw2d::setTransform(draw2d::Matrix::identity());
     sound.reset();
     progress.reset();
     gInputCore = nullptr;
@@ -58,4 +72,29 @@ void WidgetGame::tick()
 {
     s3eDeviceYield(33);
     game->inputManager.update();
+}
+
+void WidgetGame::startGraphics()
+{
+    if (!gfx::init()) throw std::runtime_error("cannot start the graphics layer");
+    draw2d::init();
+    font::init();
+    draw2d::setTransform(draw2d::Matrix::identity());
+    draw2d::setColour(0xFFFFFFFF);
+    assetSetFolder = "1024/";
+    assetScale = 1;
+    drawScale = 1.0;
+    const char* data = std::getenv("QUORBLE_DATA_DIR");
+    const std::filesystem::path source = std::filesystem::path(data ? data : "data") / "fonts/tovel_game.ttf";
+    const std::filesystem::path target = std::filesystem::path(roots.dataRoot) / "fonts/game.ttf";
+    std::filesystem::create_directories(target.parent_path());
+    std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);
+    gameFont = std::make_unique<font::Font>("fonts/game.ttf", 24);
+    font::setCurrentFont(gameFont.get());
+}
+
+void WidgetGame::clearScreen(uint32_t colour) const
+{
+    gfx::setClearColour(colour);
+    gfx::clear();
 }

@@ -9,6 +9,8 @@
 #include "core/InputCore.h"
 #include "support/TempGameRoots.h"
 
+namespace font { class Font; }
+
 class Game;
 class PersistenceStore;
 class PlayerProgress;
@@ -38,6 +40,12 @@ public:
     // One input tick: the platform yields (delivering pushed SDL events), then the
     // input manager updates.
     void tick();
+    // Opens the window and the graphics, 2D and font layers: identity transform,
+    // drawScale 1, the "1024/" set, and the game font of the build's data root at
+    // 24 points. Pixels can then be read back (support/DrawingSetup.h).
+    void startGraphics();
+    // Clears the frame to one colour (0xAABBGGRR).
+    void clearScreen(uint32_t colour) const;
 
     TempGameRoots roots;
     std::unique_ptr<PersistenceStore> store;
@@ -46,4 +54,5 @@ public:
     Game* game = nullptr;
     std::unique_ptr<PlayerProgress> progress;
     std::unique_ptr<SoundManager> sound;
+    std::unique_ptr<font::Font> gameFont;
 };
