@@ -93,7 +93,7 @@ bool SoundManager::loadSlot(int slot, const std::string& file)
 std::unique_ptr<int16_t[]> SoundManager::decodeOgg(const std::string& file, int& samples)
 {
     samples = 0;
-    Game* game = bound ? Game::instance() : nullptr;
+    Game* game = bound ? Game::existing() : nullptr;
     if (game) game->showLoadingScreen("Loading...");
 
     std::unique_ptr<int16_t[]> out;

@@ -12,19 +12,13 @@
 #include "platform/Draw2D.h"
 #include "platform/Graphics.h"
 #include "support/DrawingSetup.h"
+#include "support/platform_env.h"
 #include "progress/PlayerProgress.h"
 #include "support/WidgetGame.h"
 
 namespace {
 
-void pushKey(SDL_Scancode scancode, bool down)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    SDL_PushEvent(&event);
-}
+using testsupport::pushKey;
 
 // The menu's quit box: no and yes shown, later hidden.
 std::unique_ptr<NotificationBox> exitBox()
