@@ -28,7 +28,8 @@ std::string nested(int depth)
 TEST(XmlDocument, TextIsTakenAsWrittenUpToAZeroByteWithPlainLineEnds)
 {
     TiXmlDocument doc;
-    ASSERT_TRUE(parseXmlText(std::string("<R v=\"a\r\nb  c\"/>\0<junk", 26), doc));
+    static const char kText[] = "<R v=\"a\r\nb  c\"/>\0<junk";
+    ASSERT_TRUE(parseXmlText(std::string(kText, sizeof kText - 1), doc));
     EXPECT_STREQ(doc.RootElement()->Attribute("v"), "a\nb  c");
     EXPECT_FALSE(parseXmlText("", doc));
     EXPECT_FALSE(parseXmlText("<R><S></R>", doc));
