@@ -13,6 +13,8 @@
 #include "core/IngameState.h"
 #include "core/IntroState.h"
 #include "core/MenuState.h"
+#include "core/Button.h"
+#include "level/Map.h"
 #include "platform/Platform.h"
 #include "platform/s3eTimer.h"
 #include "support/E2EHarness.h"
@@ -262,4 +264,38 @@ TEST(Startup, AnEmptyOrMissingDataRootStillStartsAndEndsCleanly)
         EXPECT_TRUE(reachedState) << root;
         fs::remove_all(dir);
     }
+}
+
+TEST(MainLoop, ResizeInALevelLaysOutItsHeadUpControlsAgainAndKeepsTheLevel)
+{
+    E2EHarness run;
+    // The on-screen pad method has head-up controls to lay out.
+    run.at(250, [] { Game::instance()->inputManager.setInputMethod(4); });
+    run.startPackLevel(300, 0, 0);
+    GameState* before = nullptr;
+    GameState* after = nullptr;
+    std::vector<double> layoutBefore, layoutAfter;
+    auto layout = [] {
+        std::vector<double> ys;
+        for (const auto& image : Game::instance()->currentMap()->hudImages)
+            ys.push_back(image->position.y);
+        for (const auto& button : Game::instance()->currentMap()->hudButtons)
+            ys.push_back(button->position.y);
+        return ys;
+    };
+    run.at(500, [&] {
+        before = Game::instance()->state;
+        layoutBefore = layout();
+    });
+    run.resize(600, 960, 800);
+    run.at(800, [&] {
+        after = Game::instance()->state;
+        layoutAfter = layout();
+    });
+    run.quitAt(900);
+    EXPECT_EQ(0, run.run());
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before, after) << "the level goes on";
+    ASSERT_FALSE(layoutBefore.empty());
+    EXPECT_NE(layoutBefore, layoutAfter) << "laid out for the taller screen";
 }
