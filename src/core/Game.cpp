@@ -249,11 +249,9 @@ void Game::showLoadingScreen(const std::string& text)
 
 void Game::showGuide()
 {
-    if (s3eWebViewAvailable()) {
-        // No web view on this platform; kept for platforms that have one.
-    } else {
+    // Our platform has no web view for the shipped page: the browser shows it.
+    if (!s3eWebViewAvailable())
         s3eOSExecExecute(kGuideAddress, false);
-    }
     resetFrameTimer();
 }
 
