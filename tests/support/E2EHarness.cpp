@@ -1,4 +1,5 @@
 #include "support/E2EHarness.h"
+#include "support/platform_env.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -20,16 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-void pushKey(int scancode, bool down)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
-    e.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
-    SDL_PushEvent(&e);
-}
-
 void pushMouse(int x, int y, bool down)
 {
     SDL_Event e{};
@@ -62,8 +53,8 @@ void E2EHarness::at(uint64_t ms, std::function<void()> action)
     timed_.emplace(ms, std::move(action));
 }
 
-void E2EHarness::keyDown(uint64_t ms, int sc) { at(ms, [sc] { pushKey(sc, true); }); }
-void E2EHarness::keyUp(uint64_t ms, int sc) { at(ms, [sc] { pushKey(sc, false); }); }
+void E2EHarness::keyDown(uint64_t ms, int sc) { at(ms, [sc] { testsupport::pushKey(sc, true); }); }
+void E2EHarness::keyUp(uint64_t ms, int sc) { at(ms, [sc] { testsupport::pushKey(sc, false); }); }
 void E2EHarness::keyTap(uint64_t ms, int sc, uint64_t holdMs)
 {
     keyDown(ms, sc);

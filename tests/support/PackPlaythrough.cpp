@@ -49,15 +49,13 @@ Outcome play(const Level& level, E2EHarness& harness, const std::function<void(M
     const int index = mapIndexOf(level.file);
     harness.at(kLevelStartMs - 100, [&level, index] {
         Game* game = Game::instance();
-        MapPack* pack = firstPack(*game);
-        ASSERT_NE(pack, nullptr) << "the built-in pack korvane1";
-        auto& maps = pack->loadMaps(false);
+        ASSERT_EQ(firstPack(*game), game->progress->mapPacks.packs.front().get()) << "the built-in pack korvane1";
+        auto& maps = firstPack(*game)->loadMaps(false);
         ASSERT_GT(maps.size(), static_cast<size_t>(index));
         EXPECT_EQ(maps[static_cast<size_t>(index)]->file, level.file);
-        game->currentPack = pack;
-        game->currentMapEntry = index;
     });
-    harness.startLevel(kLevelStartMs, "xml/maps/korvane1/" + level.file);
+    // As the map selection starts it: the pack's map becomes the current one.
+    harness.startPackLevel(kLevelStartMs, 0, index);
     for (const KeyHold& k : level.script) {
         harness.keyDown(kLevelStartMs + static_cast<uint64_t>(k.fromTick) * kStepMs, k.scancode);
         harness.keyUp(kLevelStartMs + static_cast<uint64_t>(k.toTick) * kStepMs, k.scancode);

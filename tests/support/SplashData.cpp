@@ -24,9 +24,7 @@ void writeSolid(const std::string& path, int w, int h, Uint8 r, Uint8 g, Uint8 b
 
 SplashData::SplashData(int packCount)
 {
-    char pattern[] = "/tmp/quorble-splash-data-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    root_ = dir ? dir : "/tmp/quorble-splash-data";
+    root_ = dir_.path();
     // Whichever asset set the machine selects, the splash is there.
     for (int scale : {1, 2, 4}) {
         const std::string sets = root_ + "/gfx/" + std::to_string(1024 * scale) + "/";
@@ -45,17 +43,11 @@ SplashData::SplashData(int packCount)
     }
 }
 
-SplashData::~SplashData()
-{
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-}
+SplashData::~SplashData() = default;
 
 void SplashData::write(const std::string& gamePath, const std::string& text) const
 {
-    const fs::path path = fs::path(root_) / gamePath;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path) << text;
+    testsupport::writeFile((fs::path(root_) / gamePath).string(), text);
 }
 
 int SplashData::barWidth()

@@ -4,6 +4,8 @@
 // a built-in pack list of a given number of empty packs.
 #include <string>
 
+#include "support/platform_env.h"
+
 class E2EHarness;
 
 class SplashData {
@@ -20,5 +22,6 @@ public:
     void write(const std::string& gamePath, const std::string& text) const;
 
 private:
+    testsupport::TempDir dir_;
     std::string root_;
 };

@@ -10,28 +10,11 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-void writeFile(const fs::path& path, const std::string& contents) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-} // namespace
 
 TempGameRoots::TempGameRoots() {
-    std::string pattern = (fs::temp_directory_path() / "quorble-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    if (dir_.path().empty())
         throw std::runtime_error("cannot create a temporary folder");
-    base = pattern;
+    base = dir_.path();
     dataRoot = base + "/data";
     userRoot = base + "/user";
     fs::create_directories(dataRoot);
@@ -45,20 +28,18 @@ TempGameRoots::TempGameRoots() {
 
 TempGameRoots::~TempGameRoots() {
     platform::shutdown();
-    std::error_code ignored;
-    fs::remove_all(base, ignored);
 }
 
 void TempGameRoots::writeData(const std::string& gamePath, const std::string& contents) const {
-    writeFile(fs::path(dataRoot) / gamePath, contents);
+    testsupport::writeFile((fs::path(dataRoot) / gamePath).string(), contents);
 }
 
 void TempGameRoots::writeUser(const std::string& gamePath, const std::string& contents) const {
-    writeFile(fs::path(userRoot) / gamePath, contents);
+    testsupport::writeFile((fs::path(userRoot) / gamePath).string(), contents);
 }
 
 std::string TempGameRoots::readUser(const std::string& gamePath) const {
-    return readFile(fs::path(userRoot) / gamePath);
+    return testsupport::readFile((fs::path(userRoot) / gamePath).string());
 }
 
 bool TempGameRoots::userFileExists(const std::string& gamePath) const {
@@ -67,5 +48,5 @@ bool TempGameRoots::userFileExists(const std::string& gamePath) const {
 
 std::string readTestData(const std::string& relativePath) {
     const char* root = std::getenv("QUORBLE_TEST_DATA");
-    return readFile(fs::path(root ? root : "tests/data") / relativePath);
+    return testsupport::readFile((fs::path(root ? root : "tests/data") / relativePath).string());
 }

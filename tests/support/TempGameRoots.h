@@ -3,6 +3,8 @@
 // started on them (virtual clock). Both are removed again at the end.
 #include <string>
 
+#include "support/platform_env.h"
+
 class TempGameRoots {
 public:
     TempGameRoots();
@@ -17,6 +19,10 @@ public:
     std::string readUser(const std::string& gamePath) const;
     bool userFileExists(const std::string& gamePath) const;
 
+private:
+    testsupport::TempDir dir_;
+
+public:
     std::string base;
     std::string dataRoot;
     std::string userRoot;
