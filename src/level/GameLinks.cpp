@@ -86,15 +86,4 @@ void checkAchievements(uint32_t mask)
     ::checkAchievements(mask);
 }
 
-// The in-game overlay (pause screen, level-end screen) is built by the screens;
-// until it exists these open nothing and report no overlay.
-void showLevelEnd() {}
-void showPauseMenu() {}
-bool overlayShown() { return false; }
-
-// The level start and the way back belong to the map selection pages; until they
-// exist a finished level starts nothing.
-void startLevel(const MapData& /*map*/, bool /*skipInfo*/) {}
-void exitToMapPacks() {}
-
 } // namespace gamelinks
