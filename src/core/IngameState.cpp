@@ -4,6 +4,7 @@
 #include "core/SoundManager.h"
 #include "level/TutorialBox.h"
 #include "progress/MapData.h"
+#include "screens/MenuActions.h"
 
 IngameState::IngameState()
     : GameState(INGAME), soundManager(Game::instance()->soundManager)
@@ -60,5 +61,5 @@ void IngameState::onBack() {}
 bool IngameState::overlayShown() const { return false; }
 void IngameState::showLevelEnd() {}
 void IngameState::showPauseMenu() {}
-void IngameState::startLevel(const MapData&, bool) {}
+void IngameState::startLevel(const MapData& data, bool skipInfo) { ::startLevel(data, skipInfo); }
 void IngameState::exitToMapPacks() {}

@@ -35,6 +35,26 @@ void refusePath(const char* what, const std::string& path)
 MapPack::MapPack(const std::string& packPath)
     : path(packPath)
 {
+    readFields();
+}
+
+void MapPack::readFields()
+{
+    // Back to the defaults first: a field the file no longer names must not keep
+    // what an earlier read (or the missing file) left in it.
+    name = "NoName";
+    difficulty = 0;
+    date = 9091999;
+    version = 0;
+    unlocked = false;
+    selection_margin = 3;
+    visible = true;
+    completed = false;
+    if (maps.empty()) {
+        totalMaps = 0;
+        finishedMaps = 0;
+    }
+
     TiXmlDocument doc;
     if (!isContainedPath(path) || !loadXmlDocument(doc, packFilePath())) {
         s3eDebugOutputString("Can not read XML file. MapPack::MapPack \n");
@@ -203,11 +223,13 @@ MapPacks::MapPacks(const std::string& file)
 
 std::unique_ptr<MapPack> MapPacks::makePack(const std::string& packPath)
 {
-    // A pack taken off the list by an earlier reload comes back as the same object.
+    // A pack taken off the list by an earlier reload comes back as the same object,
+    // read again: its pack file may have arrived or changed since.
     for (auto it = retired_.begin(); it != retired_.end(); ++it) {
         if ((*it)->path == packPath) {
             std::unique_ptr<MapPack> pack = std::move(*it);
             retired_.erase(it);
+            pack->readFields();
             return pack;
         }
     }

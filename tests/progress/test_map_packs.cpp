@@ -220,6 +220,38 @@ TEST_F(MapPackTest, DownloadedPacksAddRemoveAndPointersStayValid)
     EXPECT_EQ(downloads.packs[0].get(), alpha);
 }
 
+TEST_F(MapPackTest, ReloadReadsAStillListedPackAgainInItsOwnObject)
+{
+    const std::string list = "xml/maps/mappacks_download.xml";
+    writeList(list, {"./maps/downloads/late/", "./maps/downloads/renamed/"});
+    writePack("downloads/renamed", {"m1.xml", "m2.xml"}, "name=\"Old\" difficulty=\"3\"");
+    MapPacks downloads(list);
+    ASSERT_EQ(downloads.packs.size(), 2u);
+    MapPack* late = downloads.packs[0].get();
+    MapPack* renamed = downloads.packs[1].get();
+    EXPECT_EQ(late->name, "NoName");   // listed before its pack file arrived
+    EXPECT_TRUE(late->loadMaps(false).empty());
+    MapData* held = renamed->loadMaps(false)[1].get();
+
+    // The pack file arrives; the other pack's file changes.
+    writePack("downloads/late", {"a.xml", "b.xml", "c.xml"}, "name=\"Late\" visible=\"1\"");
+    writePack("downloads/renamed", {"m1.xml", "m2.xml"}, "name=\"New\"");
+    downloads.reload();
+
+    ASSERT_EQ(downloads.packs.size(), 2u);
+    EXPECT_EQ(downloads.packs[0].get(), late);
+    EXPECT_EQ(downloads.packs[1].get(), renamed);
+    EXPECT_EQ(late->name, "Late");
+    EXPECT_TRUE(late->unlocked);
+    ASSERT_EQ(late->loadMaps(false).size(), 3u);
+    EXPECT_EQ(late->totalMaps, 3);
+    // Fields the file no longer names fall back to their defaults; loaded maps stay.
+    EXPECT_EQ(renamed->name, "New");
+    EXPECT_EQ(renamed->difficulty, 0);
+    ASSERT_EQ(renamed->maps.size(), 2u);
+    EXPECT_EQ(renamed->maps[1].get(), held);
+}
+
 TEST_F(MapPackTest, NestedProgressFoldersAreMadeInTheUserRoot)
 {
     const std::string path = writePack("downloads/deep/er", {"m1.xml"});
