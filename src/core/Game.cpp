@@ -184,8 +184,14 @@ void Game::updateStep()
     inputManager.update();
     if (state)
         state->update();
+    mapDownloader.update();
     // The download queue, the arcade give-up, score counter and name entry, and
     // the back key's pause screen and menu action come with the screens that own them.
+}
+
+MapPacks* Game::downloadedPacks()
+{
+    return progress ? &progress->downloadedPacks() : nullptr;
 }
 
 void Game::drawFrame()
