@@ -5,7 +5,7 @@
 #include <cstring>
 #include <tinyxml.h>
 
-#include "core/PersistenceStore.h"
+#include "core/LinkSettings.h"
 #include "core/XmlDocument.h"
 #include "platform/CIwHTTP.h"
 #include "platform/FileLinks.h"
@@ -82,12 +82,7 @@ bool codeAllowed(const std::string& code)
 
 std::string codeBase()
 {
-    std::string base = MapDownloader::kDefaultCodeBase;
-    if (gPersistenceStore && gPersistenceStore->loadSection("links")) {
-        base = gPersistenceStore->getStringOr("links", "mappack_codes", base);
-        gPersistenceStore->unloadSection("links");
-    }
-    return base;
+    return linkSetting("short_link_base");
 }
 
 } // namespace download

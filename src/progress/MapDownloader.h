@@ -35,8 +35,6 @@ public:
     static constexpr int32_t kMaxMapsPerPack = 100;
     static constexpr int32_t kMaxRedirects = 5;
     static constexpr uint32_t kReadTimeoutMs = 30000;
-    // The short-link base address when the "links" settings do not give one.
-    static constexpr const char* kDefaultCodeBase = "https://quorble.example.org/p/";
 
     // downloadedPacks gives the list that received packs join (null: none yet).
     explicit MapDownloader(std::function<MapPacks*()> downloadedPacks = {});
@@ -98,6 +96,6 @@ std::string fileNameOf(const std::string& url);
 std::string safeName(const std::string& name);
 // A short pack code: letters, digits, "-" and "_" only (the empty code too).
 bool codeAllowed(const std::string& code);
-// The short-link base address from the "links" settings, else kDefaultCodeBase.
+// The short-link base address: "short_link_base" of the "links" settings.
 std::string codeBase();
 } // namespace download

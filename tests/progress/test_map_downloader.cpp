@@ -65,7 +65,7 @@ protected:
     DownloaderTest()
     {
         roots.writeData("xq_persistence/links.xml",
-                        "<?xml version=\"1.0\" ?>\n<Persistence mappack_codes=\"" + server.url("/p/") + "\" />\n");
+                        "<?xml version=\"1.0\" ?>\n<Persistence short_link_base=\"" + server.url("/p/") + "\" />\n");
         store = std::make_unique<PersistenceStore>();
         gPersistenceStore = store.get();
         packs = std::make_unique<MapPacks>(kList);
