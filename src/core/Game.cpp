@@ -176,10 +176,16 @@ void Game::updateStep()
     inputManager.update();
     if (state)
         state->update();
-    // The download queue, the arcade give-up, score counter and name entry come
-    // with the screens that own them.
+    mapDownloader.update();
+    // The arcade give-up, score counter and name entry come with the screens
+    // that own them.
     if (state && !popup && inputManager.backPressed())
         state->onBack();
+}
+
+MapPacks* Game::downloadedPacks()
+{
+    return progress ? &progress->downloadedPacks() : nullptr;
 }
 
 void Game::drawFrame()

@@ -11,12 +11,14 @@
 #include "core/InputManager.h"
 #include "core/Settings.h"
 #include "level/QuorbleType.h"
+#include "progress/MapDownloader.h"
 
 class GameState;
 class Map;
 class Menu;
 class MapData;
 class MapPack;
+class MapPacks;
 class PlayerProgress;
 class SoundManager;
 class UIBox;
@@ -86,6 +88,8 @@ public:
     uint64_t lastStepMs = 0;
     bool running = true;
     bool arcade = false;
+    // Map-pack downloads, stepped after the state's update.
+    MapDownloader mapDownloader{[this] { return downloadedPacks(); }};
 
 private:
     Game();
@@ -97,6 +101,8 @@ private:
     // States replaced and boxes closed since the turn began, deleted when it ends.
     std::vector<std::unique_ptr<GameState>> replacedStates_;
     std::vector<std::unique_ptr<UIBox>> closedPopups_;
+    // The player's downloaded packs (read on first use), or null without progress.
+    MapPacks* downloadedPacks();
 
     // Set while the loop yields between turns: only there may a size change
     // replace the state at once; elsewhere (inside a state's update, a loading
