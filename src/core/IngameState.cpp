@@ -1,5 +1,6 @@
 #include "core/IngameState.h"
 
+#include "core/DrawScale.h"
 #include "core/Game.h"
 #include "core/SoundManager.h"
 #include "level/TutorialBox.h"
@@ -34,6 +35,7 @@ void IngameState::update()
 
 void IngameState::render()
 {
+    DrawScaleScope interfaceLayer(DrawScaleScope::Interface);   // the hint box and screens over the level
     map.render();
     if (map.tutorialBox && map.tutorialBox->isActive())
         map.tutorialBox->draw();
