@@ -184,8 +184,10 @@ void Game::updateStep()
     inputManager.update();
     if (state)
         state->update();
-    // The download queue, the arcade give-up, score counter and name entry, and
-    // the back key's pause screen and menu action come with the screens that own them.
+    // The download queue, the arcade give-up, score counter and name entry come
+    // with the screens that own them.
+    if (!popup && inputManager.backPressed() && state && state->type == GameState::INGAME)
+        static_cast<IngameState*>(state)->onBack();
 }
 
 void Game::drawFrame()
@@ -292,7 +294,7 @@ void Game::applyScreenSizeChange()
         changeState(new IntroState());
         break;
     case GameState::INGAME:
-        static_cast<IngameState*>(current)->map.buildHud();
+        static_cast<IngameState*>(current)->onScreenSizeChanged();
         break;
     }
 }
