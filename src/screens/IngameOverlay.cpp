@@ -106,7 +106,14 @@ int IngameOverlay::centreLine()
 
 bool IngameOverlay::buttonsActive(uint64_t now) const
 {
-    return desktop || shownAt + kButtonDelayMs < now;
+    return desktop || !revealInTurn_ || shownAt + kButtonDelayMs < now;
+}
+
+bool IngameOverlay::textShown(size_t i, uint64_t now) const
+{
+    // The other screens never wait: the clock may start with the program, so
+    // a time gate there would hide them just after start-up.
+    return !revealInTurn_ || shownAt + kTextStepMs * (i + 1) < now;
 }
 
 void IngameOverlay::addBackdrop(int c)
@@ -141,6 +148,7 @@ void IngameOverlay::showLevelInfo(bool withGuide)
     const int c = centreLine();
 
     kind = overlaykind::LevelInfo;
+    revealInTurn_ = false;
     clear();
     addBackdrop(c);
     addButton("play", &resumeLevel, kPlayX, c + kButtonY);
@@ -183,6 +191,7 @@ void IngameOverlay::showLevelEnd()
     if (game && game->arcade)
         arcadeFollowUp = true;
     kind = overlaykind::LevelEnd;
+    revealInTurn_ = true;
     clear();
     if (game) {
         // Whatever direction or confirm input is held now is latched, so that it
@@ -327,7 +336,7 @@ void IngameOverlay::render()
 
     const uint64_t now = s3eTimerGetMs();
     for (size_t i = 0; i < texts.size(); ++i) {
-        if (shownAt + kTextStepMs * (i + 1) < now)
+        if (textShown(i, now))
             texts[i]->draw();
         flushSprites();
     }

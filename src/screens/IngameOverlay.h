@@ -63,8 +63,12 @@ public:
 
     // The vertical middle of the screen in 480-wide units.
     static int centreLine();
-    // Whether the buttons of a screen opened at shownAt are drawn and pressable at now.
+    // Whether the buttons are drawn and pressable at now: on the level-end screen
+    // away from the desktop only kButtonDelayMs after it opened; otherwise always.
     bool buttonsActive(uint64_t now) const;
+    // Whether text i is drawn at now: on the level-end screen one after another,
+    // kTextStepMs apart; on the other screens at once.
+    bool textShown(size_t i, uint64_t now) const;
 
     bool animateLevel = false;
     bool enableGuide = true;
@@ -89,6 +93,7 @@ private:
     void focusOn(size_t index);
 
     bool levelEndRecorded_ = false;
+    bool revealInTurn_ = false;   // the level-end screen shows its parts one after another
     int32_t rank_ = -1;   // place of the recorded run, 0 outside the top ten, -1 failed
 };
 

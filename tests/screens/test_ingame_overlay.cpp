@@ -217,4 +217,30 @@ TEST(LevelEndButtons, AwayFromTheDesktopATapWaitsTwoSeconds)
     EXPECT_EQ(g.progress->buttons_clicked, clicks + 1);
 }
 
+TEST(TimeGates, OnlyTheLevelEndRevealsItsPartsInTurn)
+{
+    LevelGame g;
+    useFirstMap(g);
+    IngameOverlay& overlay = g.state->overlay;
+    overlay.desktop = false;
+    // Just after start-up, on a clock that starts with the program.
+    overlay.showLevelInfo(true);
+    for (size_t i = 0; i < overlay.texts.size(); ++i) EXPECT_TRUE(overlay.textShown(i, 100)) << i;
+    EXPECT_TRUE(overlay.buttonsActive(100));
+
+    overlay.showLevelEnd();
+    const uint64_t t = overlay.shownAt;
+    // Heading at 500 ms, the three lines at 1000, 1500 and 2000 ms, strictly after.
+    const std::vector<std::pair<uint64_t, size_t>> shownBy{{500, 0}, {501, 1}, {1001, 2}, {1501, 3}, {2001, 4}};
+    for (const auto& [after, count] : shownBy) {
+        size_t shown = 0;
+        for (size_t i = 0; i < overlay.texts.size(); ++i) shown += overlay.textShown(i, t + after);
+        EXPECT_EQ(shown, count) << after << " ms";
+    }
+    EXPECT_FALSE(overlay.buttonsActive(t + IngameOverlay::kButtonDelayMs));
+    EXPECT_TRUE(overlay.buttonsActive(t + IngameOverlay::kButtonDelayMs + 1));
+    overlay.desktop = true;
+    EXPECT_TRUE(overlay.buttonsActive(t)) << "on the desktop at once";
+}
+
 } // namespace
