@@ -4,10 +4,13 @@
 #include "core/MenuState.h"
 #include "core/SoundManager.h"
 #include "level/TutorialBox.h"
+#include "progress/MapData.h"
+#include "screens/MenuActions.h"
 
 IngameState::IngameState()
     : GameState(INGAME), soundManager(Game::instance()->soundManager)
 {
+    map.levelOverlay = this;
 }
 
 IngameState::~IngameState() = default;
@@ -48,6 +51,23 @@ void IngameState::render()
         map.tutorialBox->draw();
 }
 
+std::optional<std::string> IngameState::music() const
+{
+    // The level flow makes the map current before it changes to the level.
+    Game* game = Game::existing();
+    if (const MapData* data = game ? game->currentMapData() : nullptr)
+        return data->bgm;
+    return std::nullopt;
+}
+
+std::unique_ptr<GameState> IngameState::onScreenSizeChanged()
+{
+    map.buildHud();
+    if (overlay.isShown())
+        overlay.layOutAgain();
+    return nullptr;
+}
+
 void IngameState::onBack()
 {
     if (!overlay.isShown()) {
@@ -57,13 +77,10 @@ void IngameState::onBack()
     Game* game = Game::instance();
     game->showLoadingScreen("Loading...");
     game->eventLog.logEvent("Exit To Mappack", false);
-    game->changeState(new MenuState());
-    // The menu opens on the current pack's map selection once the menu pages exist.
+    MapPack* pack = game->currentPack;
+    game->changeState(std::make_unique<MenuState>());   // this state lives to the end of the turn
+    openMapSelect(pack);
 }
 
-void IngameState::onScreenSizeChanged()
-{
-    map.buildHud();
-    if (overlay.isShown())
-        overlay.layOutAgain();
-}
+void IngameState::startLevel(const MapData& data, bool skipInfo) { ::startLevel(data, skipInfo); }
+void IngameState::exitToMapPacks() { ::exitToMapPacks(); }

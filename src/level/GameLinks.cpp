@@ -1,8 +1,6 @@
 #include "level/GameLinks.h"
 
 #include "core/Game.h"
-#include "core/GameState.h"
-#include "core/IngameState.h"
 #include "core/InputManager.h"
 #include "core/SoundManager.h"
 #include "level/Map.h"
@@ -86,49 +84,6 @@ void addTimePlayed(int32_t seconds)
 void checkAchievements(uint32_t mask)
 {
     ::checkAchievements(mask);
-}
-
-namespace {
-IngameState* ingameState()
-{
-    Game* game = Game::existing();
-    if (!game || !game->state || game->state->type != GameState::INGAME)
-        return nullptr;
-    return static_cast<IngameState*>(game->state);
-}
-} // namespace
-
-void showLevelEnd()
-{
-    if (IngameState* state = ingameState()) state->overlay.showLevelEnd();
-}
-
-void showPauseMenu()
-{
-    if (IngameState* state = ingameState()) state->overlay.showPauseMenu();
-}
-
-bool overlayShown()
-{
-    IngameState* state = ingameState();
-    return state && state->overlay.isShown();
-}
-
-void startLevel(const MapData& map, bool skipInfo)
-{
-    Game* game = Game::existing();
-    if (!game) return;
-    game->eventLog.logEventWithParams("Start Level", false, "name", map.name, "", "", "", "");
-    auto* state = new IngameState();
-    game->changeState(state);   // the state that asked is gone now
-    state->loadLevel(map.levelPath());
-    game->resetFrameTimer();
-    if (!skipInfo) state->overlay.showLevelInfo(true);
-}
-
-void exitToMapPacks()
-{
-    ::exitToMapPacks();
 }
 
 } // namespace gamelinks

@@ -23,6 +23,7 @@
 #include "progress/PlayerProgress.h"
 #include "progress/Trophies.h"
 #include "screens/LevelEndText.h"
+#include "screens/MenuActions.h"
 
 namespace {
 
@@ -42,9 +43,8 @@ bool isDesktopOs(int32_t osId)
 IngameOverlay* currentOverlay()
 {
     Game* game = Game::existing();
-    if (!game || !game->state || game->state->type != GameState::INGAME)
-        return nullptr;
-    return &static_cast<IngameState*>(game->state)->overlay;
+    auto* state = game ? dynamic_cast<IngameState*>(game->state.get()) : nullptr;
+    return state ? &state->overlay : nullptr;
 }
 
 std::unique_ptr<DrawableText> centredText(std::unique_ptr<DrawableText> text)
@@ -389,7 +389,7 @@ void IngameOverlay::update()
         const Map* map = game->currentMap();
         const MapData* data = game->currentMapData();
         if (map && data && map->score < data->points_needed) {
-            game->changeState(new MenuState());
+            game->changeState(std::make_unique<MenuState>());
             return;
         }
         arcadeFollowUp = false;
@@ -412,6 +412,6 @@ void exitToMapPacks()
     game->eventLog.logEvent("Exit To Mappack", false);
     if (game->currentPack)
         game->currentPack->saveProgress();
-    game->changeState(new MenuState());
-    // The menu opens on the map-pack page once the menu pages exist.
+    game->changeState(std::make_unique<MenuState>());   // the level lives to the end of the turn
+    showMapPackPage();
 }

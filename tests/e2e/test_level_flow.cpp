@@ -18,7 +18,6 @@
 #include "core/Game.h"
 #include "core/GameState.h"
 #include "core/IngameState.h"
-#include "level/GameLinks.h"
 #include "level/Map.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eTimer.h"
@@ -27,7 +26,10 @@
 #include "progress/PlayerProgress.h"
 #include "progress/Trophies.h"
 #include "screens/IngameOverlay.h"
+#include "screens/Menu.h"
+#include "screens/MenuActions.h"
 #include "support/E2EHarness.h"
+#include "support/MenuRun.h"
 #include "support/ShippedScripts.h"
 #include "support/platform_env.h"
 
@@ -37,9 +39,7 @@ namespace {
 
 IngameState* ingame(Game& game)
 {
-    if (!game.state || game.state->type != GameState::INGAME)
-        return nullptr;
-    return static_cast<IngameState*>(game.state);
+    return dynamic_cast<IngameState*>(game.state.get());
 }
 
 size_t countOf(const std::string& text, const std::string& what)
@@ -106,7 +106,10 @@ public:
         : harness_(harness), pack_(packIndex), levels_(std::move(levels))
     {
         runs.resize(levels_.size());
-        harness_.at(kLevelStartMs, [this] { startFirst(); });
+        if (pack_ == 0 && mapIndexOf(levels_.front().file) == 0)
+            startFromMenu();
+        else
+            harness_.at(kLevelStartMs, [this] { startFirst(); });
         harness_.everyYield([this](uint64_t) { onYield(); });
     }
 
@@ -126,6 +129,7 @@ public:
     int stateTypeAfter = 0;   // the state after leaving the last level end
     int entryAfter = -1;      // the current map then
     bool infoAfter = false;   // and whether its level information is up
+    int32_t menuPageAfter = -1;   // the menu page then, in the menu
 
 private:
     enum class Stage { Info, Play, End, Leaving, Done };
@@ -134,10 +138,17 @@ private:
     {
         Game* game = Game::instance();
         MapPack* pack = game->progress->mapPacks.packs.at(static_cast<size_t>(pack_)).get();
-        auto& maps = pack->loadMaps(false);
-        game->currentPack = pack;
-        game->currentMapEntry = mapIndexOf(levels_.front().file);
-        gamelinks::startLevel(MapData(*maps.at(static_cast<size_t>(game->currentMapEntry))), false);
+        openMapSelect(pack);
+        startMapByIndex(mapIndexOf(levels_.front().file));
+    }
+
+    // From the main page to the first map of the first pack as a player goes:
+    // start, the pack, the map (each preselected), Enter on each.
+    void startFromMenu()
+    {
+        menurun::skipFirstStart(harness_);
+        for (int page = 0; page < 3; ++page)
+            harness_.keyTap(menurun::kMenuUpMs + 400 * static_cast<uint64_t>(page), SDL_SCANCODE_RETURN);
     }
 
     void key(int scancode, bool down)
@@ -257,6 +268,7 @@ private:
                 stateTypeAfter = game->state ? game->state->type : 0;
                 entryAfter = game->currentMapEntry;
                 infoAfter = state && state->overlay.isShown() && state->overlay.kind == overlaykind::LevelInfo;
+                if (Menu* menu = currentMenu()) menuPageAfter = menu->pageId;
                 stage_ = Stage::Done;
                 game->quit();
                 return;
@@ -374,6 +386,7 @@ TEST_P(EveryShippedLevel, PlayedThroughTheScreensRecordedOnceAndNextGoesOn)
         EXPECT_TRUE(player.infoAfter) << "with its level information";
     } else {
         EXPECT_EQ(player.stateTypeAfter, GameState::MENU) << "after the pack's last map, back to the menus";
+        EXPECT_EQ(player.menuPageAfter, MenuPage::MapPack) << "on the map-pack page";
     }
 }
 
@@ -464,6 +477,7 @@ TEST(LevelFlow, AResizeDuringTheLevelEndRecordsTheRunOnce)
     EXPECT_EQ(countOf(mapAfter, entry), 1u) << mapAfter;
     EXPECT_EQ(countOf(statsAfter, "points_collected=\"" + std::to_string(run.score) + "\""), 1u) << statsAfter;
     EXPECT_EQ(player.stateTypeAfter, GameState::MENU);
+    EXPECT_EQ(player.menuPageAfter, MenuPage::MapSelect) << "back leaves for the pack's map selection";
 }
 
 class OverlayScreens : public ::testing::TestWithParam<std::pair<int, int>> {};

@@ -75,7 +75,7 @@ TEST(ProgressEndToEnd, FirstLevelRaisesCountersAndItsPassIsRecordedOnce)
     harness.keyUp(kLevelStartMs + 400 * kStepMs, SDL_SCANCODE_RIGHT);
     // Once the level has ended, the level-end screen is left as a player does:
     // "right" let go, twice left from "next" to "exit", then Enter.
-    uint64_t endedAt = 0;
+    uint64_t endedAt = 0, leftAt = 0;
     int keysSent = 0;
     const std::vector<std::pair<uint64_t, std::pair<int, bool>>> leave{
         {0, {SDL_SCANCODE_RIGHT, false}},   {100, {SDL_SCANCODE_LEFT, true}},   {166, {SDL_SCANCODE_LEFT, false}},
@@ -93,7 +93,12 @@ TEST(ProgressEndToEnd, FirstLevelRaisesCountersAndItsPassIsRecordedOnce)
             }
             if (game->currentMap())
                 return;
-            // The map is gone now: its play time has been added.
+            // A replaced state is deleted at the end of its loop turn: once a
+            // further step has run, the map is gone and its play time added.
+            if (leftAt == 0)
+                leftAt = game->lastStepMs;
+            if (game->lastStepMs <= leftAt)
+                return;
             after = {p.levels_started, p.quorbles_saved, p.time_played};
             p.save();
             done = true;

@@ -213,7 +213,7 @@ TEST(LevelEndButtons, AwayFromTheDesktopATapWaitsTwoSeconds)
     tick(g);
     pushMouse(20, 20, false);
     tick(g);
-    EXPECT_EQ(g.game->state, g.state) << "still the same level";
+    EXPECT_EQ(g.game->state.get(), g.state) << "still the same level";
     EXPECT_EQ(g.progress->buttons_clicked, clicks + 1);
 }
 

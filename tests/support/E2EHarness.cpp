@@ -87,8 +87,7 @@ void E2EHarness::startLevel(uint64_t ms, const std::string& levelPath)
 {
     at(ms, [levelPath] {
         Game* game = Game::instance();
-        auto* state = new IngameState();
-        game->changeState(state);
+        auto* state = game->changeState(std::make_unique<IngameState>());
         state->loadLevel(levelPath);
         game->resetFrameTimer();
     });
@@ -107,11 +106,18 @@ void E2EHarness::startPackLevel(uint64_t ms, int packIndex, int mapIndex)
             return;
         game->currentPack = pack;
         game->currentMapEntry = mapIndex;
-        auto* state = new IngameState();
-        game->changeState(state);
+        auto* state = game->changeState(std::make_unique<IngameState>());
         state->loadLevel(maps[static_cast<size_t>(mapIndex)]->levelPath());
         game->resetFrameTimer();
     });
+}
+
+void E2EHarness::returningPlayer()
+{
+    fs::create_directories(userRoot_ + "/xml/persistence");
+    std::ofstream(userRoot_ + "/xml/persistence/persistence.xml")
+        << "<?xml version=\"1.0\" ?>\n<QuorblePersistence><General first_start=\"0\" "
+           "persistence_version=\"1\" /></QuorblePersistence>\n";
 }
 
 uint64_t E2EHarness::now() const { return s3eTimerGetMs() - startMs_; }
