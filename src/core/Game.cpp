@@ -5,11 +5,13 @@
 
 #include "core/DrawScale.h"
 #include "core/GameState.h"
+#include "core/InputCore.h"
 #include "core/PersistenceStore.h"
 #include "core/SoundManager.h"
 #include "core/SpriteBatcher.h"
 #include "core/TextureCache.h"
 #include "core/UIBox.h"
+#include "level/Map.h"
 #include "platform/Draw2D.h"
 #include "platform/Font.h"
 #include "platform/Graphics.h"
@@ -61,8 +63,12 @@ Game::Game()
     gPersistenceStore->loadSection("game");
     arcade = gPersistenceStore->getBoolOr("game", "arcade_enabled", false);
     gPersistenceStore->unloadSection("game");
-    if (arcade)
+    if (arcade) {
         gPersistenceStore->platformFolder = "arcade";
+        // The cabinet's extra keys: a keyboard can turn the name entry's letters.
+        if (gInputCore)
+            gInputCore->loadKeymap("arcade_keymap");
+    }
 }
 
 Game::~Game()
@@ -130,6 +136,8 @@ void Game::resetFrameTimer() { lastStepMs = s3eTimerGetMs(); }
 
 void Game::run()
 {
+    if (arcade && !arcadeScreens)
+        arcadeScreens = makeArcadeScreens();
     draw2d::surfaceClear(clearColour);
     if (progress)
         progress->recalculateOnlineScore();
@@ -168,6 +176,7 @@ void Game::run()
     if (soundManager)
         soundManager->stopMusicIfMuted();
     eventLog.finish();
+    arcadeScreens.reset();   // files an open name entry, then saves the table
 }
 
 void Game::updateStep()
@@ -177,9 +186,16 @@ void Game::updateStep()
     if (state)
         state->update();
     mapDownloader.update();
-    // The arcade give-up, score counter and name entry come with the screens
-    // that own them.
-    if (state && !popup && inputManager.backPressed())
+    if (arcade && inputManager.arcadeGiveUpPressed()) {
+        if (Map* map = currentMap()) {
+            map->score = 0;
+            Map::finishLevel();
+        }
+    }
+    if (arcadeScreens)
+        arcadeScreens->tick(*gInputCore);
+    const bool nameEntryOpen = arcadeScreens && arcadeScreens->nameEntryOpen();
+    if (state && !popup && !nameEntryOpen && inputManager.backPressed())
         state->onBack();
 }
 
@@ -196,6 +212,10 @@ void Game::drawFrame()
     if (state)
         state->render();
     flushSprites();
+    if (arcadeScreens) {
+        arcadeScreens->draw();
+        flushSprites();
+    }
     gfx::flush();
     gfx::swapBuffers();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ArcadeScreens.h"
 #include "core/EventLog.h"
 #include "core/InputManager.h"
 #include "core/Settings.h"
@@ -88,6 +89,9 @@ public:
     uint64_t lastStepMs = 0;
     bool running = true;
     bool arcade = false;
+    // The arcade table, score counter and name entry while the loop runs in
+    // arcade mode, else null.
+    std::unique_ptr<ArcadeScreens> arcadeScreens;
     // Map-pack downloads, stepped after the state's update.
     MapDownloader mapDownloader{[this] { return downloadedPacks(); }};
 

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "core/DrawScale.h"
 #include "core/Button.h"
 #include "core/Drawable.h"
 #include "core/DrawableText.h"
 #include "core/Game.h"
 #include "core/GameState.h"
 #include "core/IngameState.h"
+#include "core/InputCore.h"
 #include "core/MenuState.h"
 #include "core/PersistenceStore.h"
 #include "core/SoundManager.h"
@@ -22,6 +24,7 @@
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "progress/Trophies.h"
+#include "screens/ArcadeSession.h"
 #include "screens/LevelEndText.h"
 #include "screens/MenuActions.h"
 
@@ -324,11 +327,15 @@ void IngameOverlay::render()
     Game* game = Game::existing();
     if (!game)
         return;
-    if (game->arcade && kind == overlaykind::LevelEnd)
-        return;   // the arcade follow-up takes over at once
+    if (game->arcade && kind == overlaykind::LevelEnd) {
+        // The level-end screen is not drawn in arcade mode; a failed level shows
+        // the give-up prompt over the standing level.
+        if (giveUpShown_)
+            giveUp_.draw(game->shortSide, game->scale);
+        return;
+    }
 
-    drawScale = game->longSide / 480.0;
-    draw2d::setTransform(draw2d::Matrix::scaled(drawScale));
+    DrawScaleScope interfaceLayer(DrawScaleScope::Interface);
     for (auto& image : images)
         image->draw();
     gfx::flush();
@@ -353,8 +360,11 @@ void IngameOverlay::update()
     Game* game = Game::existing();
     if (!game)
         return;
-    InputManager& input = game->inputManager;
-    drawScale = game->scale;
+    if (arcadeFollowUp && game->arcade) {
+        arcadeFollowUpStep(*game);   // may end this state: touch nothing afterwards
+        return;
+    }
+    InputManager& input = game->inputManager;   // taps are measured at the interface scale
 
     const Vector2 tap = input.tap();
     if (tap.x != 0.0 || tap.y != 0.0) {
@@ -384,17 +394,41 @@ void IngameOverlay::update()
             focusOn(focus + buttons.size() - 1);
     }
 
-    if (arcadeFollowUp && game->arcade) {
-        // The give-up screen and its score entry come with the arcade screens.
-        const Map* map = game->currentMap();
-        const MapData* data = game->currentMapData();
-        if (map && data && map->score < data->points_needed) {
-            game->changeState(std::make_unique<MenuState>());
+}
+
+void IngameOverlay::arcadeFollowUpStep(Game& game)
+{
+    ArcadeSession* arcade = arcadeSession();
+    Map* map = game.currentMap();
+    const MapData* data = game.currentMapData();
+    if (!arcade || !map || !data) {
+        arcadeFollowUp = false;
+        return;
+    }
+    if (!giveUpShown_) {
+        if (!arcade->levelEnded(map->score, data->points_needed, map->foundTrophy != nullptr, map->timeMs)) {
+            giveUpShown_ = true;   // answered on the next ticks, the loop running on
             return;
         }
-        arcadeFollowUp = false;
-        Map::nextLevel();
+    } else {
+        switch (giveUp_.update(*gInputCore)) {
+        case ArcadeGiveUp::Choice::None:
+            return;
+        case ArcadeGiveUp::Choice::Continue:
+            arcade->continueRun(map->score, data->points_needed);
+            break;
+        case ArcadeGiveUp::Choice::GiveUp:
+            arcade->giveUp();
+            break;
+        }
+        giveUpShown_ = false;
     }
+    if (map->score < data->points_needed) {
+        game.changeState(std::make_unique<MenuState>());
+        return;
+    }
+    arcadeFollowUp = false;
+    Map::nextLevel();
 }
 
 void resumeLevel()

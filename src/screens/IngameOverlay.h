@@ -8,6 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "screens/ArcadeGiveUp.h"
+
+class Game;
+
 class Button;
 class Drawable;
 class DrawableText;
@@ -87,12 +91,18 @@ public:
 private:
     // Records the run once: trophy, statistics, top ten, completion, sounds, saves.
     void recordLevelEnd();
+    // The arcade follow-up of a level end: a pass counts its part in and the next
+    // level starts; a fail waits for the give-up prompt's answer, then continues
+    // or leaves for the menu.
+    void arcadeFollowUpStep(Game& game);
     void buildLevelEnd();
     void addBackdrop(int c);
     Button& addButton(const char* sheet, void (*action)(), int x, int y);
     void focusOn(size_t index);
 
     bool levelEndRecorded_ = false;
+    bool giveUpShown_ = false;   // the arcade give-up prompt waits for its answer
+    ArcadeGiveUp giveUp_;
     bool revealInTurn_ = false;   // the level-end screen shows its parts one after another
     int32_t rank_ = -1;   // place of the recorded run, 0 outside the top ten, -1 failed
 };

@@ -14,6 +14,7 @@
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "screens/AchievementPage.h"
+#include "screens/ArcadeSession.h"
 #include "screens/EggPage.h"
 #include "screens/MainPage.h"
 #include "screens/MapPackPage.h"
@@ -69,9 +70,10 @@ bool scrollsInTwoRows(int32_t page)
 }
 
 // The arcade table's line for the ticker; empty while the game keeps no table.
-std::string tickerText(int32_t /*line*/)
+std::string tickerText(int32_t line)
 {
-    return std::string();
+    const ArcadeSession* arcade = arcadeSession();
+    return arcade && line > 0 ? arcade->table.line(static_cast<uint32_t>(line)) : std::string();
 }
 
 } // namespace
@@ -307,7 +309,9 @@ void Menu::update()
         backButton->press();
         return;
     }
-    // (The arcade name entry, once the game has one, takes the menu's input here.)
+    // While a name is being entered the menu takes no other input.
+    if (const ArcadeSession* arcade = arcadeSession(); arcade && arcade->nameEntryOpen())
+        return;
 
     if (*popup) {
         if (tapped)

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/ExtPrinter.h"
+#include "core/LinkSettings.h"
 #include "platform/s3eFile.h"
 
 namespace {
@@ -100,4 +102,13 @@ std::string receiptText(int32_t rank, int32_t score, const std::string& code,
     for (int i = 0; i < 4; ++i)
         line(" ");
     return text;
+}
+
+void printReceipt(int32_t rank, int32_t score)
+{
+    // The first try without the library reports it once; later ones stay quiet.
+    if (!xq_printerLoad())
+        return;
+    const std::string text = receiptText(rank, score, takePromoCode(), linkSetting("redeem"));
+    xq_printerPrint(text.c_str());
 }

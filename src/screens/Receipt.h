@@ -15,3 +15,7 @@ std::string takePromoCode();
 std::string receiptText(int32_t rank, int32_t score, const std::string& code,
                         const std::string& redeemAddress);
 
+
+// Prints the receipt through the printer extension. Without the extension no
+// code is taken from the voucher file, where it would be lost.
+void printReceipt(int32_t rank, int32_t score);

@@ -1,0 +1,23 @@
+#pragma once
+// What the main loop asks of the arcade edition's screens: the score counter and
+// the name entry are ticked after the state and drawn over it, and the back key
+// rests while a name is being entered. The screens themselves live with the other
+// screens; the loop only knows this face of them.
+#include <memory>
+
+class InputCore;
+
+class ArcadeScreens {
+public:
+    virtual ~ArcadeScreens() = default;
+    // One update tick: the counter counts, the name entry reads its keys.
+    virtual void tick(const InputCore& input) = 0;
+    // Drawn after the state: the counter's banner, then the name entry.
+    virtual void draw() = 0;
+    virtual bool nameEntryOpen() const = 0;
+};
+
+// The arcade table, score counter and name entry of one run of the main loop:
+// the table is loaded and the counter reset. Deleting them files an open name
+// entry's run and saves the table.
+std::unique_ptr<ArcadeScreens> makeArcadeScreens();

@@ -1,0 +1,82 @@
+#include "screens/ArcadeSession.h"
+
+#include "core/Game.h"
+#include "core/InputCore.h"
+#include "progress/MapData.h"
+#include "screens/Receipt.h"
+
+std::unique_ptr<ArcadeScreens> makeArcadeScreens()
+{
+    return std::make_unique<ArcadeSession>();
+}
+
+ArcadeSession* arcadeSession()
+{
+    const Game* game = Game::existing();
+    // Only makeArcadeScreens fills the game's arcade slot.
+    return game ? static_cast<ArcadeSession*>(game->arcadeScreens.get()) : nullptr;
+}
+
+ArcadeSession::ArcadeSession()
+{
+    counter.reset();
+}
+
+ArcadeSession::~ArcadeSession()
+{
+    closeNameEntry();
+    if (promptPending_) {
+        counter.entry.name.clear();
+        table.add(counter.entry);
+    }
+}
+
+bool ArcadeSession::levelEnded(int32_t& score, int32_t pointsNeeded, bool trophyFound, uint64_t timeMs)
+{
+    if (score >= pointsNeeded) {
+        if (trophyFound)
+            score += 100;
+        counter.addPart(static_cast<int32_t>(HighScore(score, timeMs).score() * 100));
+        return true;
+    }
+    closeNameEntry();
+    promptPending_ = true;
+    return false;
+}
+
+void ArcadeSession::continueRun(int32_t& score, int32_t pointsNeeded)
+{
+    promptPending_ = false;
+    score = pointsNeeded;
+    counter.addPart(-10000);
+}
+
+void ArcadeSession::giveUp()
+{
+    promptPending_ = false;
+    openNameEntry();
+}
+
+void ArcadeSession::tick(const InputCore& input)
+{
+    counter.tick();
+    if (nameEntry && nameEntry->update(input))
+        closeNameEntry();
+}
+
+void ArcadeSession::draw()
+{
+    counter.draw();
+    if (nameEntry)
+        nameEntry->draw();
+}
+
+void ArcadeSession::openNameEntry()
+{
+    nameEntry = std::make_unique<ArcadeNameEntry>(counter, table, printReceipt);
+}
+
+void ArcadeSession::closeNameEntry()
+{
+    nameEntry.reset();
+}

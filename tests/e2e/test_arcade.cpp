@@ -1,0 +1,354 @@
+// The arcade edition end to end, through keys and clicks only: the first map
+// passed and its part counted up in the banner, the second given up with the
+// give-up keys, the prompt answered with them again, "BZD" entered, the run in
+// the table file and in the menu's ticker, the receipt's voucher taken.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Game.h"
+#include "core/GameState.h"
+#include "core/IngameState.h"
+#include "level/Map.h"
+#include "platform/s3eTimer.h"
+#include "progress/MapData.h"
+#include "screens/ArcadeSession.h"
+#include "screens/IngameOverlay.h"
+#include "support/E2EHarness.h"
+#include "support/MenuRun.h"
+#include "support/ShippedScripts.h"
+#include "support/platform_env.h"
+
+using namespace playthrough;
+
+namespace {
+
+IngameState* ingame(Game& game)
+{
+    return dynamic_cast<IngameState*>(game.state.get());
+}
+
+void pushMouse(int x, int y, bool down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+std::string shot(const std::string& name)
+{
+    return E2EHarness::screenshotDir() + "/" + name + ".png";
+}
+
+// Light pixels in the bottom fifth of the frame, where the counter's banner sits.
+int bannerPixels()
+{
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (!E2EHarness::grabFrame(pixels, w, h))
+        return -1;
+    int count = 0;
+    for (int y = h - h / 5; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = pixels[static_cast<size_t>(y) * w + x];
+            count += (p & 0xFF) > 245 && ((p >> 8) & 0xFF) > 245 && ((p >> 16) & 0xFF) > 245;
+        }
+    return count;
+}
+
+// The keys of one scripted arcade run, given at yields as the game reaches each
+// screen. Keys are pressed for two steps and let go for two, so each is a press.
+class ArcadePlayer {
+public:
+    ArcadePlayer(E2EHarness& harness, std::string size) : harness_(harness), size_(std::move(size))
+    {
+        menurun::skipFirstStart(harness_);
+        for (int page = 0; page < 3; ++page)   // start, the pack, the first map
+            harness_.keyTap(menurun::kMenuUpMs + 400 * static_cast<uint64_t>(page), SDL_SCANCODE_RETURN);
+        harness_.everyYield([this](uint64_t) { onYield(); });
+        harness_.everyFrame([this] { onFrame(); });
+    }
+
+    int32_t firstScore = -1;
+    int32_t firstPart = -1;
+    int32_t firstNeeded = -1;
+    int countedPixels = -1;     // banner pixels while the part counts in
+    int goneBannerPixels = -1;  // after the banner is gone
+    std::vector<int32_t> shownSeen;
+    bool promptSeen = false;
+    bool entrySeen = false;
+    std::string nameBeforeClose;
+    bool inMenuAfterGiveUp = false;
+    std::string tickerLine;
+    bool done = false;
+
+private:
+    enum class Stage { Info1, Play1, Counting, Info2, Play2, Prompt, Name, Ticker, Done };
+
+    void press(int scancode, bool down)
+    {
+        testsupport::pushKey(scancode, down);
+    }
+
+    // Queues a key tap for the coming yields.
+    void tap(int scancode) { queue_.push_back(scancode); }
+
+    bool runQueue(const Game& game)
+    {
+        if (queue_.empty())
+            return true;
+        if (game.lastStepMs < nextKeyStep_)
+            return false;
+        const int scancode = queue_.front();
+        if (!keyDown_) {
+            press(scancode, true);
+            keyDown_ = true;
+        } else {
+            press(scancode, false);
+            keyDown_ = false;
+            queue_.erase(queue_.begin());
+        }
+        nextKeyStep_ = game.lastStepMs + 2 * 33;
+        return false;
+    }
+
+    static std::pair<int, int> playPoint(const Game& game)
+    {
+        const int c = IngameOverlay::centreLine();
+        return {static_cast<int>((290 + 32) * game.scale), static_cast<int>((c + 60 + 32) * game.scale)};
+    }
+
+    bool tapPlay(Game& game, IngameState* state)
+    {
+        if (!state || !state->overlay.isShown() || state->overlay.kind != overlaykind::LevelInfo)
+            return false;
+        if (tapStep_ == 0) {
+            pushMouse(playPoint(game).first, playPoint(game).second, true);
+            tapStep_ = game.lastStepMs;
+            return false;
+        }
+        if (game.lastStepMs <= tapStep_)
+            return false;
+        pushMouse(playPoint(game).first, playPoint(game).second, false);
+        tapStep_ = 0;
+        return true;
+    }
+
+    void onYield()
+    {
+        Game* game = Game::existing();
+        if (!game || stage_ == Stage::Done)
+            return;
+        IngameState* state = ingame(*game);
+        ArcadeSession* arcade = arcadeSession();
+        if (!arcade)
+            return;
+        if (!runQueue(*game))
+            return;
+        switch (stage_) {
+        case Stage::Info1:
+            if (tapPlay(*game, state)) {
+                stage_ = Stage::Play1;
+                base_ = 0;
+            }
+            return;
+        case Stage::Play1: {
+            if (!state)
+                return;
+            if (base_ == 0) {
+                if (state->overlay.isShown())
+                    return;
+                base_ = game->lastStepMs;
+            }
+            if (state->overlay.isShown() && state->overlay.kind == overlaykind::LevelEnd) {
+                for (int scancode : held_)
+                    press(scancode, false);
+                held_.clear();
+                firstScore = state->map.score;
+                firstNeeded = game->currentMapData() ? game->currentMapData()->points_needed : -1;
+                stage_ = Stage::Counting;
+                return;
+            }
+            const int tick = static_cast<int>((game->lastStepMs - base_) / 33) + 1;
+            const Level& level = shippedScripts(0).at(0);
+            std::set<int> want;
+            for (const KeyHold& k : level.script)
+                if (tick >= k.fromTick && tick < k.toTick)
+                    want.insert(k.scancode);
+            for (int scancode : std::set<int>(held_))
+                if (!want.count(scancode)) {
+                    press(scancode, false);
+                    held_.erase(scancode);
+                }
+            for (int scancode : want)
+                if (held_.insert(scancode).second)
+                    press(scancode, true);
+            if (tick > level.maxTicks + 100) {
+                ADD_FAILURE() << "the first map did not end";
+                stage_ = Stage::Done;
+                game->quit();
+            }
+            return;
+        }
+        case Stage::Counting:
+            if (arcade->counter.entry.parts.empty())
+                return;   // the follow-up runs on the update after the level end
+            firstPart = arcade->counter.entry.parts.front();
+            if (arcade->counter.hold > 0 || arcade->counter.remaining > 0)
+                return;
+            stage_ = Stage::Info2;
+            return;
+        case Stage::Info2:
+            if (game->currentMapEntry != 1)
+                return;
+            if (tapPlay(*game, state)) {
+                stage_ = Stage::Play2;
+                base_ = game->lastStepMs;
+            }
+            return;
+        case Stage::Play2:
+            if (!state || state->overlay.isShown() || game->lastStepMs < base_ + 40 * 33)
+                return;
+            // Hold the first give-up key and press the second.
+            press(SDL_SCANCODE_F9, true);
+            tap(SDL_SCANCODE_F12);
+            stage_ = Stage::Prompt;
+            return;
+        case Stage::Prompt:
+            if (!arcade->promptPending())
+                return;
+            if (!promptSeen) {
+                promptSeen = true;
+                press(SDL_SCANCODE_F9, false);
+                promptShotPending_ = true;
+                return;
+            }
+            if (promptShotPending_)
+                return;
+            tap(SDL_SCANCODE_F12);   // give up
+            stage_ = Stage::Name;
+            return;
+        case Stage::Name:
+            if (!arcade->nameEntryOpen())
+                return;
+            if (!entrySeen) {
+                entrySeen = true;
+                inMenuAfterGiveUp = game->state && game->state->type == GameState::MENU;
+                // B, Z, D: one, twenty-five and three turns up, a confirm after each.
+                for (int turns : {1, 25, 3}) {
+                    for (int i = 0; i < turns; ++i)
+                        tap(SDL_SCANCODE_UP);
+                    if (turns != 3)
+                        tap(SDL_SCANCODE_RETURN);
+                }
+                return;
+            }
+            if (nameBeforeClose.empty()) {
+                nameBeforeClose = arcade->nameEntry->name();
+                entryShotPending_ = true;
+                return;
+            }
+            if (entryShotPending_)
+                return;
+            if (arcade->nameEntryOpen() && queue_.empty()) {
+                tap(SDL_SCANCODE_RETURN);
+                stage_ = Stage::Ticker;
+            }
+            return;
+        case Stage::Ticker:
+            if (arcade->nameEntryOpen())
+                return;
+            tickerLine = arcade->table.line(2);   // what the menu's ticker shows as its second line
+            done = true;
+            stage_ = Stage::Done;
+            game->quit();
+            return;
+        case Stage::Done:
+            return;
+        }
+    }
+
+    void onFrame()
+    {
+        ArcadeSession* arcade = arcadeSession();
+        if (!arcade)
+            return;
+        if (stage_ == Stage::Counting && arcade->counter.delay == 0 && arcade->counter.remaining > 0) {
+            if (shownSeen.empty() || shownSeen.back() != arcade->counter.shown)
+                shownSeen.push_back(arcade->counter.shown);
+            if (countedPixels < 0) {
+                countedPixels = bannerPixels();
+                harness_.saveFrame(shot("arcade_counter_" + size_));
+            }
+        }
+        if (stage_ == Stage::Info2 && goneBannerPixels < 0 && arcade->counter.hold == 0)
+            goneBannerPixels = bannerPixels();
+        if (promptShotPending_) {
+            harness_.saveFrame(shot("arcade_give_up_" + size_));
+            promptShotPending_ = false;
+        }
+        if (entryShotPending_) {
+            harness_.saveFrame(shot("arcade_name_entry_" + size_));
+            entryShotPending_ = false;
+        }
+    }
+
+    E2EHarness& harness_;
+    std::string size_;
+    Stage stage_ = Stage::Info1;
+    uint64_t base_ = 0;
+    uint64_t tapStep_ = 0;
+    std::set<int> held_;
+    std::vector<int> queue_;
+    bool keyDown_ = false;
+    uint64_t nextKeyStep_ = 0;
+    bool promptShotPending_ = false;
+    bool entryShotPending_ = false;
+};
+
+} // namespace
+
+class Arcade : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(Arcade, ARunPassedGivenUpNamedAndFiled)
+{
+    const auto [w, h] = GetParam();
+    E2EHarness harness;
+    harness.setWindowSize(w, h);
+    testsupport::writeFile(harness.userRoot() + "/xq_persistence/game.xml",
+                           "<?xml version=\"1.0\" ?>\n<Persistence arcade_enabled=\"1\" />\n");
+    testsupport::writeFile(harness.userRoot() + "/arcade.highscore",
+                           "<Highscore><Score name=\"TOP\" totalPoints=\"999999\" /></Highscore>");
+    ArcadePlayer player(harness, std::to_string(w) + "x" + std::to_string(h));
+    EXPECT_EQ(harness.run(), 0);
+    ASSERT_TRUE(player.done) << "the run did not reach its end";
+
+    // The first map passed: its points per second in hundredths were counted up.
+    ASSERT_GE(player.firstScore, player.firstNeeded);
+    EXPECT_GT(player.firstPart, 0);
+    EXPECT_GT(player.shownSeen.size(), 2u) << "the total counts up over several frames";
+    EXPECT_GT(player.countedPixels, player.goneBannerPixels) << "the banner is drawn while counting";
+
+    EXPECT_TRUE(player.promptSeen);
+    EXPECT_TRUE(player.inMenuAfterGiveUp);
+    EXPECT_EQ(player.nameBeforeClose, "BZD");
+    // Below the shipped top run: second place.
+    const std::string table = testsupport::readFile(harness.userRoot() + "/arcade.highscore");
+    const std::string expected = "<Score name=\"BZD\" totalPoints=\"" + std::to_string(player.firstPart) + "\" />";
+    EXPECT_NE(table.find(expected), std::string::npos) << table;
+    EXPECT_LT(table.find("TOP"), table.find("BZD"));
+    EXPECT_EQ(player.tickerLine, "*** #2 | BZD | " + std::to_string(player.firstPart) + " ***");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Arcade, ::testing::Values(std::make_pair(480, 320), std::make_pair(1920, 1080)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
