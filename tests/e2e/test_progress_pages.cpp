@@ -426,7 +426,7 @@ TEST(ProgressPages, PagesAreSavedForPeopleToLookAt)
         run.at(1600, [&] { shoot("progress_achievements"); });
         run.at(1650, [] { menuNow()->switchMenu(MenuPage::Egg); });
         run.at(1750, [&] { shoot("progress_eggs_start"); });
-        run.at(5500, [&] { shoot("progress_eggs_marched"); });   // three eggs have stopped, two walk on
+        run.at(5500, [&] { shoot("progress_eggs_marched"); });   // two eggs have stopped, three walk on together
         run.quitAt(5600);
         EXPECT_EQ(0, run.run()) << tag;
         EXPECT_EQ(6, saved) << tag;
