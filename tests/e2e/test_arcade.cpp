@@ -327,6 +327,7 @@ TEST_P(Arcade, ARunPassedGivenUpNamedAndFiled)
                            "<?xml version=\"1.0\" ?>\n<Persistence arcade_enabled=\"1\" />\n");
     testsupport::writeFile(harness.userRoot() + "/arcade.highscore",
                            "<Highscore><Score name=\"TOP\" totalPoints=\"999999\" /></Highscore>");
+    testsupport::writeFile(harness.userRoot() + "/promocodes.txt", "FIRST-CODE\r\nLAST-CODE");
     ArcadePlayer player(harness, std::to_string(w) + "x" + std::to_string(h));
     EXPECT_EQ(harness.run(), 0);
     ASSERT_TRUE(player.done) << "the run did not reach its end";
@@ -345,6 +346,8 @@ TEST_P(Arcade, ARunPassedGivenUpNamedAndFiled)
     const std::string expected = "<Score name=\"BZD\" totalPoints=\"" + std::to_string(player.firstPart) + "\" />";
     EXPECT_NE(table.find(expected), std::string::npos) << table;
     EXPECT_LT(table.find("TOP"), table.find("BZD"));
+    // The receipt printed when the name entry opened took the last voucher code.
+    EXPECT_EQ(testsupport::readFile(harness.userRoot() + "/promocodes.txt"), "FIRST-CODE");
     EXPECT_EQ(player.tickerLine, "*** #2 | BZD | " + std::to_string(player.firstPart) + " ***");
 }
 
