@@ -4,6 +4,7 @@
 
 #include "core/XmlDocument.h"
 #include "progress/AtomicFile.h"
+#include "progress/PlayerFile.h"
 
 namespace {
 const char* const kTableFile = "arcade.highscore";
@@ -28,7 +29,7 @@ void HighscoreTable::load()
 {
     entries.clear();
     TiXmlDocument doc;
-    if (!loadXmlDocument(doc, kTableFile))
+    if (!loadPlayerXmlDocument(doc, kTableFile))
         return;
     const TiXmlElement* root = doc.FirstChildElement();
     if (!root)

@@ -8,6 +8,7 @@
 #include "progress/AtomicFile.h"
 #include "progress/GameLink.h"
 #include "progress/XmlFile.h"
+#include "progress/PlayerFile.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ void MapPack::loadMapList(const TiXmlElement& element)
 void MapPack::loadProgress()
 {
     TiXmlDocument doc;
-    if (isContainedPath(path) && loadXmlDocument(doc, progressFilePath())) {
+    if (isContainedPath(path) && loadPlayerXmlDocument(doc, progressFilePath())) {
         for (const TiXmlElement* pack = doc.FirstChildElement("Mappack"); pack;
              pack = pack->NextSiblingElement("Mappack")) {
             if (const char* text = pack->Attribute("completed"))
@@ -291,8 +292,8 @@ void MapPacks::addPack(const std::string& packPath)
         return;
     }
     TiXmlDocument doc;
-    if (!loadXmlDocument(doc, listFile)) {
-        // No list yet (or a damaged one): start a fresh list holding this pack.
+    if (!loadPlayerXmlDocument(doc, listFile)) {
+        // No list yet (or a damaged one, kept aside): start a fresh list holding this pack.
         doc.Clear();
         addXmlDeclaration(doc);
     }

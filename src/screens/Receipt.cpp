@@ -1,5 +1,6 @@
 #include "screens/Receipt.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -86,9 +87,15 @@ std::string receiptText(int32_t rank, int32_t score, const std::string& code,
     line(centred(code));
     line(" ");
     line("Redeem on:");
-    const std::string border = "+-+-+-+-+-+-+-+-+-+-+-+";
+    // 23 columns fit an address of 17 characters; the box grows with a longer
+    // one, to an odd width so that both corners are "+".
+    size_t width = std::max<size_t>(kColumns, redeemAddress.size() + 6);
+    width += 1 - width % 2;
+    std::string border;
+    for (size_t i = 0; i < width; ++i)
+        border += i % 2 == 0 ? '+' : '-';
     line(border);
-    line("|  " + redeemAddress + "  |");
+    line("|  " + redeemAddress + std::string(width - 6 - redeemAddress.size(), ' ') + "  |");
     line(border);
     for (int i = 0; i < 4; ++i)
         line(" ");

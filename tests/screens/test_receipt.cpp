@@ -63,4 +63,8 @@ TEST(Receipt, LinesInOrder)
         pos = end + 1;
     }
     EXPECT_EQ(text.substr(pos), tail);
+    // A longer address gets a wider box whose corners stay "+".
+    const std::string wide = receiptText(1, 1, "C", "https://quorble.example.org/redeem");
+    EXPECT_NE(wide.find("\n+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+\n|  https://quorble.example.org/redeem   |\n"),
+              std::string::npos) << wide;
 }

@@ -124,6 +124,14 @@ void E2EHarness::startPackLevel(uint64_t ms, int packIndex, int mapIndex)
     });
 }
 
+void E2EHarness::returningPlayer()
+{
+    fs::create_directories(userRoot_ + "/xml/persistence");
+    std::ofstream(userRoot_ + "/xml/persistence/persistence.xml")
+        << "<?xml version=\"1.0\" ?>\n<QuorblePersistence><General first_start=\"0\" "
+           "persistence_version=\"1\" /></QuorblePersistence>\n";
+}
+
 uint64_t E2EHarness::now() const { return s3eTimerGetMs() - startMs_; }
 
 int E2EHarness::run(int maxMs)
