@@ -50,7 +50,7 @@ struct Journey {
             if (Menu* menu = currentMenu()) {
                 if (pages.empty() || pages.back() != menu->pageId)
                     pages.push_back(menu->pageId);
-                if (auto* box = dynamic_cast<QuestionBox*>(game->popup))
+                if (auto* box = dynamic_cast<QuestionBox*>(game->popup.get()))
                     exitQuestion = exitQuestion || box->titleText.text == "EXIT?";
             }
         });

@@ -52,7 +52,7 @@ protected:
         wg.progress->first_start = false;   // no "Start here" bubble unless a test asks for it
         for (auto& pack : packs())
             pack->visible = true;
-        wg.game->changeState(new MenuState());
+        wg.game->changeState(std::make_unique<MenuState>());
         return *currentMenu();
     }
 
@@ -242,7 +242,7 @@ TEST_F(MenuTest, TheBackKeyLeadsBackFromEveryPage)
     // On the main page back asks whether to quit; yes ends the game.
     menu.switchMenu(MenuPage::Main);
     menu.onBack();
-    auto* box = dynamic_cast<NotificationBox*>(wg.game->popup);
+    auto* box = dynamic_cast<NotificationBox*>(wg.game->popup.get());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->titleText.text, "EXIT?");
     EXPECT_EQ(box->messageText.text, "Do you really \nwant to quit?");
@@ -250,7 +250,7 @@ TEST_F(MenuTest, TheBackKeyLeadsBackFromEveryPage)
     menu.onBack();   // a second back replaces the box, never stacks one
     ASSERT_NE(wg.game->popup, nullptr);
     EXPECT_TRUE(wg.game->running);
-    dynamic_cast<NotificationBox*>(wg.game->popup)->yesButton->press();
+    dynamic_cast<NotificationBox*>(wg.game->popup.get())->yesButton->press();
     EXPECT_FALSE(wg.game->running);
 }
 

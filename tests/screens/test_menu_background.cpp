@@ -7,6 +7,7 @@
 #include "level/Quorble.h"
 #include "level/QuorbleType.h"
 #include "screens/MenuBackground.h"
+#include "support/DrawingSetup.h"
 #include "support/WidgetGame.h"
 
 namespace {
@@ -100,6 +101,21 @@ TEST(MenuBackground, HillsSitLowerOnlyOnASquareScreenOf720)
         EXPECT_EQ(scene.backHill.position.y, c.backHillY) << c.longSide << "x" << c.shortSide;
         EXPECT_EQ(scene.frontHill.position.y, c.backHillY + 108.0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The egg page's picture is named from the data folder's top ("/gfx/world/egg/0.png").
+TEST(MenuPictures, APathFromTheDataFolderTopFindsItsPicture)
+{
+    WidgetGame wg;
+    wg.startGraphics();
+    writeSolidPng(wg.roots.dataRoot + "/gfx/world/egg/1024/0.png", 32, 32, 0xFF00FFFF);
+    Drawable egg("/gfx/world/egg/0.png", 1, 0, 0, 32, 32, 1.0);
+    ASSERT_NE(egg.texture, nullptr);
+    EXPECT_EQ(egg.texture->getWidth(), 32);
 }
 
 } // namespace
