@@ -184,8 +184,17 @@ void Game::updateStep()
     inputManager.update();
     if (state)
         state->update();
+    mapDownloader.update();
+    // The back key: the menu's back action on its page (boxes handle their own keys).
+    if (!popup && state && state->type == GameState::MENU && inputManager.backPressed())
+        static_cast<MenuState*>(state)->menu.onBack();
     // The download queue, the arcade give-up, score counter and name entry, and
     // the back key's pause screen and menu action come with the screens that own them.
+}
+
+MapPacks* Game::downloadedPacks()
+{
+    return progress ? &progress->downloadedPacks() : nullptr;
 }
 
 void Game::drawFrame()

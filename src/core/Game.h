@@ -9,11 +9,13 @@
 #include "core/InputManager.h"
 #include "core/Settings.h"
 #include "level/QuorbleType.h"
+#include "progress/MapDownloader.h"
 
 class GameState;
 class Map;
 class MapData;
 class MapPack;
+class MapPacks;
 class PlayerProgress;
 class SoundManager;
 class UIBox;
@@ -65,6 +67,8 @@ public:
     uint64_t lastStepMs = 0;
     bool running = true;
     bool arcade = false;
+    // Map-pack downloads, stepped after the state's update.
+    MapDownloader mapDownloader{[this] { return downloadedPacks(); }};
 
 private:
     Game();
@@ -73,6 +77,8 @@ private:
     // Rebuilds what depends on the screen size for the current state.
     void applyScreenSizeChange();
     void loadCreatureKinds();
+    // The player's downloaded packs (read on first use), or null without progress.
+    MapPacks* downloadedPacks();
 
     // Set while the loop yields between turns: only there may a size change
     // replace the state at once; elsewhere (inside a state's update, a loading

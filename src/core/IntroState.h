@@ -1,10 +1,21 @@
 #pragma once
+#include <memory>
+
 #include "core/GameState.h"
 
-// The first-start slide show. The slides themselves come with the screens.
+class Intro;
+
+// The first-start slide show. The intro is built on the state's first update or
+// render, so a state replaced before its first step never loads the pictures.
 class IntroState : public GameState {
 public:
-    IntroState() : GameState(INTRO) {}
-    void update() override {}
-    void render() override {}
+    IntroState();
+    ~IntroState() override;
+    void update() override;
+    void render() override;
+
+    std::unique_ptr<Intro> intro;
+
+private:
+    Intro& ensureIntro();
 };

@@ -1,10 +1,13 @@
 #pragma once
 #include "core/GameState.h"
+#include "screens/Menu.h"
 
-// The front-end menu. The menu pages themselves come with the screens.
+// The front-end menu: its pages, scene and navigation live in the Menu.
 class MenuState : public GameState {
 public:
-    MenuState() : GameState(MENU) {}
-    void update() override {}
-    void render() override {}
+    MenuState();
+    void update() override { menu.update(); }
+    void render() override { menu.render(); }
+
+    Menu menu;
 };

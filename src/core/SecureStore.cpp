@@ -7,6 +7,7 @@
 
 #include "platform/s3eFile.h"
 #include "platform/s3eSecureStorage.h"
+#include "progress/AtomicFile.h"
 
 SecureStore* gSecureStore = nullptr;
 
@@ -86,12 +87,11 @@ void SecureStore::save() const {
     if (out.size() > kMaxBlockLength)
         return;
     const uint32_t length = static_cast<uint32_t>(out.size());
-    if (s3eFile* file = s3eFileOpen(kLengthFile, "w+")) {
-        const uint8_t bytes[4] = {uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16),
-                                  uint8_t(length >> 24)};
-        s3eFileWrite(bytes, 1, 4, file);
-        s3eFileClose(file);
-    }
+    // Replaced in one step like every other save: a process killed while the
+    // length is written leaves the previous length, never an empty file.
+    const char bytes[4] = {char(length & 0xFF), char((length >> 8) & 0xFF), char((length >> 16) & 0xFF),
+                           char((length >> 24) & 0xFF)};
+    saveTextAtomically(std::string(bytes, sizeof bytes), kLengthFile);
     s3eSecureStoragePut(out.data(), static_cast<uint16_t>(length));
 }
 

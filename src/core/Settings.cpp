@@ -9,6 +9,7 @@
 #include "platform/s3eDebug.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eFile.h"
+#include "progress/PlayerFile.h"
 
 namespace {
 
@@ -41,9 +42,8 @@ void Settings::load() {
     bgm_volume = 100;
     input_method = isDesktop(s3eDeviceGetInt(S3E_DEVICE_OS)) ? 0 : 4;
 
-    std::string text;
     TiXmlDocument document;
-    if (!readGameFile(kFileName, text) || text.empty() || !parseXmlText(text, document)) {
+    if (!loadPlayerXmlDocument(document, kFileName)) {
         s3eDebugTracePrintf("Can not read XML file.\n");
         return;
     }

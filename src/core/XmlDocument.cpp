@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <vector>
 
 #include "platform/s3eFile.h"
 
@@ -73,15 +74,18 @@ bool readGameFile(const std::string& gamePath, std::string& out)
     return ok;
 }
 
-bool parseXmlText(const std::string& text, TiXmlDocument& doc)
+bool parseXmlText(std::string_view text, TiXmlDocument& doc)
 {
     doc.Clear();
-    std::string clean = text.substr(0, text.find('\0'));   // the parser stops there anyway
+    std::string clean(text.substr(0, text.find('\0')));   // the parser stops there anyway
     normaliseLineEnds(clean);
     if (xmlNestingDepth(clean) > kMaxXmlDepth)
         return false;
+    // An exactly sized buffer: the text, then the zero padding, nothing more.
+    std::vector<char> padded(clean.size() + kXmlZeroPadding, '\0');
+    std::copy(clean.begin(), clean.end(), padded.begin());
     TiXmlBase::SetCondenseWhiteSpace(false);
-    doc.Parse(clean.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+    doc.Parse(padded.data(), nullptr, TIXML_ENCODING_UNKNOWN);
     return !doc.Error();
 }
 

@@ -3,8 +3,10 @@
 // as the XML library's own loader gives them, whitespace kept as written, and
 // files too large or nested too deeply for the parser refused. Every reader of a
 // settings, progress, pack, level or kind file goes through here.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class TiXmlDocument;
 
@@ -16,9 +18,16 @@ constexpr int32_t kMaxXmlFileSize = 16 * 1024 * 1024;
 
 // The whole file at the game path; false when it is missing or too large.
 bool readGameFile(const std::string& gamePath, std::string& out);
+// Zero bytes the parser finds after the end of every text it is given. The XML
+// library steps over a multi-byte UTF-8 character in one go, so a text that ends
+// inside one would otherwise step past its terminating zero into whatever memory
+// follows; with this many zeros after the end no step can leave the buffer.
+constexpr size_t kXmlZeroPadding = 16;
+
 // Parses text (up to its first zero byte) into doc; false when it is not XML or
-// is nested too deeply.
-bool parseXmlText(const std::string& text, TiXmlDocument& doc);
+// is nested too deeply. Only the bytes of text are read: the parser works on a
+// copy followed by kXmlZeroPadding zero bytes.
+bool parseXmlText(std::string_view text, TiXmlDocument& doc);
 // readGameFile, then parseXmlText.
 bool loadXmlDocument(TiXmlDocument& doc, const std::string& gamePath);
 // The leading, optionally signed, decimal integer of text after any blanks, as

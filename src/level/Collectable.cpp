@@ -37,7 +37,6 @@ void Collectable::drop(Quorble& creature)
 
 void Collectable::release()
 {
-    carried = false;
     carrier = nullptr;
 }
 

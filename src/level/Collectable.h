@@ -14,7 +14,9 @@ public:
     bool pickUp(Quorble& creature);
     // Puts the item down where it is (the carrier died).
     void drop(Quorble& creature);
-    // Lets go of the carrier without touching it (the carrier is being deleted).
+    // The carrier is being deleted and takes the item with it: forgets the carrier
+    // without touching it. The item stays carried, so nobody picks it up again
+    // before the map deletes it.
     void release();
 
     void forget(Entity* gone) override;

@@ -7,6 +7,7 @@
 #include "progress/Achievements.h"
 #include "progress/MapData.h"
 #include "progress/PlayerProgress.h"
+#include "screens/MenuActions.h"
 
 namespace gamelinks {
 
@@ -92,9 +93,11 @@ void showLevelEnd() {}
 void showPauseMenu() {}
 bool overlayShown() { return false; }
 
-// The level start and the way back belong to the map selection pages; until they
-// exist a finished level starts nothing.
-void startLevel(const MapData& /*map*/, bool /*skipInfo*/) {}
+// The level start belongs to the map selection pages.
+void startLevel(const MapData& map, bool skipInfo)
+{
+    ::startLevel(map, skipInfo);
+}
 void exitToMapPacks() {}
 
 } // namespace gamelinks

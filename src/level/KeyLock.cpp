@@ -21,7 +21,7 @@ void drawTinted(Drawable& sprite, int32_t colour)
 } // namespace
 
 Key::Key(int32_t x, int32_t y, int32_t colour)
-    : Entity("environment", "world", 1, 817, 35, 32, 32, 6.0), colour(keyColourIndex(colour))
+    : Entity("environment", "world", 1, 817, 35, 32, 32, 6.0), colour(colour)
 {
     solid = false;
     setPosition(x, y);
@@ -43,7 +43,7 @@ void Key::switchAction(int32_t value)
 }
 
 Lock::Lock(int32_t x, int32_t y, int32_t colour)
-    : Entity("environment", "world", 1, 816, 170, 32, 32, 6.0), colour(keyColourIndex(colour))
+    : Entity("environment", "world", 1, 816, 170, 32, 32, 6.0), colour(colour)
 {
     solid = true;
     setBody(std::make_unique<CollisionBox>(0, 0, 33, 33));

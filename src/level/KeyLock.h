@@ -2,6 +2,10 @@
 // Keys and locks in five colours. A creature carrying a key of a lock's colour
 // passes through the lock, which disappears; to everyone else the lock is a solid
 // block. The key stays with its carrier. Switches change the colours.
+//
+// A colour is kept as the level file writes it and keys match locks by that
+// value: a key of colour 7 opens a lock of colour 7, not one of colour 2. Only the
+// picture takes the colour into the five tints.
 #include <array>
 #include <cstdint>
 
@@ -11,7 +15,8 @@
 // The tints: white, black, red, green, blue (0xAABBGGRR).
 inline constexpr std::array<uint32_t, 5> kKeyColours = {0xFFFFFFFF, 0xFF000000, 0xFF0000FF, 0xFF00FF00, 0xFFFF0000};
 
-// Any value taken into the colour range 0 to 4 (negative values count up from 0).
+// Any value taken into the tint range 0 to 4 (negative values count up from 0):
+// the tint a colour is drawn with, and the colour a switch value gives.
 int32_t keyColourIndex(int64_t value);
 
 class Key : public Collectable {

@@ -1,5 +1,6 @@
 #include "platform/s3eDevice.h"
 
+#include "platform/CIwHTTP.h"
 #include "platform/PlatformState.h"
 
 #include <SDL.h>
@@ -57,6 +58,7 @@ void s3eDeviceYield(int32_t ms)
         const auto hook = st.yieldHook;   // the hook may replace itself
         hook(platform::detail::nowMs());
     }
+    platform::detail::pollHttp(ms);
     platform::detail::pumpEvents();
     platform::detail::deliverCallbacks();
 }

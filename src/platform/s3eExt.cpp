@@ -88,6 +88,32 @@ bool isWebAddress(const char* url)
     return true;
 }
 
+// "rom://" names a file of the data root, and a "file://" address must name one:
+// the one kind of local address the opener hands on, as a file address of the
+// real file. Anything that leaves the data root or does not exist is refused.
+std::string dataFileAddress(const char* url)
+{
+    std::string path;
+    if (strncasecmp(url, "rom://", 6) == 0)
+        path = platform::detail::state().dataRoot + "/" + (url + 6);
+    else if (strncasecmp(url, "file://", 7) == 0)
+        path = url + 7;
+    else
+        return std::string();
+    for (const char* p = url; *p; ++p)
+        if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7f)
+            return std::string();
+    char resolved[PATH_MAX];
+    char root[PATH_MAX];
+    if (!realpath(path.c_str(), resolved) || !realpath(platform::detail::state().dataRoot.c_str(), root))
+        return std::string();
+    const std::string file(resolved);
+    const std::string base = std::string(root) + "/";
+    if (file.compare(0, base.size(), base) != 0)
+        return std::string();
+    return "file://" + file;
+}
+
 bool realWindow()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -161,11 +187,16 @@ bool s3eOSExecAvailable()
 
 s3eResult s3eOSExecExecute(const char* url, bool exitApp)
 {
-    if (!isWebAddress(url))
+    if (!url)
         return S3E_RESULT_ERROR;
+    std::string address = dataFileAddress(url);
+    if (address.empty()) {
+        if (!isWebAddress(url))
+            return S3E_RESULT_ERROR;
+        address = url;
+    }
     // Arguments are built before forking; the grandchild only execs, so nothing
     // waits for the browser and no zombie is left behind.
-    std::string address(url);
     char program[] = "xdg-open";
     char* argv[] = {program, address.data(), nullptr};
     const pid_t child = fork();

@@ -53,7 +53,8 @@ intptr_t s3eEdkThreadRunOnOS(s3eEdkOSCallFn fn, void* argument);
 
 // Built-in extensions of the platform layer.
 // OS exec: always available. Opens an http:// or https:// address with xdg-open
-// (argument vector, no shell); anything else is refused. exitApp asks the game to
+// (argument vector, no shell), and a file of the data root named "rom://" + game
+// path or by its "file://" address; anything else is refused. exitApp asks the game to
 // quit (exit callback at the next yield).
 bool s3eOSExecAvailable();
 s3eResult s3eOSExecExecute(const char* url, bool exitApp);

@@ -8,6 +8,7 @@
 #include "progress/AtomicFile.h"
 #include "progress/PlayerProgress.h"
 #include "progress/XmlFile.h"
+#include "progress/PlayerFile.h"
 
 namespace {
 const char* const kAchievementFile = "xml/persistence/achievements.xml";
@@ -45,7 +46,7 @@ AchievementList loadAchievements()
 void applyAchievementFile(AchievementList& list)
 {
     TiXmlDocument doc;
-    if (!loadXmlDocument(doc, kAchievementFile)) {
+    if (!loadPlayerXmlDocument(doc, kAchievementFile)) {
         s3eDebugOutputString("Can not read XML file.\n");
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/s3eDebug.h"
 #include "progress/AtomicFile.h"
 #include "progress/XmlFile.h"
+#include "progress/PlayerFile.h"
 
 HighScore::HighScore(int32_t points_, uint64_t time_)
     : time(time_ > kMaxTimeMs ? kMaxTimeMs : time_)
@@ -90,7 +91,7 @@ void MapData::load()
 void MapData::getProgress()
 {
     TiXmlDocument doc;
-    if (!pathsAreSafe() || !loadXmlDocument(doc, progressPath())) {
+    if (!pathsAreSafe() || !loadPlayerXmlDocument(doc, progressPath())) {
         s3eDebugOutputString("Can not read XML file. MapData::getProgress \n");
         return;
     }

@@ -8,6 +8,7 @@
 #include "progress/AtomicFile.h"
 #include "progress/GameLink.h"
 #include "progress/XmlFile.h"
+#include "progress/PlayerFile.h"
 
 namespace {
 
@@ -35,6 +36,26 @@ void refusePath(const char* what, const std::string& path)
 MapPack::MapPack(const std::string& packPath)
     : path(packPath)
 {
+    readFields();
+}
+
+void MapPack::readFields()
+{
+    // Back to the defaults first: a field the file no longer names must not keep
+    // what an earlier read (or the missing file) left in it.
+    name = "NoName";
+    difficulty = 0;
+    date = 9091999;
+    version = 0;
+    unlocked = false;
+    selection_margin = 3;
+    visible = true;
+    completed = false;
+    if (maps.empty()) {
+        totalMaps = 0;
+        finishedMaps = 0;
+    }
+
     TiXmlDocument doc;
     if (!isContainedPath(path) || !loadXmlDocument(doc, packFilePath())) {
         s3eDebugOutputString("Can not read XML file. MapPack::MapPack \n");
@@ -116,7 +137,7 @@ void MapPack::loadMapList(const TiXmlElement& element)
 void MapPack::loadProgress()
 {
     TiXmlDocument doc;
-    if (isContainedPath(path) && loadXmlDocument(doc, progressFilePath())) {
+    if (isContainedPath(path) && loadPlayerXmlDocument(doc, progressFilePath())) {
         for (const TiXmlElement* pack = doc.FirstChildElement("Mappack"); pack;
              pack = pack->NextSiblingElement("Mappack")) {
             if (const char* text = pack->Attribute("completed"))
@@ -203,11 +224,13 @@ MapPacks::MapPacks(const std::string& file)
 
 std::unique_ptr<MapPack> MapPacks::makePack(const std::string& packPath)
 {
-    // A pack taken off the list by an earlier reload comes back as the same object.
+    // A pack taken off the list by an earlier reload comes back as the same object,
+    // read again: its pack file may have arrived or changed since.
     for (auto it = retired_.begin(); it != retired_.end(); ++it) {
         if ((*it)->path == packPath) {
             std::unique_ptr<MapPack> pack = std::move(*it);
             retired_.erase(it);
+            pack->readFields();
             return pack;
         }
     }
@@ -269,8 +292,8 @@ void MapPacks::addPack(const std::string& packPath)
         return;
     }
     TiXmlDocument doc;
-    if (!loadXmlDocument(doc, listFile)) {
-        // No list yet (or a damaged one): start a fresh list holding this pack.
+    if (!loadPlayerXmlDocument(doc, listFile)) {
+        // No list yet (or a damaged one, kept aside): start a fresh list holding this pack.
         doc.Clear();
         addXmlDeclaration(doc);
     }

@@ -19,6 +19,11 @@ public:
     MapPack(const MapPack&) = delete;
     MapPack& operator=(const MapPack&) = delete;
 
+    // Reads the pack file and the pack progress again into this object (a reload
+    // keeps the object, so pointers to it and its maps stay valid). Maps already
+    // read are kept.
+    void readFields();
+
     // The pack's maps, read on first use (behind the loading screen when asked).
     std::vector<std::unique_ptr<MapData>>& loadMaps(bool showLoading = true);
     void loadMapList(const TiXmlElement& element);
@@ -65,7 +70,7 @@ public:
 
     void create(const std::string& file, bool withSplash);
     // Reads the list file again. Packs that are still listed keep their objects
-    // (and loaded maps); packs that are gone stay alive until this list is
+    // (and loaded maps) and read their pack files again; packs that are gone stay alive until this list is
     // deleted, so pointers the game holds never dangle.
     void reload();
     // Takes every pack off the list (they stay alive, see reload).

@@ -11,6 +11,7 @@
 #include "progress/AtomicFile.h"
 #include "progress/GameLink.h"
 #include "progress/XmlFile.h"
+#include "progress/PlayerFile.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void PlayerProgress::setDefaults()
 bool PlayerProgress::load()
 {
     TiXmlDocument doc;
-    if (!loadXmlDocument(doc, kStatisticsFile))
+    if (!loadPlayerXmlDocument(doc, kStatisticsFile))
         return false;
     const TiXmlElement* root = doc.FirstChildElement("QuorblePersistence");
     const TiXmlElement* general = root ? root->FirstChildElement("General") : nullptr;

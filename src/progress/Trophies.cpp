@@ -6,6 +6,7 @@
 #include "platform/s3eDebug.h"
 #include "progress/AtomicFile.h"
 #include "progress/XmlFile.h"
+#include "progress/PlayerFile.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ bool applyFoundFlags(std::vector<std::unique_ptr<Trophy>>& records, const std::s
                      const char* rootName, const char* elementName)
 {
     TiXmlDocument doc;
-    if (!loadXmlDocument(doc, gamePath))
+    if (!loadPlayerXmlDocument(doc, gamePath))
         return false;
     const TiXmlElement* root = doc.FirstChildElement(rootName);
     if (!root)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,6 +53,27 @@ TEST_F(SecureStoreTest, SavesInKeyOrder) {
     secure.save();
     EXPECT_EQ(roots.readUser(SecureStore::kLengthFile), lengthBytes(14));
     EXPECT_EQ(storedBlock(14), "B:3;a:x:1;b:2;");
+}
+
+TEST_F(SecureStoreTest, TheLengthFileIsReplacedInOneStepNeverRewrittenInPlace) {
+    store("one:1;", 6);
+    // A reader that opened the old length file keeps seeing the old length while
+    // the save goes on: the new file is written beside it and renamed over it.
+    // Rewriting in place would cut the old file to nothing first.
+    FILE* old = std::fopen((roots.userRoot + "/" + SecureStore::kLengthFile).c_str(), "rb");
+    ASSERT_NE(old, nullptr);
+    {
+        SecureStore secure;
+        secure.entries["two"] = "2";
+        secure.save();
+    }
+    char seen[8] = {};
+    const size_t got = std::fread(seen, 1, sizeof seen, old);
+    std::fclose(old);
+    EXPECT_EQ(std::string(seen, got), lengthBytes(6));
+    EXPECT_EQ(roots.readUser(SecureStore::kLengthFile), lengthBytes(12));
+    EXPECT_FALSE(roots.userFileExists(std::string(SecureStore::kLengthFile) + ".tmp"));
+    EXPECT_EQ(storedBlock(12), "one:1;two:2;");
 }
 
 TEST_F(SecureStoreTest, ParsesRecords) {

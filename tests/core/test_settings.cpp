@@ -142,4 +142,29 @@ TEST_F(SettingsTest, UnreadableFilesGiveDefaults) {
     }
 }
 
+// A damaged options file is kept beside the defaults that replace it at exit; only
+// the newest damaged copy stays, and files with nothing to lose leave none.
+TEST_F(SettingsTest, ADamagedOptionsFileIsKeptBesideIt) {
+    const std::string damaged = std::string(Settings::kFileName) + ".damaged";
+    const std::string handEdited = "<QuorbleConfig>\n    <General input_method=\"1\" />\n"
+                                   "    <Sound bgm_volume=\"40 />\n</QuorbleConfig>\n";
+    const struct { const char* name; std::string file; std::string keptAfter; } cases[] = {
+        {"hand edit with one mistake", handEdited, handEdited},
+        {"disk fault", readTestData("settings/binary.xml"), readTestData("settings/binary.xml")},
+        {"empty file: nothing to keep, the older copy stays", "", readTestData("settings/binary.xml")},
+        {"a readable file is not damaged", kDefaultFile, readTestData("settings/binary.xml")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        roots.writeUser(Settings::kFileName, c.file);
+        {
+            Settings settings;
+            expectValues(settings, kDefaults);
+        }   // saved at exit
+        EXPECT_EQ(roots.readUser(Settings::kFileName), kDefaultFile);
+        EXPECT_EQ(roots.readUser(damaged), c.keptAfter);
+        EXPECT_FALSE(roots.userFileExists(damaged + ".tmp"));
+    }
+}
+
 } // namespace

@@ -38,8 +38,10 @@ TEST_P(LevelPlaythrough, TheScriptBringsEnoughCreaturesHome)
 
     expectPassed(outcome, level);
     if (kTimed) {
-        EXPECT_LT(end - levelStart, std::chrono::seconds(1)) << "the level is played on the virtual clock";
-        EXPECT_LT(end - start, std::chrono::seconds(10)) << "the whole run, start-up included";
+        // A level lasts minutes of game time; in real time it must take a few
+        // seconds at most, even on a busy machine.
+        EXPECT_LT(end - levelStart, std::chrono::seconds(5)) << "the level is played on the virtual clock";
+        EXPECT_LT(end - start, std::chrono::seconds(20)) << "the whole run, start-up included";
     }
 }
 

@@ -99,6 +99,7 @@ std::vector<LoopSample> recordLoop(E2EHarness& run)
 TEST(MainLoop, UpdatesOnlyWhenMoreThanOneStepHasPassed)
 {
     E2EHarness run;
+    run.returningPlayer();   // the intro resets the frame timer when it has loaded its pictures
     run.quitAt(2000);
     const std::vector<LoopSample> samples = recordLoop(run);
     ASSERT_GT(samples.size(), 100u);

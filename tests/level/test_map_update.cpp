@@ -52,15 +52,21 @@ private:
     std::string label_;
 };
 
-// A carried item as keys and bombs are.
+// A carried item as keys and bombs are; counts its pick-ups where the test asks.
 class Item : public Collectable {
 public:
-    Item(int x, int y) : Entity("environment", "world", 1, 0, 0, 32, 32, 0.0)
+    Item(int x, int y, int* pickUps = nullptr) : Entity("environment", "world", 1, 0, 0, 32, 32, 0.0), pickUps_(pickUps)
     {
         solid = false;
         setPosition(x, y);
     }
-    void touch(Quorble& creature) override { pickUp(creature); }
+    void touch(Quorble& creature) override
+    {
+        if (pickUp(creature) && pickUps_) ++*pickUps_;
+    }
+
+private:
+    int* pickUps_;
 };
 
 class MapUpdateTest : public ::testing::Test {
@@ -352,6 +358,29 @@ TEST_F(MapUpdateTest, CarriedItemsRideOnTheHeadAndLeaveWithTheCreature)
     EXPECT_EQ(map().entities.size(), 2u) << "the item left with its carrier: box and goal remain";
     EXPECT_EQ(map().score, 10);
     EXPECT_EQ(level.progress->quorbles_saved, 1);
+}
+
+TEST_F(MapUpdateTest, AnItemLeavingWithItsCarrierIsNotTakenUpInTheCarriersLastStep)
+{
+    // Two creatures at the same place: the first takes the item, the second stands
+    // under it. When the first leaves through the goal, the item goes with it; the
+    // second, stepped after it in the same tick, must not take it up again.
+    level.loadText(levelWith("<Box x=\"-400\" y=\"64\" width=\"800\" height=\"32\"/>"
+                             "<Quorble x=\"0\" y=\"0\"/><Quorble x=\"0\" y=\"0\"/>"));
+    int pickUps = 0;
+    auto* item = dynamic_cast<Item*>(map().addEntity(std::make_unique<Item>(0, 0, &pickUps)));
+    level.step();
+    ASSERT_EQ(creature(0).carried, static_cast<Collectable*>(item));
+    ASSERT_EQ(creature(1).carried, nullptr);
+    ASSERT_EQ(pickUps, 1);
+
+    creature(0).reachGoal();
+    Quorble* second = &creature(1);
+    for (int i = 0; i < 5 && map().creatures.size() == 2; ++i) level.step();
+    ASSERT_EQ(map().creatures.size(), 1u);
+    EXPECT_EQ(pickUps, 1) << "the leaving item was taken up again";
+    EXPECT_EQ(second->carried, nullptr);
+    EXPECT_EQ(map().entities.size(), 1u) << "only the box remains";
 }
 
 TEST_F(MapUpdateTest, AnItemDeletedWhileCarriedClearsItsCarrier)

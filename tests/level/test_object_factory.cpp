@@ -128,9 +128,9 @@ TEST_F(ObjectFactoryTest, AttributeValuesAndDefaults)
     EXPECT_EQ(banban.startX, 100);
     EXPECT_EQ(find<Shark>(map)->walkDirection, 1);
 
-    // Colours are taken into 0 to 4.
-    EXPECT_EQ(find<Key>(map)->colour, 2);
-    EXPECT_EQ(find<Lock>(map)->colour, 4);
+    // Colours are kept as written (only their tint wraps into the five colours).
+    EXPECT_EQ(find<Key>(map)->colour, 7);
+    EXPECT_EQ(find<Lock>(map)->colour, -1);
 
     MovingBox& box = *find<MovingBox>(map);
     EXPECT_EQ(box.speed, 2.5);

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "core/Game.h"
+#include "core/SpriteBatcher.h"
 #include "level/Door.h"
 #include "level/KeyLock.h"
 #include "level/ObjectTestKit.h"
 #include "level/Spawner.h"
 #include "level/Spike.h"
 #include "level/Switch.h"
+#include "support/DrawingSetup.h"
 #include "support/LevelGame.h"
 
 using namespace objecttest;
@@ -93,15 +95,54 @@ TEST_F(SwitchTest, ALinkedSwitchPassesTheValueOnWithoutFlipping)
     EXPECT_TRUE(inner.isOff());
 }
 
-TEST(KeyColours, AreTakenIntoTheTableRange)
+TEST(KeyColours, SwitchValuesAreTakenIntoTheTableRangeBuiltColoursStayAsWritten)
 {
     Key key(0, 0, 4);
+    Lock switched(0, 0, 4);
     const std::pair<int32_t, int32_t> cases[] = {{7, 2}, {5, 0}, {-1, 4}, {-3, 2}, {INT32_MIN, 2}, {INT32_MAX, 2}};
     for (const auto& [value, colour] : cases) {
         key.switchAction(value);
         EXPECT_EQ(key.colour, colour) << value;
-        Lock lock(0, 0, value);
-        EXPECT_EQ(lock.colour, colour) << value;
+        switched.switchAction(value);
+        EXPECT_EQ(switched.colour, colour) << value;
+        EXPECT_EQ(Key(0, 0, value).colour, value);
+        EXPECT_EQ(Lock(0, 0, value).colour, value);
+    }
+}
+
+// Keys open locks of the colour as written; the picture alone wraps into the five
+// tints, so a key of colour 7 looks red like a lock of colour 2 but does not open it.
+TEST(KeyColours, KeysOpenLocksOfTheColourAsWritten)
+{
+    LevelGame level;
+    const struct { int key, lock; bool opens; } cases[] = {
+        {7, 2, false}, {2, 7, false}, {7, 7, true}, {-3, 2, false}, {-3, -3, true}, {2, 2, true},
+    };
+    Quorble creature;
+    for (const auto& c : cases) {
+        Key key(0, 0, c.key);
+        Lock lock(0, 0, c.lock);
+        ASSERT_TRUE(key.pickUp(creature));
+        EXPECT_EQ(lock.collidesWith(creature), !c.opens) << c.key << " on " << c.lock;
+        EXPECT_EQ(lock.remove, c.opens) << c.key << " on " << c.lock;
+        key.drop(creature);
+    }
+}
+
+TEST(KeyColours, KeysAndLocksArePaintedWithTheWrappedTint)
+{
+    DrawingSetup setup;
+    setup.writeSolid("gfx/1024/world/environment.png", 1024, 1024, 0xFFFFFFFF);
+    const struct { int colour; uint32_t tint; } tints[] = {{7, 0xFF0000FF}, {-3, 0xFF0000FF}, {9, 0xFFFF0000}, {-1, 0xFFFF0000}};
+    for (const auto& t : tints) {
+        Key key(0, 0, t.colour);
+        key.draw();
+        Lock lock(0, 0, t.colour);
+        lock.draw();
+        ASSERT_EQ(queuedSpriteCount(), 2);
+        EXPECT_EQ(queuedSprite(0).colours[0], t.tint) << t.colour;
+        EXPECT_EQ(queuedSprite(1).colours[0], t.tint) << t.colour;
+        flushSprites();
     }
 }
 

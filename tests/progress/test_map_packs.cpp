@@ -106,6 +106,30 @@ TEST_F(MapPackTest, OpeningWindow)
     }
 }
 
+// Progress files that cannot be read are replaced by defaults when the pack's maps
+// are read (the opening window saves them); the damaged files are kept beside them.
+TEST_F(MapPackTest, DamagedProgressFilesAreKeptBesideTheDefaults)
+{
+    const std::string path = writePack("d", {"m1.xml", "m2.xml"});
+    const std::string progress = "xml/persistence/maps/d/";
+    const std::string brokenMap = mapProgress({{10, 1000}}, true, true, true).substr(0, 60);
+    const std::string brokenPack = "<Mappack completed=\"0\" visible=\"1\" unlocked=\"1\" totalMaps=\"2";
+    roots.writeUser(progress + "m1.xml", brokenMap);
+    roots.writeUser(progress + "mappack.xml", brokenPack);
+    MapPack pack(path);
+    auto& maps = pack.loadMaps(false);
+    ASSERT_EQ(maps.size(), 2u);
+    EXPECT_FALSE(maps[0]->completed);
+    // Both files now hold the defaults, written whole; the damaged ones are kept.
+    const std::vector<std::pair<int, unsigned long long>> emptyRuns(10, {0, 0});
+    EXPECT_EQ(roots.readUser(progress + "m1.xml"), mapProgress(emptyRuns, false, true, true));
+    EXPECT_EQ(roots.readUser(progress + "m1.xml.damaged"), brokenMap);
+    EXPECT_EQ(roots.readUser(progress + "mappack.xml.damaged"), brokenPack);
+    EXPECT_NE(roots.readUser(progress + "mappack.xml").find("totalMaps=\"2\""), std::string::npos);
+    // The second map never had a progress file: nothing is kept for it.
+    EXPECT_FALSE(roots.userFileExists(progress + "m2.xml.damaged"));
+}
+
 TEST_F(MapPackTest, MapEntriesWithoutPathOrLeavingTheFolderAreSkipped)
 {
     roots.writeData("xml/maps/p/mappack.xml",
@@ -218,6 +242,38 @@ TEST_F(MapPackTest, DownloadedPacksAddRemoveAndPointersStayValid)
 
     downloads.reload();
     EXPECT_EQ(downloads.packs[0].get(), alpha);
+}
+
+TEST_F(MapPackTest, ReloadReadsAStillListedPackAgainInItsOwnObject)
+{
+    const std::string list = "xml/maps/mappacks_download.xml";
+    writeList(list, {"./maps/downloads/late/", "./maps/downloads/renamed/"});
+    writePack("downloads/renamed", {"m1.xml", "m2.xml"}, "name=\"Old\" difficulty=\"3\"");
+    MapPacks downloads(list);
+    ASSERT_EQ(downloads.packs.size(), 2u);
+    MapPack* late = downloads.packs[0].get();
+    MapPack* renamed = downloads.packs[1].get();
+    EXPECT_EQ(late->name, "NoName");   // listed before its pack file arrived
+    EXPECT_TRUE(late->loadMaps(false).empty());
+    MapData* held = renamed->loadMaps(false)[1].get();
+
+    // The pack file arrives; the other pack's file changes.
+    writePack("downloads/late", {"a.xml", "b.xml", "c.xml"}, "name=\"Late\" visible=\"1\"");
+    writePack("downloads/renamed", {"m1.xml", "m2.xml"}, "name=\"New\"");
+    downloads.reload();
+
+    ASSERT_EQ(downloads.packs.size(), 2u);
+    EXPECT_EQ(downloads.packs[0].get(), late);
+    EXPECT_EQ(downloads.packs[1].get(), renamed);
+    EXPECT_EQ(late->name, "Late");
+    EXPECT_TRUE(late->unlocked);
+    ASSERT_EQ(late->loadMaps(false).size(), 3u);
+    EXPECT_EQ(late->totalMaps, 3);
+    // Fields the file no longer names fall back to their defaults; loaded maps stay.
+    EXPECT_EQ(renamed->name, "New");
+    EXPECT_EQ(renamed->difficulty, 0);
+    ASSERT_EQ(renamed->maps.size(), 2u);
+    EXPECT_EQ(renamed->maps[1].get(), held);
 }
 
 TEST_F(MapPackTest, NestedProgressFoldersAreMadeInTheUserRoot)

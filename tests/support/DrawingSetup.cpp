@@ -24,6 +24,7 @@ DrawingSetup::DrawingSetup()
     assetSetFolder = "1024/";
     assetScale = 1;
     drawScale = 1.0;
+    clearTextureCache();   // sheets an earlier test left behind (or failed to load) are not reused
 }
 
 DrawingSetup::~DrawingSetup()

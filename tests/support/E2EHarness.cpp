@@ -118,6 +118,14 @@ bool E2EHarness::enterPackLevel(int packIndex, int mapIndex)
     return true;
 }
 
+void E2EHarness::returningPlayer()
+{
+    fs::create_directories(userRoot_ + "/xml/persistence");
+    std::ofstream(userRoot_ + "/xml/persistence/persistence.xml")
+        << "<?xml version=\"1.0\" ?>\n<QuorblePersistence><General first_start=\"0\" "
+           "persistence_version=\"1\" /></QuorblePersistence>\n";
+}
+
 uint64_t E2EHarness::now() const { return s3eTimerGetMs() - startMs_; }
 
 int E2EHarness::run(int maxMs)

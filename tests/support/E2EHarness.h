@@ -25,6 +25,9 @@ public:
     // Lets the machine choose the asset set as a player's would; by default a run
     // uses the "1024/" set, which decodes fastest.
     void useMachineAssetSet() { smallAssets_ = false; }
+    // The user folder of a player who has started the game before (a statistics
+    // file that is not a first start), so the run opens in the menu, not the intro.
+    void returningPlayer();
 
     // Runs action at the first yield at or after virtual time ms (counted from
     // the start of the run). Actions at the same time run in the order added.

@@ -1,0 +1,13 @@
+#pragma once
+// The web addresses the game opens or shows, read from the settings section
+// "links": "guide", "ogg_notice", "social_page", "share", "statistics",
+// "short_link_base", "redeem" and "egg_share". A missing section or key reads as
+// the address the game ships with.
+#include <string>
+
+std::string linkSetting(const std::string& key);
+
+// Opens an address from the links section in the player's browser: http and
+// https addresses, and "rom://" names of files inside the data folder. Returns
+// false when nothing was opened.
+bool openLink(const std::string& address);

@@ -1,0 +1,5 @@
+#include "core/MenuState.h"
+
+#include "core/Game.h"
+
+MenuState::MenuState() : GameState(MENU), menu(*Game::instance()) {}

@@ -1,0 +1,101 @@
+#pragma once
+// Fetches map packs, their maps and pictures over HTTP into
+// "xml/maps/downloads/", one transfer at a time from a queue, and registers every
+// pack it receives in the list of downloaded packs. The HTTP client's callbacks
+// only record what arrived; update(), once per game step, does all the file work.
+//
+// What a server sends is outside input: sizes are bounded per file and per batch,
+// only 200 answers are stored (a 301 page names the next address), names are cut
+// down to safe characters and kept inside the pack's folder, nothing is written
+// through a symbolic link, pictures must be PNG, and every failure is counted, so
+// a hopeless batch ends itself after more than ten.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CIwHTTP;
+class MapPacks;
+
+class MapDownloader {
+public:
+    struct Entry {
+        std::string url;
+        std::string folder;      // below "xml/maps/downloads/": "misc" or a pack's folder
+        int32_t redirects = 0;   // 301 pages followed to reach this address
+    };
+
+    enum State { Idle = 0, Running = 1, Complete = 2, Failed = 3 };
+    enum Kind { KindMap = 0, KindPack = 1, KindImage = 2, KindUnknown = 3 };
+
+    static constexpr uint32_t kMaxFileBytes = 1u << 20;
+    static constexpr uint32_t kMaxBatchBytes = 16u << 20;
+    static constexpr int32_t kMaxMapsPerPack = 100;
+    static constexpr int32_t kMaxRedirects = 5;
+    static constexpr uint32_t kReadTimeoutMs = 30000;
+
+    // downloadedPacks gives the list that received packs join (null: none yet).
+    explicit MapDownloader(std::function<MapPacks*()> downloadedPacks = {});
+    ~MapDownloader();
+    MapDownloader(const MapDownloader&) = delete;
+    MapDownloader& operator=(const MapDownloader&) = delete;
+
+    // Appends a download; a text that is not an address (no "." or no "/") is a
+    // short pack code. False, with nothing queued, for a code with characters
+    // other than letters, digits, "-" and "_".
+    bool enqueue(std::string url, std::string folder, int32_t redirects = 0);
+    // What the player typed, into the folder "misc".
+    bool download(std::string text);
+    // One step of the state machine.
+    void update();
+
+    static int32_t onHeaders(void* systemData, void* userData);
+    static int32_t onData(void* systemData, void* userData);
+
+    // Kind of a received file at a game path.
+    int32_t classify(const std::string& path);
+    // Makes a free folder for the pack file at path, queues its maps there and
+    // returns the folder's name (empty when the file is not a pack).
+    std::string readPack(const std::string& path);
+
+    const std::deque<Entry>& queue() const { return queue_; }
+    int32_t batchSize() const { return batchSize_; }
+    int32_t errors() const { return errors_; }
+    int32_t state() const { return state_; }
+    const std::string& fileName() const { return fileName_; }
+
+private:
+    void cancelBatch();
+    void finishTransfer();
+    void handleBody();
+    void followRedirect(uint32_t received);
+    void store(uint32_t received);
+    bool writeTemporary(const std::string& tempPath, uint32_t received);
+    uint32_t budget() const;
+
+    std::function<MapPacks*()> downloadedPacks_;
+    std::unique_ptr<CIwHTTP> client_;
+    int32_t state_ = Idle;
+    uint32_t capacity_ = 0;
+    std::vector<char> buffer_;
+    bool haveBuffer_ = false;
+    std::deque<Entry> queue_;
+    std::string fileName_;
+    int32_t batchSize_ = 0;
+    int32_t errors_ = 0;
+    uint64_t batchBytes_ = 0;
+};
+
+namespace download {
+// The file name part of an address: after its last "/" or "\", before a "?" after that.
+std::string fileNameOf(const std::string& url);
+// A name cut down to letters, digits, "-", "_" and "." (others become "_", at most
+// 100 characters); empty when the result would be empty, "." or "..".
+std::string safeName(const std::string& name);
+// A short pack code: letters, digits, "-" and "_" only (the empty code too).
+bool codeAllowed(const std::string& code);
+// The short-link base address: "short_link_base" of the "links" settings.
+std::string codeBase();
+} // namespace download

@@ -1,0 +1,52 @@
+#include "progress/PlayerFile.h"
+
+#include <tinyxml.h>
+
+#include "core/XmlDocument.h"
+#include "platform/s3eDebug.h"
+#include "platform/s3eFile.h"
+
+bool loadPlayerXmlDocument(TiXmlDocument& doc, const std::string& gamePath)
+{
+    std::string text;
+    const bool read = readGameFile(gamePath, text);
+    if (read && parseXmlText(text, doc))
+        return true;
+    doc.Clear();
+    // A missing file, or an empty one, holds nothing worth keeping. A file too
+    // large to read is kept all the same.
+    const bool damaged = read ? !text.empty() : s3eFileCheckExists(gamePath.c_str());
+    if (damaged)
+        keepDamagedCopy(gamePath);
+    return false;
+}
+
+bool keepDamagedCopy(const std::string& gamePath)
+{
+    const std::string target = gamePath + kDamagedSuffix;
+    const std::string temporary = target + ".tmp";
+    s3eFile* from = s3eFileOpen(gamePath.c_str(), "rb");
+    if (!from)
+        return false;
+    s3eFile* to = s3eFileOpen(temporary.c_str(), "wb");
+    if (!to) {
+        s3eFileClose(from);
+        return false;
+    }
+    bool ok = true;
+    char chunk[16384];
+    uint32_t got;
+    while (ok && (got = s3eFileRead(chunk, 1, sizeof chunk, from)) != 0)
+        ok = s3eFileWrite(chunk, 1, got, to) == got;
+    s3eFileClose(from);
+    ok = s3eFileFlush(to) == S3E_RESULT_SUCCESS && ok;
+    ok = s3eFileClose(to) == S3E_RESULT_SUCCESS && ok;
+    if (ok)
+        ok = s3eFileRename(temporary.c_str(), target.c_str()) == S3E_RESULT_SUCCESS;
+    if (!ok) {
+        s3eFileDelete(temporary.c_str());
+        return false;
+    }
+    s3eDebugTracePrintf("Kept a damaged file as %.100s", target.c_str());
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Reading the player's own files (options, statistics, map and pack progress,
+// trophies, eggs, achievements, the list of downloaded packs, the arcade table).
+// Their readers fall back to defaults that a later save writes over the file, so a
+// file that exists but cannot be read is first kept beside it under the same name
+// with ".damaged" appended: a player's hand edit with one mistake, or a file hit by
+// a disk fault, is not lost. Only the newest damaged copy is kept.
+#include <string>
+
+class TiXmlDocument;
+
+// Suffix of the kept copy of a damaged file.
+inline constexpr const char* kDamagedSuffix = ".damaged";
+
+// loadXmlDocument; when the file exists and holds anything but cannot be read or
+// parsed, keepDamagedCopy first.
+bool loadPlayerXmlDocument(TiXmlDocument& doc, const std::string& gamePath);
+
+// Copies the file at gamePath to gamePath + ".damaged" in the user root,
+// replacing an older copy in one step. False when nothing could be copied.
+bool keepDamagedCopy(const std::string& gamePath);

@@ -1,0 +1,184 @@
+#include "screens/Intro.h"
+
+#include <string>
+
+#include "core/Button.h"
+#include "core/Collision.h"
+#include "core/Drawable.h"
+#include "core/DrawableText.h"
+#include "core/Game.h"
+#include "core/MenuState.h"
+#include "core/SpriteBatcher.h"
+#include "core/TextureCache.h"
+#include "platform/Draw2D.h"
+#include "platform/s3eDevice.h"
+
+namespace {
+const char* const kStory = "Dederidezi, a long time ago...";
+const char* const kLoading = "Loading...";
+constexpr int kSlideWidth = 480;
+constexpr int kSlideHeight = 320;
+constexpr double kFrontZoomStep = 0.001;
+constexpr double kNextZoomStep = 0.0008;
+}
+
+Intro::Intro(Game& owner) : game(owner)
+{
+    scale = game.longSide / 480.0;
+    clearTextureCache();
+    game.clearColour = kShowClearColour;
+    fade = 0;
+    for (int i = 1; i <= kSlideCount; ++i) {
+        const std::string sheet = std::string(i < 10 ? "0" : "") + std::to_string(i);
+        // Any tap on a picture brings up the skip button; the pictures make no click sound.
+        slides.push_back(std::make_unique<Button>(sheet, "intro", 1, 0, 0, kSlideWidth, kSlideHeight, 0.0,
+                                                  [this] { showSkipButton(); }, true));
+    }
+    for (auto& slide : slides) {
+        slide->body->setPosition(0, 0);
+        slide->body->setSize(kSlideWidth, kSlideHeight);
+    }
+    showStoryText();
+    timer = kFirstZoomTimer;
+    game.resetFrameTimer();
+}
+
+Intro::~Intro()
+{
+    skipButton.reset();
+    storyText.reset();
+    game.clearColour = kNormalClearColour;
+    slides.clear();
+}
+
+void Intro::showStoryText()
+{
+    const double y = truncateToInt(game.shortSide / scale - 45);
+    storyText = std::make_unique<DrawableText>(30, y, kStory, 1.0);
+}
+
+void Intro::showSkipButton()
+{
+    if (!skipButton)
+        skipButton = std::make_unique<Button>("skip", "intro", 1, 0, 0, 73, 42, 0.0, [this] { skip(); }, false);
+    skipButton->setPosition(370, game.shortSide / scale - 62);
+}
+
+void Intro::skip()
+{
+    game.showLoadingScreen(kLoading);
+    clearSlides();
+}
+
+void Intro::clearSlides()
+{
+    // The skip button may be the one being pressed: Button::press touches
+    // nothing of it after calling this.
+    skipButton.reset();
+    slides.clear();
+}
+
+uint8_t Intro::fadeAlpha(int32_t fadeStep)
+{
+    return static_cast<uint8_t>(static_cast<int32_t>((100 - fadeStep) * 2.55));
+}
+
+void Intro::update()
+{
+    InputManager& input = game.inputManager;
+    tapPoint = input.tap();
+    const bool tapped = tapPoint.x != 0.0 || tapPoint.y != 0.0;
+
+    if (tapped) {
+        for (auto& slide : slides) {
+            if (slide->hitTest(tapPoint.x, tapPoint.y)) {
+                // A picture is no focusable button: left selected it would draw
+                // the focus pointer at its top edge and draw itself twice, which
+                // would thicken its fade.
+                slide->setSelected(false);
+                slide->press();
+                break;
+            }
+        }
+    }
+
+    if (skipButton) {
+        const bool confirm = input.confirmPressed() && (tapped || !input.confirmHeld());
+        if (confirm || (tapped && skipButton->hitTest(tapPoint.x, tapPoint.y)))
+            skipButton->press();
+    }
+
+    if (!input.confirmHeld() && input.confirmPressed())
+        showSkipButton();
+
+    if (slides.empty()) {
+        handOverToMenu();
+        return;   // this intro is gone
+    }
+    if (timer > kZoomEnd) {
+        advance();
+        return;   // advance may have ended the intro
+    }
+    Button& front = *slides.front();
+    front.setScale(front.getScale() + kFrontZoomStep);
+    ++timer;
+}
+
+void Intro::advance()
+{
+    if (slides.size() == 3 && storyText)
+        storyText.reset();
+
+    Button& front = *slides.front();
+    front.setPosition(slides.size() == 2 ? -fade : 0, 0);
+    front.setScale(front.getScale() + kFrontZoomStep);
+    if (slides.size() >= 2) {
+        Button& next = **std::next(slides.begin());
+        next.setScale(next.getScale() + kNextZoomStep);
+    }
+
+    if (fade >= kFadeEnd) {
+        slides.pop_front();
+        fade = 0;
+        timer = kNextZoomTimer;
+        s3eDeviceBacklightOn();
+        if (slides.empty()) {
+            handOverToMenu();
+            return;   // this intro is gone
+        }
+    }
+    ++fade;
+}
+
+void Intro::render()
+{
+    scale = game.longSide / 480.0;
+    drawScale = scale;
+    draw2d::setTransform(draw2d::Matrix::scaled(scale));
+
+    for (auto it = slides.rbegin(); it != slides.rend(); ++it) {
+        if (std::next(it) == slides.rend()) {
+            draw2d::setColour(static_cast<uint32_t>(fadeAlpha(fade)) << 24 | 0x00FFFFFFu);
+            (*it)->draw();
+            draw2d::setColour(0xFFFFFFFF);
+        } else {
+            (*it)->draw();
+        }
+    }
+    flushSprites();
+
+    if (storyText)
+        storyText->draw();
+    if (skipButton)
+        skipButton->draw();
+    draw2d::setColour(0xFFFFFFFF);
+}
+
+void Intro::handOverToMenu()
+{
+    game.showLoadingScreen(kLoading);
+    skipButton.reset();
+    storyText.reset();
+    clearTextureCache();
+    game.changeState(new MenuState());
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The first-start slide show: eight full-screen pictures, each zooming in slowly
+// and then fading out over the next one (the seventh also slides off to the
+// left), a line of story text under the first ones, and a skip button that the
+// first tap or confirm press brings up. When the last picture has faded, or in
+// the tick skip is pressed, the show hands over to a new menu state; that change
+// deletes the intro, so nothing of it is touched afterwards.
+#include <cstdint>
+#include <list>
+#include <memory>
+
+#include "core/Geometry.h"
+
+class Button;
+class DrawableText;
+class Game;
+
+class Intro {
+public:
+    static constexpr int kSlideCount = 8;
+    static constexpr int32_t kFirstZoomTimer = 700;   // the first picture zooms longer
+    static constexpr int32_t kNextZoomTimer = 950;
+    static constexpr int32_t kZoomEnd = 1000;          // fading starts past this
+    static constexpr int32_t kFadeEnd = 99;
+    static constexpr uint32_t kShowClearColour = 0xFF000000;
+    static constexpr uint32_t kNormalClearColour = 0xfff3ffca;
+
+    // Starts with an empty texture cache and a black clear colour; resets the
+    // game's frame timer, since loading the pictures takes a while.
+    explicit Intro(Game& game);
+    ~Intro();
+    Intro(const Intro&) = delete;
+    Intro& operator=(const Intro&) = delete;
+
+    // Once per tick. May end the intro (a state change): return at once after it.
+    void update();
+    // Once per frame: the 480-unit screen scaled to the surface; the transform is left in force.
+    void render();
+
+    // (Re)creates the story line at the bottom of the screen.
+    void showStoryText();
+    // Creates the skip button if needed and places it at the bottom right.
+    void showSkipButton();
+    // The skip button's action: the loading screen, then no slides left, so the
+    // update that pressed it hands over to the menu.
+    void skip();
+    // Deletes the skip button and every slide; the story line stays.
+    void clearSlides();
+    // One tick of the front picture's fade.
+    void advance();
+
+    // The front picture's alpha for a fade step: 254 at 0, 2 at 99.
+    static uint8_t fadeAlpha(int32_t fade);
+
+    Game& game;
+    double scale = 1.0;
+    std::list<std::unique_ptr<Button>> slides;   // front (current) first
+    Vector2 tapPoint;
+    std::unique_ptr<Button> skipButton;
+    std::unique_ptr<DrawableText> storyText;
+    int32_t fade = 0;
+    int32_t timer = kFirstZoomTimer;
+
+private:
+    // The loading screen, a cleared texture cache and a new menu state. Deletes this intro.
+    void handOverToMenu();
+};

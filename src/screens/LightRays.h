@@ -1,0 +1,13 @@
+#pragma once
+// The slowly turning light rays behind the menu: every other slice of a circle
+// drawn as a translucent white arc.
+#include <cstdint>
+
+struct LightRays {
+    // Draws `count` slices of a full turn, every other one lit, starting with the
+    // first, centred at (240, 320) in menu units. Flushes before and after.
+    void draw() const;
+
+    int32_t angle = 0;   // the turn of the rays, in 4096ths of a full turn
+    int32_t count = 32;  // slices: half of them lit
+};

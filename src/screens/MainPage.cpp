@@ -1,0 +1,140 @@
+#include "screens/MainPage.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/Game.h"
+#include "core/IntroState.h"
+#include "core/LinkSettings.h"
+#include "core/PersistenceStore.h"
+#include "platform/s3eExt.h"
+#include "progress/PlayerProgress.h"
+#include "screens/Menu.h"
+#include "screens/MenuActions.h"
+
+namespace {
+
+const std::string kSection = "menu";
+
+// The page's switches, all true when missing except start_immediately.
+struct MainSwitches {
+    bool guide = true, options = true, trophies = true, intro = true;
+    bool ogg = true, social = true, share = true, progress = true;
+    bool startImmediately = false;
+};
+
+MainSwitches readSwitches()
+{
+    MainSwitches s;
+    if (!gPersistenceStore)
+        return s;
+    PersistenceStore& store = *gPersistenceStore;
+    store.loadSection(kSection);
+    s.guide = store.getBoolOr(kSection, "enable_guide", true);
+    s.options = store.getBoolOr(kSection, "enable_options", true);
+    s.trophies = store.getBoolOr(kSection, "enable_trophys", true);
+    s.intro = store.getBoolOr(kSection, "enable_intro", true);
+    s.ogg = store.getBoolOr(kSection, "enable_ogg", true);
+    s.social = store.getBoolOr(kSection, "enable_facebook", true);
+    s.share = store.getBoolOr(kSection, "enable_twitter", true);
+    s.progress = store.getBoolOr(kSection, "enable_progress", true);
+    s.startImmediately = store.getBoolOr(kSection, "start_immediately", false);
+    store.unloadSection(kSection);
+    return s;
+}
+
+void showGuide()
+{
+    if (Game* game = Game::existing())
+        game->showGuide();
+}
+
+struct SmallButton {
+    bool shown;
+    const char* sheet;
+    int width, height;
+    void (*pressed)();
+    int x;
+    double yFromBottom;   // < 0: y counted from the top instead
+    int column, row;
+};
+
+} // namespace
+
+void MainPage::build(Menu& menu)
+{
+    const MainSwitches on = readSwitches();
+    const double h = menu.height();
+    menu.gridMode = true;
+
+    Game& game = menu.game;
+    std::unique_ptr<Button> start;
+    if (on.startImmediately && game.progress && !game.progress->mapPacks.packs.empty()) {
+        game.currentPack = game.progress->mapPacks.packs.front().get();
+        start = std::make_unique<Button>("startbutton", "menu", 1, 0, 0, 175, 72, 2.1, startMapByIndex, 0, false);
+    } else {
+        start = std::make_unique<Button>("startbutton", "menu", 1, 0, 0, 175, 72, 2.1, showMapPackPage, false);
+    }
+    start->setPosition(151, truncateToInt(h / 2.0 - 30.0));
+    menu.placeInGrid(start.get(), 4, 4);
+    menu.gridColumn = 4;
+    menu.gridRow = 4;
+    menu.mainItems.push_back(std::move(start));
+
+    const SmallButton buttons[] = {
+        {on.guide, "guide", 32, 32, showGuide, 40, 180, 2, 5},
+        {on.options, "options", 32, 32, showOptionsPage, 40, 140, 2, 6},
+        {on.trophies, "archievements", 32, 32, showTrophyPage, 40, 100, 2, 7},
+        {on.intro, "introbutton", 32, 32, showIntro, 40, 60, 2, 9},
+        {on.ogg, "ogg", 32, 20, showOggNotice, 410, -30, 9, 1},
+        {on.social, "facebook", 32, 32, openSocialPage, 410, -70, 9, 3},
+        {on.share, "twitter", 32, 32, openShareLink, 410, -110, 9, 4},
+    };
+    for (const SmallButton& b : buttons) {
+        if (!b.shown)
+            continue;
+        const double y = b.yFromBottom < 0 ? -b.yFromBottom : h - b.yFromBottom;
+        auto button = std::make_unique<Button>(b.sheet, "menu", 1, 0, 0, b.width, b.height, 0.0,
+                                               Button::Callback(b.pressed), b.x, truncateToInt(y), false);
+        menu.placeInGrid(button.get(), b.column, b.row);
+        menu.mainItems.push_back(std::move(button));
+    }
+
+    if (game.progress) {
+        if (on.progress)
+            menu.texts.push_back(std::make_unique<DrawableText>(40, 30, game.progress->completionText(), 1.0));
+        auto line = std::make_unique<DrawableText>(0, truncateToInt(h - 45.0), game.progress->randomStatLine(), 1.0);
+        line->alignment = 1;
+        line->setBoxSize(Size16{480, 10});
+        menu.texts.push_back(std::move(line));
+    }
+}
+
+void showIntro()
+{
+    Game* game = Game::existing();
+    if (!game)
+        return;
+    game->showLoadingScreen("Loading...");
+    game->eventLog.logEvent("Entered Intro", false);
+    game->changeState(new IntroState());
+}
+
+void showOggNotice()
+{
+    // There is no web view on this desktop: the notice opens in the browser.
+    openLink(linkSetting("ogg_notice"));
+    if (Game* game = Game::existing())
+        game->resetFrameTimer();
+}
+
+void openSocialPage()
+{
+    openLink(linkSetting("social_page"));
+}
+
+void openShareLink()
+{
+    openLink(linkSetting("share"));
+}

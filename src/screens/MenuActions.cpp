@@ -1,0 +1,81 @@
+#include "screens/MenuActions.h"
+
+#include "core/Game.h"
+#include "core/GameState.h"
+#include "core/IngameState.h"
+#include "core/MenuState.h"
+#include "progress/MapData.h"
+#include "progress/MapPacks.h"
+#include "screens/Menu.h"
+
+Menu* currentMenu()
+{
+    Game* game = Game::existing();
+    if (!game || !game->state || game->state->type != GameState::MENU)
+        return nullptr;
+    return &static_cast<MenuState*>(game->state)->menu;
+}
+
+namespace {
+void showPage(int32_t page)
+{
+    if (Menu* menu = currentMenu())
+        menu->switchMenu(page);
+}
+}
+
+void showMainPage() { showPage(MenuPage::Main); }
+void showOptionsPage() { showPage(MenuPage::Options); }
+void showMapPackPage() { showPage(MenuPage::MapPack); }
+void showTrophyPage() { showPage(MenuPage::Trophy); }
+
+void openMapSelect(MapPack* pack)
+{
+    Game* game = Game::existing();
+    if (!game)
+        return;
+    game->currentPack = pack;
+    showPage(MenuPage::MapSelect);
+}
+
+void startMapByIndex(int32_t index)
+{
+    Game* game = Game::existing();
+    if (!game)
+        return;
+    MapPack* pack = game->currentPack;
+    if (!pack) {
+        showMapPackPage();
+        return;
+    }
+    auto& maps = pack->loadMaps(true);
+    if (index < 0 || static_cast<size_t>(index) >= maps.size()) {
+        // A pack without that map (an empty first pack behind a direct start):
+        // the player chooses from the packs instead.
+        showMapPackPage();
+        return;
+    }
+    game->currentMapEntry = index;
+    startLevel(MapData(*maps[static_cast<size_t>(index)]), false);
+}
+
+void startLevel(MapData map, bool skipInfo)
+{
+    Game* game = Game::existing();
+    if (!game)
+        return;
+    game->eventLog.logEventWithParams("Start Level", false, "name", map.name, "", "", "", "");
+    auto* state = new IngameState();
+    game->changeState(state);
+    state->loadLevel(map.levelPath());
+    // The level-info screen of the new state's overlay comes with the overlay
+    // (shown unless skipInfo).
+    (void)skipInfo;
+    game->resetFrameTimer();
+}
+
+void quitGame()
+{
+    if (Game* game = Game::existing())
+        game->quit();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// What the menu's buttons do when they lead somewhere else: to another page of
+// the current menu, into a level, into the intro or out of the game. Each reaches
+// the menu through the game's current state; a callback that finds no menu does
+// nothing.
+#include <cstdint>
+
+class Game;
+class MapData;
+class MapPack;
+class Menu;
+
+// The menu of the current state, or null when the game is not in the menu.
+Menu* currentMenu();
+
+void showMainPage();
+void showOptionsPage();
+void showMapPackPage();
+void showTrophyPage();
+// Makes pack the game's current pack and shows its maps.
+void openMapSelect(MapPack* pack);
+// Starts the map at index in the current pack's full map list (invisible maps
+// counted) and shows its level-info screen.
+void startMapByIndex(int32_t index);
+// Starts a level in a new in-game state: the menu that asked is gone afterwards.
+// With skipInfo the level-info screen is not shown.
+void startLevel(MapData map, bool skipInfo);
+// Ends the program (the main loop stops; the exit code is 0).
+void quitGame();

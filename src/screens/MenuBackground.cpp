@@ -1,0 +1,147 @@
+#include "screens/MenuBackground.h"
+
+#include <cmath>
+
+#include "core/Geometry.h"
+#include "core/Random.h"
+#include "core/SpriteBatcher.h"
+#include "level/Box.h"
+#include "level/Quorble.h"
+#include "level/QuorbleType.h"
+#include "platform/Graphics.h"
+
+namespace {
+constexpr int kCloudWidth = 168;
+constexpr int kCloudHeight = 82;
+constexpr double kTileRightEdge = 600.0;   // hills are tiled up to here
+constexpr int32_t kGroundTile = 64;
+
+// x returns to 0 after one drawn width of scrolling.
+void scrollHill(Drawable& hill, double step)
+{
+    hill.position.x -= step;
+    const int32_t width = hill.drawSize.w;
+    const int32_t x = truncateToInt(hill.position.x);
+    if (std::fabs(hill.position.x) > 1.0 && width != 0 && x % width == 0)
+        hill.position.x = 0.0;
+}
+}
+
+MenuBackground::MenuBackground(const int32_t& shortSidePx, const int32_t& longSidePx, int32_t packPercent,
+                               QuorbleType* kind)
+    : shortSide(&shortSidePx),
+      longSide(&longSidePx),
+      backdrop("background", "menu", 1, 0, 0, 480, 320, 1.0),
+      foreground("foreground", "menu", 1, 0, 0, 480, 315, 1.0),
+      backHill("environment", "world", 1, 1, 725, 510, 299, 0.0),
+      frontHill("environment", "world", 1, 513, 687, 492, 191, 0.0),
+      clouds{Drawable("clouds", "world", 1, 0, 0, kCloudWidth, kCloudHeight, 0.0),
+             Drawable("clouds", "world", 1, 0, 0, kCloudWidth, kCloudHeight, 0.0)},
+      scale(longSidePx > 0 ? longSidePx / 480.0 : 1.0)
+{
+    rays.count = 32;
+    const double h = height();
+    ground = std::make_unique<Box>(-64, truncateToInt(h - 20.0), 700, 400);
+
+    const int32_t count = packPercent / 200;
+    for (int32_t i = 0; i < count; ++i) {
+        auto creature = std::make_unique<Quorble>();
+        if (kind)
+            creature->setType(kind);
+        const int32_t r = crtRand();
+        const int32_t across = *longSide > 0 ? r % *longSide : 0;
+        creature->setPosition(across / scale, groundLine());
+        creatures.push_back(std::move(creature));
+    }
+
+    // A square screen of 720 pixels shows more sky: its hills sit lower.
+    const double hillBase = (*shortSide == 720 && *longSide == 720) ? 500.0 : 420.0;
+    backHill.position = Vector2(0.0, hillBase - 299.0);
+    frontHill.position = Vector2(0.0, hillBase - 191.0);
+
+    for (Drawable& cloud : clouds) {
+        const int32_t kx = kitRand();
+        const int32_t ky = kitRand();
+        cloud.position = Vector2(kx % (*longSide + 100) - 150, ky % 150 - 50);
+        cloud.speed = (crtRand() % 50 + 20) / 100.0;
+    }
+}
+
+MenuBackground::~MenuBackground() = default;
+
+double MenuBackground::height() const
+{
+    return *shortSide / scale;
+}
+
+void MenuBackground::update(bool hop)
+{
+    const double line = groundLine();
+    for (auto& creature : creatures) {
+        creature->update();
+        if (hop && creature->position.y >= line) {
+            const double lift = creature->type->jumpHeight + (crtRand() % 1000) / 1000.0;
+            creature->setVelocity(12.0, -lift);
+            creature->setPosition(creature->position.x, creature->position.y - 0.1);
+        }
+        creature->moveVertical();
+        double vy = creature->velocity.y;
+        if (creature->position.y > line) {
+            creature->setPosition(creature->position.x, line);
+            vy = 0.0;
+        }
+        // The horizontal speed only turns the creature to the right: it is never moved by it.
+        creature->setVelocity(12.0, vy);
+    }
+
+    ground->setPosition(ground->position.x - 1.0, ground->position.y);
+    if (truncateToInt(ground->position.x) % kGroundTile == 0)
+        ground->setPosition(-kGroundTile, ground->position.y);
+    ground->update();
+
+    for (Drawable& cloud : clouds) {
+        cloud.position.x += cloud.speed;
+        const double width = cloud.drawSize.w;
+        if (cloud.position.x > *longSide + width) {
+            cloud.position.x = -width;
+            cloud.position.y = crtRand() % 150 - 50;
+            cloud.speed = (crtRand() % 50) / 100.0;
+        }
+    }
+
+    scrollHill(frontHill, 0.2);
+    scrollHill(backHill, 0.1);
+    rays.angle += 1;
+}
+
+void MenuBackground::drawTiled(Drawable& hill)
+{
+    const double x = hill.position.x;
+    const double width = hill.drawSize.w;
+    if (width <= 0.0) {
+        hill.draw();
+        return;
+    }
+    for (double at = x; at < kTileRightEdge; at += width) {
+        hill.position.x = at;
+        hill.draw();
+    }
+    hill.position.x = x;
+}
+
+void MenuBackground::draw()
+{
+    backdrop.draw();
+    flushSprites();
+    gfx::flush();
+    rays.draw();
+    gfx::flush();
+    for (Drawable& cloud : clouds)
+        cloud.draw();
+    drawTiled(backHill);
+    drawTiled(frontHill);
+    for (auto& creature : creatures)
+        creature->draw();
+    ground->draw();
+    foreground.draw();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The living scene behind every menu page: a sky backdrop with turning light
+// rays, two drifting clouds, two hill layers scrolling at different speeds, a
+// scrolling ground strip, a foreground frame, and a row of creatures that hop
+// when the player taps or presses jump. One creature stands there for every 2 %
+// of the built-in map packs the player has completed.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/Drawable.h"
+#include "screens/LightRays.h"
+
+class Box;
+class Quorble;
+struct QuorbleType;
+
+class MenuBackground {
+public:
+    // The screen sides are read through the references on every tick and frame;
+    // the scale is taken now. packPercent is the built-in packs' completion in
+    // hundredths of a percent; kind is the creatures' kind (the default kind when null).
+    MenuBackground(const int32_t& shortSide, const int32_t& longSide, int32_t packPercent,
+                   QuorbleType* kind);
+    ~MenuBackground();
+    MenuBackground(const MenuBackground&) = delete;
+    MenuBackground& operator=(const MenuBackground&) = delete;
+
+    // One tick. hop: the player asks for a jump or the pointer is down.
+    void update(bool hop);
+    // One frame, under the menu's scaled transform.
+    void draw();
+
+    // The screen height in menu units.
+    double height() const;
+    // The line the creatures stand on.
+    double groundLine() const { return height() - 84.0; }
+
+    std::vector<std::unique_ptr<Quorble>> creatures;
+    std::unique_ptr<Box> ground;
+    const int32_t* shortSide;
+    const int32_t* longSide;
+    Drawable backdrop;
+    Drawable foreground;
+    Drawable backHill;
+    Drawable frontHill;
+    Drawable clouds[2];
+    LightRays rays;
+    double scale;
+
+private:
+    void drawTiled(Drawable& hill);
+};

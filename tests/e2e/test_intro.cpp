@@ -1,0 +1,401 @@
+// The first-start slide show, played through the real main loop on the virtual
+// clock: its timeline tick by tick, what the frames show, skipping it, and the
+// start that follows a first one.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Button.h"
+#include "core/DrawableText.h"
+#include "core/Game.h"
+#include "core/GameState.h"
+#include "core/IntroState.h"
+#include "screens/Intro.h"
+#include "support/E2EHarness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Intro* currentIntro()
+{
+    Game* game = Game::existing();
+    if (!game || !game->state || game->state->type != GameState::INTRO)
+        return nullptr;
+    return static_cast<IntroState*>(game->state)->intro.get();
+}
+
+int currentStateType()
+{
+    Game* game = Game::existing();
+    return game && game->state ? game->state->type : 0;
+}
+
+// The intro as it stands after one tick.
+struct IntroTick {
+    size_t slidesLeft;
+    int32_t timer;
+    int32_t fade;
+    double frontX;
+    bool storyText;
+    bool skipButton;
+};
+
+// Records the intro once per tick (each tick changes its timer or its fade) and
+// the tick in which the menu took over.
+class IntroRecorder {
+public:
+    explicit IntroRecorder(E2EHarness& run)
+    {
+        run.everyYield([this](uint64_t ms) {
+            if (Intro* intro = currentIntro()) {
+                IntroTick now{intro->slides.size(), intro->timer, intro->fade,
+                              intro->slides.empty() ? 0.0 : intro->slides.front()->position.x,
+                              intro->storyText != nullptr, intro->skipButton != nullptr};
+                if (ticks.empty() || now.slidesLeft != ticks.back().slidesLeft || now.timer != ticks.back().timer
+                    || now.fade != ticks.back().fade) {
+                    ticks.push_back(now);
+                    tickMs.push_back(ms);
+                }
+            } else if (!ticks.empty() && menuTick == 0 && currentStateType() == GameState::MENU) {
+                menuTick = ticks.size();
+            }
+        });
+    }
+
+    std::vector<IntroTick> ticks;   // ticks[t - 1] is the intro after tick t
+    std::vector<uint64_t> tickMs;   // when each tick was seen
+    size_t menuTick = 0;            // the tick whose update handed over to the menu
+};
+
+// When a picture came to the front, started to fade and was removed (ticks from 1).
+struct SlideTimes {
+    int appears = 0;
+    int fades = 0;
+    int removed = 0;
+};
+
+std::array<SlideTimes, 8> slideTimes(const std::vector<IntroTick>& ticks)
+{
+    std::array<SlideTimes, 8> times{};
+    IntroTick before{8, Intro::kFirstZoomTimer, 0, 0.0, true, false};
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        const int tick = static_cast<int>(i) + 1;
+        const size_t front = 8 - before.slidesLeft;   // index of the front picture during this tick
+        if (front < 8) {
+            SlideTimes& t = times[front];
+            if (t.appears == 0)
+                t.appears = tick;
+            if (t.fades == 0 && before.timer > Intro::kZoomEnd)
+                t.fades = tick;
+            if (ticks[i].slidesLeft < before.slidesLeft)
+                t.removed = tick;
+        }
+        before = ticks[i];
+    }
+    return times;
+}
+
+// The eight pictures as their files hold them ("1024/" set, 480 x 320), read with
+// SDL_image, to compare frames with.
+class Pictures {
+public:
+    explicit Pictures(const std::string& dataRoot)
+    {
+        for (int k = 1; k <= 8; ++k) {
+            const std::string path = dataRoot + "/gfx/1024/intro/0" + std::to_string(k) + ".png";
+            SDL_Surface* loaded = IMG_Load(path.c_str());
+            EXPECT_NE(nullptr, loaded) << path;
+            SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+            if (loaded)
+                SDL_FreeSurface(loaded);
+            Image image;
+            if (rgba) {
+                image.w = rgba->w;
+                image.h = rgba->h;
+                image.pixels.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
+                for (int y = 0; y < rgba->h; ++y)
+                    std::memcpy(&image.pixels[static_cast<size_t>(y) * static_cast<size_t>(rgba->w)],
+                                static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
+                                static_cast<size_t>(rgba->w) * 4);
+                SDL_FreeSurface(rgba);
+            }
+            images_.push_back(std::move(image));
+        }
+    }
+
+    // The picture (0 to 7) that a frame shows, drawn from the top-left corner at
+    // drawnWidth units of a 480-unit wide screen: the one whose pixels differ least
+    // from the frame's on a grid of sample points.
+    int nearest(const std::vector<uint32_t>& frame, int w, int h, double drawnWidth) const
+    {
+        int best = -1;
+        double bestScore = 1e300;
+        for (size_t k = 0; k < images_.size(); ++k) {
+            const Image& image = images_[k];
+            if (image.pixels.empty())
+                continue;
+            double score = 0;
+            for (int j = 0; j < 12; ++j)
+                for (int i = 0; i < 16; ++i) {
+                    const int px = (2 * i + 1) * w / 32, py = (2 * j + 1) * h / 24;
+                    const double toPicture = 480.0 / drawnWidth * 480.0 / w;   // picture pixels per frame pixel
+                    const int u = std::min(image.w - 1, static_cast<int>(px * toPicture));
+                    const int v = std::min(image.h - 1, static_cast<int>(py * toPicture));
+                    const uint32_t a = frame[static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)];
+                    const uint32_t b = image.pixels[static_cast<size_t>(v) * static_cast<size_t>(image.w) + static_cast<size_t>(u)];
+                    for (int shift = 0; shift < 24; shift += 8) {
+                        const double d = static_cast<double>((a >> shift) & 0xFF) - static_cast<double>((b >> shift) & 0xFF);
+                        score += d * d;
+                    }
+                }
+            if (score < bestScore) {
+                bestScore = score;
+                best = static_cast<int>(k);
+            }
+        }
+        return best;
+    }
+
+private:
+    struct Image {
+        int w = 0, h = 0;
+        std::vector<uint32_t> pixels;
+    };
+    std::vector<Image> images_;
+};
+
+// Screen points of the 480 x 320 window the intro tests use.
+constexpr int kWidth = 480, kHeight = 320;
+constexpr int kSkipX = 370 + 36, kSkipY = kHeight - 62 + 21;   // middle of the skip button
+
+} // namespace
+
+TEST(Intro, FirstStartPlaysTheShowOnItsTimelineAndLandsInTheMenu)
+{
+    E2EHarness run;
+    run.setWindowSize(kWidth, kHeight);
+    IntroRecorder recorder(run);
+    // The picture that the frame in the middle of each picture's zoom shows.
+    const Pictures pictures(run.dataRoot());
+    std::array<int, 8> shown;
+    shown.fill(-1);
+    run.everyFrame([&] {
+        Intro* intro = currentIntro();
+        if (!intro || intro->slides.empty() || intro->timer != 975)
+            return;
+        const Button& front = *intro->slides.front();
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        ASSERT_TRUE(E2EHarness::grabFrame(pixels, w, h));
+        shown[8 - intro->slides.size()] = pictures.nearest(pixels, w, h, front.drawSize.w);
+    });
+    bool clearColourRestored = false;
+    run.everyYield([&](uint64_t) {
+        if (recorder.menuTick != 0 && !clearColourRestored)
+            clearColourRestored = Game::instance()->clearColour == Intro::kNormalClearColour;
+    });
+    run.quitAt(50000);
+    EXPECT_EQ(0, run.run());
+
+    // 301 ticks of zoom and 100 of fade for the first picture, 51 and 99 for each
+    // later one: 1451 ticks in all.
+    const SlideTimes expected[8] = {
+        {1, 302, 401},      {402, 453, 551},    {552, 603, 701},    {702, 753, 851},
+        {852, 903, 1001},   {1002, 1053, 1151}, {1152, 1203, 1301}, {1302, 1353, 1451},
+    };
+    const auto times = slideTimes(recorder.ticks);
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(expected[k].appears, times[k].appears) << "picture " << k + 1 << " comes to the front";
+        EXPECT_EQ(expected[k].fades, times[k].fades) << "picture " << k + 1 << " starts to fade";
+        EXPECT_EQ(expected[k].removed, times[k].removed) << "picture " << k + 1 << " is gone";
+    }
+    EXPECT_EQ(1451u, recorder.ticks.size());
+    EXPECT_EQ(1451u, recorder.menuTick) << "the menu takes over in the tick the last picture fades out";
+    EXPECT_TRUE(clearColourRestored);
+
+    // The story line stays until the sixth picture starts to fade; only the
+    // seventh slides off to the left while it fades, one unit per tick.
+    int lastStoryTick = 0;
+    double leftmost[8] = {};
+    for (size_t i = 0; i < recorder.ticks.size(); ++i) {
+        const IntroTick& t = recorder.ticks[i];
+        if (t.storyText)
+            lastStoryTick = static_cast<int>(i) + 1;
+        if (t.slidesLeft > 0)
+            leftmost[8 - t.slidesLeft] = std::min(leftmost[8 - t.slidesLeft], t.frontX);
+        EXPECT_FALSE(t.skipButton) << "no input, no skip button";
+    }
+    EXPECT_EQ(expected[5].fades - 1, lastStoryTick);
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(k == 6 ? -98.0 : 0.0, leftmost[k]) << "picture " << k + 1;
+
+    // Each picture is on screen, in its turn, in front of the others.
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(k, shown[k]) << "the frame in the zoom of picture " << k + 1 << " shows picture " << shown[k] + 1;
+}
+
+TEST(Intro, SkipFromTheFirstPictureLandsInTheMenuInTheSameTick)
+{
+    enum Input { Tap, TapOnSkip, Confirm };
+    const struct {
+        const char* name;
+        Input first;
+        Input second;
+    } cases[] = {
+        {"tap, then tap on skip", Tap, TapOnSkip},
+        {"confirm twice", Confirm, Confirm},
+        {"tap, then confirm", Tap, Confirm},
+        {"confirm, then tap on skip", Confirm, TapOnSkip},
+    };
+    for (const auto& c : cases) {
+        E2EHarness run;
+        run.setWindowSize(kWidth, kHeight);
+        IntroRecorder recorder(run);
+        auto give = [&](Input input, uint64_t ms) {
+            if (input == Confirm) {
+                run.keyTap(ms, SDL_SCANCODE_RETURN, 33);
+            } else {
+                const int x = input == Tap ? 120 : kSkipX;
+                const int y = input == Tap ? 100 : kSkipY;
+                run.mouseDown(ms, x, y);
+                run.mouseUp(ms + 40, x, y);
+            }
+        };
+        give(c.first, 1000);
+        give(c.second, 3000);
+        size_t ticksBeforeSecond = 0;
+        bool skipShownBeforeSecond = false;
+        run.at(2990, [&] {
+            ticksBeforeSecond = recorder.ticks.size();
+            skipShownBeforeSecond = !recorder.ticks.empty() && recorder.ticks.back().skipButton;
+        });
+        run.quitAt(4000);
+        EXPECT_EQ(0, run.run()) << c.name;
+
+        EXPECT_TRUE(skipShownBeforeSecond) << c.name << ": the first input shows the skip button";
+        ASSERT_NE(0u, recorder.menuTick) << c.name;
+        EXPECT_EQ(0u, recorder.ticks.back().slidesLeft) << c.name;
+        for (size_t i = 0; i + 1 < recorder.ticks.size(); ++i)
+            ASSERT_EQ(8u, recorder.ticks[i].slidesLeft) << c.name << ": still the first picture";
+        // The second input reaches the game within two ticks of being given, and
+        // the tick that reads it is the intro's last.
+        EXPECT_LE(recorder.menuTick, ticksBeforeSecond + 3) << c.name;
+        EXPECT_GT(recorder.menuTick, ticksBeforeSecond) << c.name;
+        EXPECT_EQ(recorder.menuTick, recorder.ticks.size()) << c.name;
+    }
+}
+
+TEST(Intro, ATapOnAPictureShowsTheSameFrameAsAConfirmPress)
+{
+    // Either brings up the skip button; the tapped picture shows no focus pointer
+    // and is not drawn twice (its fade would thicken).
+    std::vector<uint32_t> frames[2];
+    for (int tap = 0; tap < 2; ++tap) {
+        E2EHarness run;
+        run.setWindowSize(kWidth, kHeight);
+        if (tap) {
+            run.mouseDown(1000, 200, 150);
+            run.mouseUp(1040, 200, 150);
+        } else {
+            run.keyTap(1000, SDL_SCANCODE_RETURN, 33);
+        }
+        run.everyFrame([&] {
+            Intro* intro = currentIntro();
+            if (intro && intro->timer == 800 && frames[tap].empty()) {
+                int w = 0, h = 0;
+                E2EHarness::grabFrame(frames[tap], w, h);
+                EXPECT_TRUE(intro->skipButton != nullptr);
+            }
+        });
+        run.quitAt(3500);
+        EXPECT_EQ(0, run.run());
+    }
+    ASSERT_FALSE(frames[0].empty());
+    ASSERT_EQ(frames[0].size(), frames[1].size());
+    size_t differing = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i)
+        differing += frames[0][i] != frames[1][i];
+    EXPECT_EQ(0u, differing);
+}
+
+TEST(Intro, OnlyTheFirstStartPlaysTheIntro)
+{
+    // First start: skip at once and leave.
+    E2EHarness first;
+    first.setWindowSize(kWidth, kHeight);
+    int firstState = 0;
+    first.at(200, [&] { firstState = currentStateType(); });
+    // A windowed desktop game records its window state in the statistics file as
+    // its loop starts; the dummy video driver has no window extension, so the test
+    // does what the loop does there.
+    first.at(100, [] { Game::instance()->enterDesktopFullscreen(); });
+    first.keyTap(300, SDL_SCANCODE_RETURN, 33);
+    first.keyTap(500, SDL_SCANCODE_RETURN, 33);
+    first.quitAt(800);
+    EXPECT_EQ(0, first.run());
+    EXPECT_EQ(GameState::INTRO, firstState);
+
+    // The next start, with what the first one left in the user folder.
+    E2EHarness second;
+    second.setWindowSize(kWidth, kHeight);
+    fs::copy(first.userRoot(), second.userRoot(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::vector<int> states;
+    second.everyYield([&](uint64_t) {
+        const int type = currentStateType();
+        if (type != 0 && (states.empty() || states.back() != type))
+            states.push_back(type);
+    });
+    second.quitAt(2000);
+    EXPECT_EQ(0, second.run());
+    EXPECT_EQ(std::vector<int>{GameState::MENU}, states) << "straight to the menu, no intro on the way";
+}
+
+TEST(Intro, PicturesAreSavedForPeopleToLookAt)
+{
+    const struct {
+        int w, h;
+    } sizes[] = {{480, 320}, {1920, 1080}};
+    for (const auto& size : sizes) {
+        E2EHarness run;
+        run.setWindowSize(size.w, size.h);
+        if (size.w > 480)
+            run.useMachineAssetSet();
+        const std::string tag = std::to_string(size.w) + "x" + std::to_string(size.h);
+        // A tap brings up the skip button over the first picture. Then the show
+        // is wound on (the timeline test plays it through) to the seventh picture
+        // half way through its fade, sliding off to the left over the eighth.
+        run.mouseDown(500, size.w / 4, size.h / 3);
+        run.mouseUp(540, size.w / 4, size.h / 3);
+        run.at(2000, [] {
+            Intro* intro = currentIntro();
+            ASSERT_NE(nullptr, intro);
+            while (intro->slides.size() > 2)
+                intro->slides.pop_front();
+            intro->storyText.reset();
+            intro->timer = Intro::kZoomEnd + 1;
+            intro->fade = 50;
+        });
+        int saved = 0;
+        run.everyFrame([&] {
+            Intro* intro = currentIntro();
+            if (!intro || !intro->skipButton)
+                return;
+            if (intro->slides.size() == 8 && intro->timer == 740)
+                saved += E2EHarness::saveFrame(E2EHarness::screenshotDir() + "/intro_first_" + tag + ".png");
+            if (intro->slides.size() == 2 && intro->fade == 51)
+                saved += E2EHarness::saveFrame(E2EHarness::screenshotDir() + "/intro_seventh_" + tag + ".png");
+        });
+        run.quitAt(2300);
+        EXPECT_EQ(0, run.run()) << tag;
+        EXPECT_EQ(2, saved) << tag;
+    }
+}

@@ -1,0 +1,437 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/PersistenceStore.h"
+#include "platform/s3eDevice.h"
+#include "progress/MapDownloader.h"
+#include "progress/MapPacks.h"
+#include "support/LoopbackHttpServer.h"
+#include "ProgressFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Response = LoopbackHttpServer::Response;
+
+const char* const kList = "xml/maps/mappacks_download.xml";
+const std::string kPng = std::string("\x89PNG\r\n\x1a\n", 8) + "not really pixels";
+
+std::string level(const std::string& name)
+{
+    return "<?xml version=\"1.0\" ?>\n<Map name=\"" + name + "\">\n    <Quorbles />\n</Map>\n";
+}
+
+// A pack file whose maps are (path, link) pairs.
+std::string packFile(const std::string& name, const std::vector<std::pair<std::string, std::string>>& maps)
+{
+    std::string xml = "<?xml version=\"1.0\" ?>\n<Mappack name=\"" + name + "\" selection_margin=\"-1\">\n";
+    for (const auto& [path, link] : maps)
+        xml += "    <Map path=\"" + path + "\" link=\"" + link + "\" />\n";
+    return xml + "</Mappack>\n";
+}
+
+// Every file under a real folder (links are listed, never followed) with a hash of
+// its bytes.
+std::map<std::string, size_t> snapshot(const std::string& root)
+{
+    std::map<std::string, size_t> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const std::string rel = fs::relative(it->path(), root).string();
+        if (it->is_symlink())
+            files[rel] = std::hash<std::string>{}("link to " + fs::read_symlink(it->path()).string());
+        else if (it->is_regular_file()) {
+            std::ifstream in(it->path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            files[rel] = std::hash<std::string>{}(bytes.str());
+        }
+    }
+    return files;
+}
+
+class DownloaderTest : public ProgressTest {
+protected:
+    DownloaderTest()
+    {
+        roots.writeData("xq_persistence/links.xml",
+                        "<?xml version=\"1.0\" ?>\n<Persistence short_link_base=\"" + server.url("/p/") + "\" />\n");
+        store = std::make_unique<PersistenceStore>();
+        gPersistenceStore = store.get();
+        packs = std::make_unique<MapPacks>(kList);
+    }
+    ~DownloaderTest() override { gPersistenceStore = nullptr; }
+
+    // Steps as the game does (a yield, then the downloader's step) until the queue
+    // is empty; false when it never emptied. Errors counted meanwhile add up in
+    // counted (the batch's cancellation sets the downloader's count back to 0).
+    bool runUntilEmpty(int maxSteps = 4000, const std::function<void()>& eachStep = {})
+    {
+        for (int i = 0; i < maxSteps; ++i) {
+            const int32_t before = d.errors();
+            s3eDeviceYield(33);
+            d.update();
+            counted += std::max(0, d.errors() - before);
+            if (eachStep)
+                eachStep();
+            if (d.queue().empty() && d.state() == MapDownloader::Idle)
+                return true;
+        }
+        return false;
+    }
+
+    std::string downloadsFile(const std::string& rel) const { return roots.readUser("xml/maps/downloads/" + rel); }
+
+    LoopbackHttpServer server;
+    std::unique_ptr<PersistenceStore> store;
+    std::unique_ptr<MapPacks> packs;
+    MapDownloader d{[this] { return packs.get(); }};
+    int32_t counted = 0;
+};
+
+TEST_F(DownloaderTest, APackWithItsMapsAndPictureArrivesAndShowsAtOnce)
+{
+    server.route("/k/mappack.xml", packFile("Korvane Hills", {{"one.xml", server.url("/k/one.xml")},
+                                                              {"two.xml", server.url("/k/two.xml?v=3")},
+                                                              {"", server.url("/k/mappack.png")}}));
+    server.route("/k/one.xml", level("One"));
+    // No length announced: the body ends with the connection.
+    server.route("/k/two.xml", Response{.body = level("Two"), .sendLength = false});
+    server.route("/k/mappack.png", kPng);
+
+    ASSERT_TRUE(d.download(server.url("/k/mappack.xml")));
+    EXPECT_EQ(d.batchSize(), 1);
+    bool packShownBeforeItsMaps = false;
+    ASSERT_TRUE(runUntilEmpty(4000, [&] {
+        if (!packs->packs.empty() && d.queue().size() == 3)
+            packShownBeforeItsMaps = packs->packs[0]->name == "Korvane Hills";
+    }));
+    EXPECT_TRUE(packShownBeforeItsMaps);
+    EXPECT_EQ(counted, 0);
+    EXPECT_EQ(d.batchSize(), 4);   // the pack's three links joined the batch
+
+    EXPECT_EQ(downloadsFile("Korvane_Hills/one.xml"), level("One"));
+    EXPECT_EQ(downloadsFile("Korvane_Hills/two.xml"), level("Two"));
+    EXPECT_EQ(downloadsFile("Korvane_Hills/mappack.png"), kPng);
+    ASSERT_EQ(packs->packs.size(), 1u);
+    MapPack& pack = *packs->packs[0];
+    EXPECT_EQ(pack.path, "./maps/downloads/Korvane_Hills/");
+    ASSERT_EQ(pack.loadMaps(false).size(), 2u);
+    EXPECT_EQ(pack.maps[1]->name, "Two");
+    EXPECT_TRUE(fs::is_empty(roots.userRoot + "/xml/maps/downloads/temp"));
+}
+
+TEST_F(DownloaderTest, QueueingTextsAndFileNames)
+{
+    struct Case {
+        std::string typed;
+        bool queued;
+        std::string url;
+    };
+    const std::string base = server.url("/p/");
+    const std::vector<Case> cases = {
+        {"abc123", true, base + "abc123"},
+        {"", true, base},
+        {"korvane-2_x", true, base + "korvane-2_x"},
+        {"server/x/mappack.xml", true, "server/x/mappack.xml"},   // an address, even without a scheme
+        {"http://h/x/mappack.xml", true, "http://h/x/mappack.xml"},
+        {"a b", false, ""},
+        {"..", false, ""},               // no "/": a code, and not a clean one
+        {"x/y", false, ""},
+        {"ab%2e", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        MapDownloader fresh;
+        EXPECT_EQ(fresh.download(c.typed), c.queued);
+        ASSERT_EQ(fresh.queue().size(), c.queued ? 1u : 0u);
+        if (c.queued) {
+            EXPECT_EQ(fresh.queue().front().url, c.url);
+            EXPECT_EQ(fresh.queue().front().folder, "misc");
+        }
+    }
+
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"http://h/x/mappack.xml?v=2&y=z", "mappack.xml"},
+        {"http://h/x/mappack.xml?y=/z", "z"},   // the last separator counts, even in the query
+        {"http://h/x/a?b?c", "a?b"},
+        {"http://h/x\\maps\\one.xml", "one.xml"},
+        {"noslash", "noslash"},
+        {"http://h/x/", ""},
+    };
+    for (const auto& [url, name] : names)
+        EXPECT_EQ(download::fileNameOf(url), name) << url;
+
+    const std::vector<std::pair<std::string, std::string>> safe = {
+        {"one.xml", "one.xml"}, {"..", ""}, {".", ""}, {"", ""}, {"../x", ".._x"},
+        {"/etc/passwd", "_etc_passwd"}, {"a b\xc3\xa9.png", "a_b__.png"}, {std::string(300, 'a'), std::string(100, 'a')},
+    };
+    for (const auto& [name, expected] : safe)
+        EXPECT_EQ(download::safeName(name), expected) << name;
+}
+
+TEST_F(DownloaderTest, StepsOfTheQueueAsTheyCome)
+{
+    // While a transfer runs the step does nothing, even with the headers in.
+    server.route("/slow.xml", Response{.sendLength = false, .stallAfterHeaders = true});
+    d.download(server.url("/slow.xml"));
+    d.update();
+    EXPECT_EQ(d.state(), MapDownloader::Running);
+    for (int i = 0; i < 200; ++i) {
+        s3eDeviceYield(33);
+        d.update();
+    }
+    EXPECT_EQ(d.state(), MapDownloader::Running);
+    EXPECT_EQ(d.queue().size(), 1u);
+    EXPECT_EQ(d.errors(), 0);
+    EXPECT_EQ(server.requests("/slow.xml"), 1);
+}
+
+TEST_F(DownloaderTest, ARedirectPageQueuesItsAddressAtTheEnd)
+{
+    server.route("/p/abc", Response{.status = 301, .body = "<html><a HREF=\"" + server.url("/x/mappack.xml")
+                                                        + "\">moved</a></html>"});
+    server.route("/x/mappack.xml", packFile("Coded", {{"m.xml", server.url("/x/m.xml")}}));
+    server.route("/x/m.xml", level("M"));
+    server.route("/later.xml", level("Later"));
+    d.download("abc");
+    d.download(server.url("/later.xml"));
+    for (int i = 0; i < 3000 && d.queue().front().url == server.url("/p/abc"); ++i) {
+        s3eDeviceYield(33);
+        d.update();
+    }
+    ASSERT_EQ(d.queue().size(), 2u);
+    EXPECT_EQ(d.queue()[0].url, server.url("/later.xml"));
+    EXPECT_EQ(d.queue()[1].url, server.url("/x/mappack.xml"));
+    EXPECT_EQ(d.queue()[1].folder, "misc");
+
+    ASSERT_TRUE(runUntilEmpty());
+    EXPECT_EQ(counted, 0);
+    EXPECT_EQ(downloadsFile("misc/later.xml"), level("Later"));
+    EXPECT_EQ(downloadsFile("Coded/m.xml"), level("M"));
+    ASSERT_EQ(packs->packs.size(), 1u);
+    EXPECT_EQ(packs->packs[0]->name, "Coded");
+}
+
+TEST_F(DownloaderTest, APackNameTakenGoesToTheNextFreeFolder)
+{
+    s3eFileMakeDirectory("xml/maps/downloads/N");
+    s3eFileMakeDirectory("xml/maps/downloads/N1");
+    server.route("/n/mappack.xml", packFile("N", {{"a.xml", server.url("/n/a.xml")}, {"b.xml", server.url("/n/b.xml")}}));
+    server.route("/n/a.xml", level("A"));
+    server.route("/n/b.xml", level("B"));
+    d.download(server.url("/n/mappack.xml"));
+    bool mapsQueuedThere = 0;
+    ASSERT_TRUE(runUntilEmpty(4000, [&] {
+        if (d.queue().size() == 2)
+            mapsQueuedThere = d.queue()[0].folder == "N2" && d.queue()[1].folder == "N2";
+    }));
+    EXPECT_TRUE(mapsQueuedThere);
+    ASSERT_EQ(packs->packs.size(), 1u);
+    EXPECT_EQ(packs->packs[0]->path, "./maps/downloads/N2/");
+    EXPECT_EQ(downloadsFile("N2/b.xml"), level("B"));
+}
+
+TEST_F(DownloaderTest, ElevenFailuresOfOneHeadCancelTheBatch)
+{
+    server.route("/odd.xml", "<?xml version=\"1.0\" ?>\n<Other />\n");
+    d.download(server.url("/odd.xml"));
+    int failures = 0;
+    while (!d.queue().empty() && failures < 20) {
+        const int32_t before = d.errors();
+        s3eDeviceYield(33);
+        d.update();
+        if (d.errors() > before)
+            ++failures;
+        if (failures == 11 && d.errors() == 11)
+            break;
+    }
+    EXPECT_EQ(failures, 11);
+    EXPECT_EQ(d.queue().size(), 1u);
+    d.update();   // "Cancel All!!!"
+    EXPECT_TRUE(d.queue().empty());
+    EXPECT_EQ(d.errors(), 0);
+    EXPECT_EQ(d.state(), MapDownloader::Idle);
+    d.update();   // nothing left to do
+    EXPECT_EQ(d.state(), MapDownloader::Idle);
+    EXPECT_EQ(server.requests("/odd.xml"), 11);
+}
+
+// What a hostile or broken server sends ends as counted errors or is kept inside
+// the pack's folder; no file of the player outside "xml/maps/downloads/" changes.
+TEST_F(DownloaderTest, HostileServersChangeNothingOutsideTheDownloads)
+{
+    const std::string outside = roots.base + "/outside";
+    fs::create_directories(outside);
+    testsupport::writeFile(outside + "/victim.xml", "mine");
+    roots.writeUser("xml/persistence/persistence.xml", "<?xml version=\"1.0\" ?>\n<Persistence timePlayed=\"5\" />\n");
+    roots.writeUser("xml/maps/downloads/Earlier/mappack.xml", packFile("Earlier", {}));
+
+    struct Case {
+        const char* name;
+        std::function<std::string()> setUp;   // routes; returns what the player types
+        int errors;                           // 0: a confined success, 1: counted errors, 2: the batch cancelled
+        std::function<void()> check = {};
+        std::function<void()> afterFirstError = {};
+    };
+    const std::string base = server.url("");
+    std::vector<Case> cases = {
+        {"404", [&] { return base + "/none.xml"; }, 2},
+        {"500", [&] { server.route("/e.xml", Response{.status = 500, .body = "<Map/>"}); return base + "/e.xml"; }, 2},
+        {"redirect loop",
+         [&] {
+             server.route("/loop", Response{.status = 301, .body = "<a HREF=\"" + base + "/loop\">"});
+             return base + "/loop";
+         },
+         2, [&] { EXPECT_LE(server.requests("/loop"), 5 + 11); }},
+        {"redirect to a file address",
+         [&] {
+             server.route("/tofile", Response{.status = 301, .body = "<a HREF=\"file:///etc/passwd\">"});
+             return base + "/tofile";
+         },
+         2},
+        {"redirect without an address",
+         [&] { server.route("/bare", Response{.status = 301, .body = "<a HREF=\"x"}); return base + "/bare"; }, 2},
+        {"announced body too large",
+         [&] {
+             server.route("/big.xml", Response{.body = "<Map/>", .claimedLength = 2 << 20});
+             return base + "/big.xml";
+         },
+         2},
+        {"unannounced body too large",
+         [&] {
+             server.route("/huge.xml", Response{.body = "<Map>", .sendLength = false, .endlessBytes = 2 << 20});
+             return base + "/huge.xml";
+         },
+         2},
+        {"stall",
+         [&] {
+             server.route("/stall.xml", Response{.sendLength = false, .stallAfterHeaders = true});
+             return base + "/stall.xml";
+         },
+         2, {}, [&] { server.route("/stall.xml", Response{.status = 404}); }},
+        {"pack linking to itself",
+         [&] {
+             server.route("/self/mappack.xml", packFile("Self", {{"mappack.xml", base + "/self/mappack.xml"}}));
+             return base + "/self/mappack.xml";
+         },
+         2, [&] { EXPECT_EQ(roots.readUser(kList).find("Self"), std::string::npos); }},
+        {"pack with 1000 maps",
+         [&] {
+             std::vector<std::pair<std::string, std::string>> maps;
+             for (int i = 0; i < 1000; ++i)
+                 maps.emplace_back("m.xml", base + "/many/m" + std::to_string(i) + ".xml");
+             server.route("/many/mappack.xml", packFile("Many", maps));
+             return base + "/many/mappack.xml";
+         },
+         2, [&] { EXPECT_EQ(server.requests("/many/m0.xml"), 0); }},
+        {"names with ../ and absolute paths",
+         [&] {
+             server.route("/dots/mappack.xml",
+                          packFile("../../persistence", {{"a.xml", base + "/dots/..%2F..%2Fpersistence.xml"},
+                                                         {"b.xml", base + "/dots/x\\..\\..\\b.xml"}}));
+             server.route("/dots/..%2F..%2Fpersistence.xml", level("A"));
+             server.route("/dots/x\\..\\..\\b.xml", level("B"));
+             return base + "/dots/mappack.xml";
+         },
+         0,
+         [&] {
+             EXPECT_EQ(downloadsFile(".._.._persistence/.._2F.._2Fpersistence.xml"), level("A"));
+             EXPECT_EQ(downloadsFile(".._.._persistence/b.xml"), level("B"));
+         }},
+        {"a map named ..", [&] { return base + "/x/.."; }, 2},
+        {"absolute pack name and a file address",
+         [&] {
+             server.route("/abs/mappack.xml", packFile("/etc", {{"p.xml", "file:///etc/passwd"}}));
+             return base + "/abs/mappack.xml";
+         },
+         1, [&] { EXPECT_TRUE(fs::is_directory(roots.userRoot + "/xml/maps/downloads/_etc")); }},
+        {"the statistics file's name",
+         [&] {
+             server.route("/st/mappack.xml", packFile("persistence", {{"persistence.xml", base + "/st/persistence.xml"}}));
+             server.route("/st/persistence.xml", level("Stats"));
+             return base + "/st/mappack.xml";
+         },
+         0, [&] { EXPECT_EQ(downloadsFile("persistence/persistence.xml"), level("Stats")); }},
+        {"a link planted as the misc folder",
+         [&] {
+             fs::remove_all(roots.userRoot + "/xml/maps/downloads/misc");
+             fs::create_directory_symlink(outside, roots.userRoot + "/xml/maps/downloads/misc");
+             server.route("/planted.xml", level("P"));
+             return base + "/planted.xml";
+         },
+         2, [&] { fs::remove(roots.userRoot + "/xml/maps/downloads/misc"); }},
+        {"a link planted as the temporary file",
+         [&] {
+             fs::create_directories(roots.userRoot + "/xml/maps/downloads/temp");
+             fs::create_symlink(roots.userRoot + "/xml/persistence/persistence.xml",
+                                roots.userRoot + "/xml/maps/downloads/temp/t.xml");
+             server.route("/t.xml", level("T"));
+             return base + "/t.xml";
+         },
+         2, [&] { fs::remove(roots.userRoot + "/xml/maps/downloads/temp/t.xml"); }},
+        {"a picture that is not a PNG",
+         [&] { server.route("/fake.png", level("not a picture")); return base + "/fake.png"; }, 2},
+        {"nested too deep",
+         [&] {
+             std::string deep;
+             for (int i = 0; i < 5000; ++i)
+                 deep += "<Map>";
+             server.route("/deep.xml", deep);
+             return base + "/deep.xml";
+         },
+         2},
+    };
+
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string typed = c.setUp();
+        const auto userBefore = snapshot(roots.userRoot);
+        const auto outsideBefore = snapshot(outside);
+        counted = 0;
+        const int32_t carried = d.errors();   // failures count until a batch is cancelled
+        ASSERT_TRUE(d.download(typed));
+        bool hooked = false;
+        ASSERT_TRUE(runUntilEmpty(20000, [&] {
+            if (!hooked && d.errors() > 0 && c.afterFirstError) {
+                hooked = true;
+                c.afterFirstError();
+            }
+        }));
+        EXPECT_EQ(counted > 0, c.errors > 0);
+        if (c.errors == 2) {
+            EXPECT_GT(carried + counted, 10);   // the batch ended itself
+            EXPECT_EQ(d.errors(), 0);
+        }
+        EXPECT_EQ(snapshot(outside), outsideBefore);
+        const auto userAfter = snapshot(roots.userRoot);
+        for (const auto& [file, hash] : userBefore) {
+            if (file == kList || file.rfind("xml/maps/downloads/temp", 0) == 0)
+                continue;   // the download list is ours to change; the temporary folder too
+            const auto it = userAfter.find(file);
+            ASSERT_NE(it, userAfter.end()) << file;
+            EXPECT_EQ(it->second, hash) << file;
+        }
+        for (const auto& [file, hash] : userAfter) {
+            if (userBefore.count(file))
+                continue;
+            const bool allowed = file == kList || file.rfind("xml/maps/downloads/", 0) == 0
+                                 || file.rfind("xml/persistence/maps/downloads/", 0) == 0;
+            EXPECT_TRUE(allowed) << file;
+        }
+        if (c.check)
+            c.check();
+    }
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+// The arcade score counter and name entry, tick by tick.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "core/InputCore.h"
+#include "progress/HighscoreTable.h"
+#include "screens/ArcadeNameEntry.h"
+#include "screens/ScoreCounter.h"
+#include "support/TempGameRoots.h"
+
+namespace {
+
+struct Counting {
+    int ticksToCount = 0;   // after the delay, until remaining is 0
+    int stepsSeen = 0;      // distinct step sizes seen on the way
+    int holdTicks = 0;      // after counting until the banner is gone
+};
+
+Counting countIn(ScoreCounter& c)
+{
+    Counting out;
+    for (int i = 0; i < 90; ++i)
+        c.tick();
+    EXPECT_EQ(c.delay, 0);
+    while (c.remaining > 0) {
+        c.tick();
+        ++out.ticksToCount;
+    }
+    while (c.hold > 0) {
+        c.tick();
+        ++out.holdTicks;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ScoreCounter, PartsCountInAnnouncedHeldThenGone)
+{
+    TempGameRoots roots;
+    HighscoreTable table;
+    const struct { int32_t part; int32_t step; int ticks; } cases[] = {
+        {500, 5, 100}, {45, 1, 45}, {1000, 11, 91}, {90, 1, 90}, {89, 1, 89},
+    };
+    for (const auto& c : cases) {
+        ScoreCounter counter(table);
+        counter.addPart(c.part);
+        EXPECT_EQ(counter.step, c.step) << c.part;
+        EXPECT_EQ(counter.shown, 0);
+        const Counting n = countIn(counter);
+        EXPECT_EQ(n.ticksToCount, c.ticks) << c.part;
+        EXPECT_EQ(n.holdTicks, 90) << c.part;
+        EXPECT_EQ(counter.shown, c.part);
+    }
+}
+
+TEST(ScoreCounter, ContinueCostsTenThousandButShowsAPartOfOne)
+{
+    TempGameRoots roots;
+    HighscoreTable table;
+    table.add({"TOP", {}, 300});
+    ScoreCounter counter(table);
+    counter.addPart(200);
+    EXPECT_EQ(counter.rank, 2);
+    countIn(counter);
+    counter.addPart(-10000);
+    EXPECT_EQ(counter.entry.totalPoints, -9800);
+    EXPECT_EQ(counter.entry.parts, (std::vector<int32_t>{200, -10000}));
+    EXPECT_EQ(counter.shown, 200);
+    EXPECT_EQ(counter.remaining, 1);
+    EXPECT_EQ(counter.rank, 2);
+    counter.addPart(0);   // a part of 0 leaves the banner alone
+    EXPECT_EQ(counter.remaining, 1);
+    EXPECT_EQ(counter.entry.parts.size(), 3u);
+    counter.reset();
+    EXPECT_EQ(counter.entry.totalPoints, 0);
+    EXPECT_TRUE(counter.entry.parts.empty());
+    EXPECT_EQ(counter.remaining, 1);   // the banner goes on after a reset
+}
+
+namespace {
+
+// Presses an action for one tick, then releases it, as the input core would
+// report a key pushed once.
+void push(ArcadeNameEntry& entry, InputCore& input, int32_t action, double value, bool* closed = nullptr)
+{
+    for (double v : {value, 0.0}) {
+        for (int i = 0; i < InputCore::kActionCount; ++i)
+            input.previousActions[i] = input.actions[i];
+        for (double& a : input.actions)
+            a = 0.0;
+        input.actions[action] = v;
+        const bool done = entry.update(input);
+        if (closed)
+            *closed = *closed || done;
+    }
+}
+
+} // namespace
+
+TEST(ArcadeNameEntry, BZDFiledAfterTheThirdConfirm)
+{
+    TempGameRoots roots;
+    HighscoreTable table;
+    table.add({"OLD", {}, 50});
+    ScoreCounter counter(table);
+    counter.addPart(80);
+    InputCore input(nullptr);
+    std::vector<std::pair<int32_t, int32_t>> printed;
+    bool closed = false;
+    {
+        ArcadeNameEntry entry(counter, table, [&](int32_t r, int32_t s) { printed.emplace_back(r, s); });
+        ASSERT_EQ(printed, (std::vector<std::pair<int32_t, int32_t>>{{1, 80}}));
+        EXPECT_EQ(entry.name(), "A");
+        push(entry, input, InputActionVerticalAnalog, 1.0);
+        push(entry, input, InputActionConfirm, 1.0);
+        push(entry, input, InputActionVerticalAnalog, -0.8);
+        EXPECT_EQ(entry.name(), "BZ");
+        push(entry, input, InputActionConfirm, 1.0);
+        for (int i = 0; i < 3; ++i)
+            push(entry, input, InputActionVerticalAnalog, 1.0);
+        EXPECT_EQ(entry.name(), "BZD");
+        push(entry, input, InputActionConfirm, 1.0, &closed);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(table.size(), 1u);   // filed when the owner closes it
+    }
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table.line(1), "*** #1 | BZD | 80 ***");
+    EXPECT_EQ(counter.entry.totalPoints, 0);
+    EXPECT_NE(roots.readUser("arcade.highscore").find("BZD"), std::string::npos);
+}
+
+TEST(ArcadeNameEntry, EraseAndHeldAction)
+{
+    TempGameRoots roots;
+    HighscoreTable table;
+    ScoreCounter counter(table);
+    InputCore input(nullptr);
+    ArcadeNameEntry entry(counter, table, nullptr);
+    push(entry, input, InputActionGiveUpPress, 1.0);   // erase on the first letter: nothing
+    EXPECT_EQ(entry.name(), "A");
+    push(entry, input, InputActionVerticalAnalog, -1.0);   // A wraps to Z
+    EXPECT_EQ(entry.name(), "Z");
+    push(entry, input, InputActionConfirm, 1.0);
+    push(entry, input, InputActionVerticalAnalog, 1.0);
+    EXPECT_EQ(entry.name(), "ZB");
+    push(entry, input, InputActionGiveUpHold, 1.0);
+    EXPECT_EQ(entry.name(), "Z");
+    EXPECT_EQ(entry.cursor(), 0u);
+    // Holding the vertical action changes one letter per push, not per tick.
+    for (int tick = 0; tick < 10; ++tick) {
+        for (int i = 0; i < InputCore::kActionCount; ++i)
+            input.previousActions[i] = input.actions[i];
+        input.actions[InputActionVerticalAnalog] = 1.0;
+        entry.update(input);
+    }
+    EXPECT_EQ(entry.name(), "A");
+}

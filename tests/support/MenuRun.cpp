@@ -1,0 +1,19 @@
+#include "support/MenuRun.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/E2EHarness.h"
+
+namespace menurun {
+
+void skipFirstStart(const E2EHarness& run)
+{
+    const std::string folder = run.userRoot() + "/xml/persistence";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/persistence.xml")
+        << "<?xml version=\"1.0\" ?>\n<QuorblePersistence><General first_start=\"0\" persistence_version=\"1\" "
+           "game_started=\"1\" /></QuorblePersistence>\n";
+}
+
+} // namespace menurun

@@ -1,0 +1,17 @@
+#pragma once
+// What the menu's end-to-end tests share: a player who has started the game
+// before (so the menu comes up, not the intro) and the moment the menu is up.
+#include <cstdint>
+
+class E2EHarness;
+
+namespace menurun {
+
+// Virtual time by which the splash is gone and the main page is up.
+constexpr uint64_t kMenuUpMs = 600;
+constexpr uint64_t kStepMs = 33;
+
+// Writes the player's statistics file of a game started once before.
+void skipFirstStart(const E2EHarness& run);
+
+} // namespace menurun
