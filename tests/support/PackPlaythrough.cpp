@@ -189,4 +189,12 @@ std::vector<Outcome> playInTurn(const std::vector<Level>& levels, E2EHarness& ha
     return outcomes;
 }
 
+Outcome playLevel(const Level& level, E2EHarness& harness, const std::function<void(Map&)>& watch)
+{
+    const std::vector<Outcome> outcomes = playInTurn({level}, harness, [&watch](Map& map, size_t) {
+        if (watch) watch(map);
+    });
+    return outcomes.empty() ? Outcome{} : outcomes.front();
+}
+
 } // namespace playthrough

@@ -63,6 +63,10 @@ Outcome play(const Level& level, E2EHarness& harness, const std::function<void(M
 std::vector<Outcome> playInTurn(const std::vector<Level>& levels, E2EHarness& harness,
                                 const std::function<void(Map&, size_t)>& watch = {});
 
+// One level as playInTurn plays it. watch sees the map at every yield until the
+// level has ended, the last time with the map as it ended.
+Outcome playLevel(const Level& level, E2EHarness& harness, const std::function<void(Map&)>& watch = {});
+
 // The level ended with at least its points needed, on the virtual clock.
 void expectPassed(const Outcome& outcome, const Level& level);
 
