@@ -87,8 +87,7 @@ void E2EHarness::startLevel(uint64_t ms, const std::string& levelPath)
 {
     at(ms, [levelPath] {
         Game* game = Game::instance();
-        auto* state = new IngameState();
-        game->changeState(state);
+        auto* state = game->changeState(std::make_unique<IngameState>());
         state->loadLevel(levelPath);
         game->resetFrameTimer();
     });
@@ -111,8 +110,7 @@ bool E2EHarness::enterPackLevel(int packIndex, int mapIndex)
         return false;
     game->currentPack = pack;
     game->currentMapEntry = mapIndex;
-    auto* state = new IngameState();
-    game->changeState(state);
+    auto* state = game->changeState(std::make_unique<IngameState>());
     state->loadLevel(maps[static_cast<size_t>(mapIndex)]->levelPath());
     game->resetFrameTimer();
     return true;
