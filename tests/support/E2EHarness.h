@@ -55,7 +55,8 @@ public:
     // The same at once, from inside a running game; false when there is no such map.
     static bool enterPackLevel(int packIndex, int mapIndex);
 
-    // Runs gameMain to its end; returns its exit code. The standard error
+    // Runs gameMain to its end, from the random state a fresh game starts with;
+    // returns its exit code. The standard error
     // output of the run is kept in trace().
     int run(int maxMs = 600000);
 
