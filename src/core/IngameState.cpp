@@ -1,5 +1,6 @@
 #include "core/IngameState.h"
 
+#include "core/DrawScale.h"
 #include "core/Game.h"
 #include "core/MenuState.h"
 #include "core/SoundManager.h"
@@ -44,6 +45,7 @@ void IngameState::update()
 
 void IngameState::render()
 {
+    DrawScaleScope interfaceLayer(DrawScaleScope::Interface);   // the hint box and screens over the level
     map.render();
     if (overlay.isShown())
         overlay.render();
