@@ -6,22 +6,21 @@
 
 using namespace playthrough;
 
-TEST(PlaythroughTreasure, TheCrowdJumpsOntoTheRockForTheLeverAndTheTrophy)
+TEST(PlaythroughTreasure, TheCrowdTakesTheTrophyOnTheRockHome)
 {
-    // Back to the rock, jump onto it over the lever, then home through the door.
-    const Level level{"map04.xml", {{kLeft, 0, 60}, {kJump, 35, 37}, {kRight, 60, 500}}, 500};
+    const Level level{"map04.xml", {{kRight, 5, 400}, {kJump, 60, 63}}, 400};
     E2EHarness harness;
     harness.setWindowSize(480, 320);
-    const Outcome outcome = playLevel(level, harness);
+    const Outcome outcome = play(level, harness);
     expectPassed(outcome, level);
     EXPECT_EQ(outcome.trophy, "Golden Acorn");
 }
 
-TEST(PlaythroughTreasure, WithoutAJumpTheLeverStaysAndTheDoorShut)
+TEST(PlaythroughTreasure, WithoutAJumpTheCrowdStaysAtTheRock)
 {
-    const Level level{"map04.xml", {{kLeft, 0, 60}, {kRight, 60, 300}}, 300};
+    const Level level{"map04.xml", {{kRight, 5, 400}}, 300};
     E2EHarness harness;
     harness.setWindowSize(480, 320);
-    const Outcome outcome = playLevel(level, harness);
+    const Outcome outcome = play(level, harness);
     EXPECT_FALSE(outcome.ended);
 }

@@ -12,7 +12,7 @@ const std::vector<std::vector<Level>>& packs()
             {"map01.xml", {{kRight, 5, 400}}, 400},
             {"map02.xml", {{kRight, 5, 400}, {kJump, 47, 50}}, 400},
             {"map03.xml", {{kConfirm, 2, 3}, {kConfirm, 6, 7}, {kLeft, 8, 28}, {kRight, 28, 500}}, 500},
-            {"map04.xml", {{kLeft, 0, 60}, {kJump, 35, 37}, {kRight, 60, 500}}, 500},
+            {"map04.xml", {{kRight, 5, 400}, {kJump, 60, 63}}, 400},
             {"map05.xml", {{kRight, 250, 700}, {kJump, 380, 383}}, 700},
             {"map06.xml", {{kRight, 0, 100}, {kLeft, 100, 140}, {kRight, 140, 400}}, 400},
             {"map07.xml", {{kRight, 5, 400}, {kJump, 38, 41}, {kJump, 113, 116}}, 400},
