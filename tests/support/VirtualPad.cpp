@@ -20,7 +20,7 @@ VirtualPad::VirtualPad()
 VirtualPad::~VirtualPad()
 {
     unplug();
-    if (subsystem_)
+    if (subsystem_ && SDL_WasInit(SDL_INIT_JOYSTICK))
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
@@ -50,6 +50,11 @@ void VirtualPad::unplug()
 {
     if (!joystick_)
         return;
+    if (!SDL_WasInit(SDL_INIT_JOYSTICK)) {   // SDL has been shut down: the pad went with it
+        joystick_ = nullptr;
+        subsystem_ = false;
+        return;
+    }
     SDL_JoystickClose(joystick_);
     joystick_ = nullptr;
     for (int i = 0; i < SDL_NumJoysticks(); ++i)

@@ -26,7 +26,6 @@ using namespace receipt;
 
 namespace {
 
-constexpr int kConnectTimeoutMs = 30000;
 constexpr auto kShutdownWait = std::chrono::seconds(10);
 constexpr const char* kJobName = "xq_printer";
 
@@ -41,7 +40,6 @@ void debugLine(std::string text)
 }
 
 struct DestFree { void operator()(cups_dest_t* d) const { cupsFreeDests(1, d); } };
-struct HttpClose { void operator()(http_t* h) const { httpClose(h); } };
 struct InfoFree { void operator()(cups_dinfo_t* i) const { cupsFreeDestInfo(i); } };
 
 Media fromSize(const cups_size_t& size)
@@ -66,32 +64,32 @@ Media defaultMedia(http_t* http, cups_dest_t* dest, cups_dinfo_t* info)
     return Media{};
 }
 
+// Everything goes through the scheduler named by the environment (CUPS_SERVER,
+// else the system's), which also names the default destination (LPDEST, PRINTER,
+// the user's options, the scheduler's default).
 void printReceipt(const std::string& text)
 {
-    std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
+    http_t* const http = CUPS_HTTP_DEFAULT;
+    std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(http, nullptr, nullptr));
     if (!dest)
         throw PrintError("PrintDlg failed");
-    std::unique_ptr<http_t, HttpClose> http(
-        cupsConnectDest(dest.get(), CUPS_DEST_FLAGS_NONE, kConnectTimeoutMs, nullptr, nullptr, 0, nullptr, nullptr));
-    if (!http)
-        throw PrintError("StartDocA failed", cupsLastErrorString());
-    std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(http.get(), dest.get()));
+    std::unique_ptr<cups_dinfo_t, InfoFree> info(cupsCopyDestInfo(http, dest.get()));
     if (!info)
         throw PrintError("StartDocA failed", cupsLastErrorString());
 
-    const std::string pdf = renderPdf(text, defaultMedia(http.get(), dest.get(), info.get()));
+    const std::string pdf = renderPdf(text, defaultMedia(http, dest.get(), info.get()));
 
     int job = 0;
-    if (cupsCreateDestJob(http.get(), dest.get(), info.get(), &job, kJobName, 0, nullptr) > IPP_STATUS_OK_CONFLICTING)
+    if (cupsCreateDestJob(http, dest.get(), info.get(), &job, kJobName, 0, nullptr) > IPP_STATUS_OK_CONFLICTING)
         throw PrintError("StartDocA failed", cupsLastErrorString());
     const bool sent =
-        cupsStartDestDocument(http.get(), dest.get(), info.get(), job, kJobName, CUPS_FORMAT_PDF, 0, nullptr, 1)
+        cupsStartDestDocument(http, dest.get(), info.get(), job, kJobName, CUPS_FORMAT_PDF, 0, nullptr, 1)
             == HTTP_STATUS_CONTINUE
-        && cupsWriteRequestData(http.get(), pdf.data(), pdf.size()) == HTTP_STATUS_CONTINUE;
-    const bool finished = cupsFinishDestDocument(http.get(), dest.get(), info.get()) <= IPP_STATUS_OK_CONFLICTING;
+        && cupsWriteRequestData(http, pdf.data(), pdf.size()) == HTTP_STATUS_CONTINUE;
+    const bool finished = cupsFinishDestDocument(http, dest.get(), info.get()) <= IPP_STATUS_OK_CONFLICTING;
     if (!sent || !finished) {
         const std::string why = cupsLastErrorString();
-        cupsCancelDestJob(http.get(), dest.get(), job);
+        cupsCancelDestJob(http, dest.get(), job);
         throw PrintError("EndDoc failed", why);
     }
 }
