@@ -75,6 +75,10 @@ TEST(PadPlay, MenuPagesToTheFirstLevelAndThroughItWithThePadOnly)
     const std::string mapsShot = E2EHarness::screenshotDir() + "/pad_map_select.png";
     run.at(2000, [&mapsShot] { E2EHarness::saveFrame(mapsShot); });
     player.press(2100, SDL_CONTROLLER_BUTTON_A);
+    // A again: the level's information gives way to play.
+    player.press(3000, SDL_CONTROLLER_BUTTON_A);
+    const std::string infoShot = E2EHarness::screenshotDir() + "/pad_level_info.png";
+    run.at(2900, [&infoShot] { E2EHarness::saveFrame(infoShot); });
 
     // The d-pad steers once the pad check has found the pad (within five seconds).
     const uint64_t walkFrom = 5400;

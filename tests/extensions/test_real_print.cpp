@@ -21,11 +21,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/ExtPrinter.h"
+#include "platform/s3eDevice.h"
 #include "support/platform_env.h"
 
 extern char** environ;
@@ -239,6 +241,40 @@ TEST(RealPrint, OneJobOnTheDefaultDestinationHoldsTheReceiptsLines)
         if (found != std::string::npos)
             at = found + std::string(line).size();
     }
+}
+
+// A scheduler that takes the connection and never answers: the game goes on at
+// once, and shutdown waits a bounded time for the job before leaving it behind.
+TEST(RealPrint, AHungSchedulerNeverHoldsTheGame)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.path() + "/hung.sock";
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    ScopedEnv env;
+    env.set("CUPS_SERVER", path);
+    env.set("HOME", dir.path());
+
+    testing::internal::CaptureStderr();
+    std::optional<testsupport::PlatformEnv> platform;
+    platform.emplace();
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(xq_printerPrint(kReceipt), 0);
+    const Clock::duration printing = Clock::now() - start;
+    for (int tick = 0; tick < 30; ++tick)
+        s3eDeviceYield(33);   // the game goes on meanwhile
+    const Clock::time_point stop = Clock::now();
+    platform.reset();
+    const Clock::duration shuttingDown = Clock::now() - stop;
+    const std::string said = testing::internal::GetCapturedStderr();
+    close(listener);   // the job left behind fails now, in its own thread
+    EXPECT_LT(printing, std::chrono::milliseconds(200));
+    EXPECT_LT(shuttingDown, std::chrono::seconds(15)) << "a bounded wait";
+    EXPECT_NE(said.find("xq_printer: a print job is still running at shutdown"), std::string::npos) << said;
 }
 
 TEST(PrintWithoutPrinter, TheJobEndsQuietlyWithOneDebugLine)
