@@ -25,6 +25,7 @@
 #include "screens/MenuActions.h"
 #include "screens/MenuPage.h"
 #include "support/E2EHarness.h"
+#include "support/platform_env.h"
 
 namespace fs = std::filesystem;
 
@@ -112,8 +113,7 @@ Menu* menuNow() { return currentMenu(); }
 
 std::string dataRoot()
 {
-    const char* root = std::getenv("QUORBLE_DATA_DIR");
-    return root ? root : "data";
+    return testsupport::shippedDataRoot();
 }
 
 void click(E2EHarness& run, uint64_t ms, int x, int y)
