@@ -51,12 +51,22 @@ INSTANTIATE_TEST_SUITE_P(
         // Walk to the goal.
         Level{"map01.xml", {{kRight, 5, 400}}, 400},
         // Walk, and jump the gap together as the crowd reaches its edge.
-        Level{"map02.xml", {{kRight, 5, 400}, {kJump, 47, 50}}, 400},
-        // Wheelies walk into the wall, climb it, walk upside down under the roof to the goal.
-        Level{"map03.xml", {{kRight, 5, 400}}, 400}),
+        Level{"map02.xml", {{kRight, 5, 400}, {kJump, 47, 50}}, 400}),
     [](const ::testing::TestParamInfo<Level>& info) {
         return info.param.file.substr(0, info.param.file.find('.'));
     });
+
+TEST(LevelPlaythroughWheelies, BackOverTheLeverThenUpTheWallAndUnderTheRoof)
+{
+    // After the hint: back to the lever by the left wall, over it to the right (the
+    // spikes under the roof go), up the right wall and upside down to the goal.
+    const Level level{"map03.xml", {{kLeft, 0, 20}, {kRight, 20, 500}}, 500};
+    E2EHarness harness;
+    harness.setWindowSize(480, 320);
+    const Outcome outcome = playLevel(level, harness);
+    expectPassed(outcome, level);
+    EXPECT_EQ(outcome.saved, 4);
+}
 
 TEST(LevelPlaythroughNegative, WithoutInputTheCrowdStaysAndTheLevelRunsOn)
 {

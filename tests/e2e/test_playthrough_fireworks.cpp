@@ -11,11 +11,12 @@ using namespace playthrough;
 
 TEST(PlaythroughFireworks, SwitchBombBeastAndPortal)
 {
-    const Level level{"map17.xml", {{kRight, 5, 400}, {kJump, 102, 105}}, 400};
+    // Back over the lever (the bomb goes off far away), then jump the beast.
+    const Level level{"map17.xml", {{kLeft, 0, 50}, {kRight, 50, 600}, {kJump, 150, 153}}, 600};
     E2EHarness harness;
     harness.setWindowSize(480, 320);
     int bombDoors = -1;
-    const Outcome outcome = play(level, harness, {}, [&bombDoors](Map& map) {
+    const Outcome outcome = playLevel(level, harness, [&bombDoors](Map& map) {
         bombDoors = 0;
         for (auto& entity : map.entities) bombDoors += dynamic_cast<BombDoor*>(entity.get()) != nullptr;
     });

@@ -14,9 +14,15 @@
 using namespace playthrough;
 
 namespace {
+// As a player gives it: the hints read, then steering from the first tick of play.
 const Level kGrandTour{"map18.xml",
                        {{kConfirm, 2, 3}, {kConfirm, 6, 7}, {kRight, 8, 900}, {kJump, 66, 69}, {kJump, 225, 228}},
                        900};
+// Ticks of play after the hints: to the shut door, back over the lever, then on.
+const Level kGrandTourPlayed{"map18.xml",
+                             {{kRight, 0, 120}, {kJump, 58, 61}, {kLeft, 120, 150}, {kRight, 150, 900},
+                              {kJump, 225, 228}},
+                             900};
 }
 
 TEST(PlaythroughGrandTour, TheWholeTourCanBePassed)
@@ -25,16 +31,14 @@ TEST(PlaythroughGrandTour, TheWholeTourCanBePassed)
     harness.setWindowSize(480, 320);
     int bombDoors = -1;
     size_t mostCreatures = 0;
-    const Outcome outcome = play(
-        kGrandTour, harness,
-        [&mostCreatures](Map& map, uint64_t) { mostCreatures = std::max(mostCreatures, map.creatures.size()); },
-        [&bombDoors](Map& map) {
-            bombDoors = 0;
-            for (auto& entity : map.entities) bombDoors += dynamic_cast<BombDoor*>(entity.get()) != nullptr;
-        });
-    expectPassed(outcome, kGrandTour);
+    const Outcome outcome = playLevel(kGrandTourPlayed, harness, [&](Map& map) {
+        mostCreatures = std::max(mostCreatures, map.creatures.size());
+        bombDoors = 0;
+        for (auto& entity : map.entities) bombDoors += dynamic_cast<BombDoor*>(entity.get()) != nullptr;
+    });
+    expectPassed(outcome, kGrandTourPlayed);
     EXPECT_EQ(mostCreatures, 14u);   // the spawner's ten joined
-    EXPECT_EQ(bombDoors, 0);         // the switch fired the bomb on the shelf
+    EXPECT_EQ(bombDoors, 0);         // the lever fired the bomb on the shelf
     EXPECT_EQ(outcome.trophy, "Starry Pebble");
 }
 

@@ -10,14 +10,14 @@
 
 using namespace playthrough;
 
-TEST(PlaythroughHighWater, TheSwitchOpensTheDoorAndTheFatCrowdWalksOverTheRisenLake)
+TEST(PlaythroughHighWater, TheLeverWalkedBackOpensTheDoorAndTheFatCrowdWalksOverTheRisenLake)
 {
-    const Level level{"map10.xml", {{kRight, 5, 900}}, 900};
+    const Level level{"map10.xml", {{kRight, 0, 40}, {kLeft, 40, 70}, {kRight, 70, 900}}, 900};
     E2EHarness harness;
     harness.setWindowSize(480, 320);
     double line = 0.0;
     bool doorOpen = false;
-    const Outcome outcome = play(level, harness, {}, [&](Map& map) {
+    const Outcome outcome = playLevel(level, harness, [&](Map& map) {
         if (map.water) line = static_cast<Water&>(*map.water).line();
         for (auto& entity : map.entities) {
             if (auto* door = dynamic_cast<Door*>(entity.get())) doorOpen = door->open;

@@ -10,11 +10,12 @@ using namespace playthrough;
 
 TEST(PlaythroughRedKey, TheKeyCarrierOpensTheLocksForEveryone)
 {
-    const Level level{"map11.xml", {{kRight, 5, 400}}, 400};
+    // Back to the key behind the crowd, then through the locks.
+    const Level level{"map11.xml", {{kLeft, 0, 40}, {kRight, 40, 500}}, 500};
     E2EHarness harness;
     harness.setWindowSize(480, 320);
     int locks = -1;
-    const Outcome outcome = play(level, harness, {}, [&locks](Map& map) {
+    const Outcome outcome = playLevel(level, harness, [&locks](Map& map) {
         locks = 0;
         for (auto& entity : map.entities) locks += dynamic_cast<Lock*>(entity.get()) != nullptr;
     });

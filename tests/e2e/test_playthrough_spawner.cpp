@@ -8,10 +8,11 @@ using namespace playthrough;
 
 TEST(PlaythroughSpawner, TheSpawnerGrowsTheCrowdEnoughToPass)
 {
-    const Level level{"map12.xml", {{kRight, 5, 400}}, 400};
+    // Back to the spawner behind the crowd, then home.
+    const Level level{"map12.xml", {{kLeft, 0, 50}, {kRight, 50, 500}}, 500};
     E2EHarness harness;
     harness.setWindowSize(480, 320);
-    const Outcome outcome = play(level, harness);
+    const Outcome outcome = playLevel(level, harness);
     expectPassed(outcome, level);
     EXPECT_EQ(outcome.saved, 13);
 }

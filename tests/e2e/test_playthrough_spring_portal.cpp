@@ -8,13 +8,14 @@
 
 using namespace playthrough;
 
-TEST(PlaythroughSpringPortal, TrampolinesAndThePortalBringTheCrowdHome)
+TEST(PlaythroughSpringPortal, TrampolinesTheLeverAndThePortalBringTheCrowdHome)
 {
-    const Level level{"map06.xml", {{kRight, 5, 400}}, 400};
+    // Thrown up the cliff, back over the lever at its left end, then to the portal.
+    const Level level{"map06.xml", {{kRight, 0, 100}, {kLeft, 100, 140}, {kRight, 140, 400}}, 400};
     E2EHarness harness;
     harness.setWindowSize(480, 320);
     double highest = 1e9;
-    const Outcome outcome = play(level, harness, [&highest](Map& map, uint64_t) {
+    const Outcome outcome = playLevel(level, harness, [&highest](Map& map) {
         for (auto& creature : map.creatures) highest = std::min(highest, creature->position.y);
     });
     expectPassed(outcome, level);

@@ -11,11 +11,12 @@ using namespace playthrough;
 
 TEST(PlaythroughTurnTheBelt, TheSwitchedBeltSpeedsTheCrowdToTheBlueDoor)
 {
-    const Level level{"map16.xml", {{kRight, 5, 500}, {kJump, 130, 133}}, 500};
+    // Past the lever to the left, back over it, then the spikes and the key.
+    const Level level{"map16.xml", {{kLeft, 0, 40}, {kRight, 40, 700}, {kJump, 120, 123}, {kJump, 150, 153}}, 700};
     E2EHarness harness;
     harness.setWindowSize(480, 320);
     double beltSpeed = 0.0;
-    const Outcome outcome = play(level, harness, {}, [&beltSpeed](Map& map) {
+    const Outcome outcome = playLevel(level, harness, [&beltSpeed](Map& map) {
         for (auto& entity : map.entities) {
             if (auto* belt = dynamic_cast<Accelerator*>(entity.get())) beltSpeed = belt->speed;
         }

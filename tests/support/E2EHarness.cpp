@@ -105,21 +105,25 @@ void E2EHarness::startLevel(uint64_t ms, const std::string& levelPath)
 
 void E2EHarness::startPackLevel(uint64_t ms, int packIndex, int mapIndex)
 {
-    at(ms, [packIndex, mapIndex] {
-        Game* game = Game::instance();
-        auto& packs = game->progress->mapPacks.packs;
-        if (packIndex < 0 || static_cast<size_t>(packIndex) >= packs.size())
-            return;
-        MapPack* pack = packs[static_cast<size_t>(packIndex)].get();
-        auto& maps = pack->loadMaps(false);
-        if (mapIndex < 0 || static_cast<size_t>(mapIndex) >= maps.size())
-            return;
-        game->currentPack = pack;
-        game->currentMapEntry = mapIndex;
-        auto* state = game->changeState(std::make_unique<IngameState>());
-        state->loadLevel(maps[static_cast<size_t>(mapIndex)]->levelPath());
-        game->resetFrameTimer();
-    });
+    at(ms, [packIndex, mapIndex] { enterPackLevel(packIndex, mapIndex); });
+}
+
+bool E2EHarness::enterPackLevel(int packIndex, int mapIndex)
+{
+    Game* game = Game::instance();
+    auto& packs = game->progress->mapPacks.packs;
+    if (packIndex < 0 || static_cast<size_t>(packIndex) >= packs.size())
+        return false;
+    MapPack* pack = packs[static_cast<size_t>(packIndex)].get();
+    auto& maps = pack->loadMaps(false);
+    if (mapIndex < 0 || static_cast<size_t>(mapIndex) >= maps.size())
+        return false;
+    game->currentPack = pack;
+    game->currentMapEntry = mapIndex;
+    auto* state = game->changeState(std::make_unique<IngameState>());
+    state->loadLevel(maps[static_cast<size_t>(mapIndex)]->levelPath());
+    game->resetFrameTimer();
+    return true;
 }
 
 void E2EHarness::returningPlayer()

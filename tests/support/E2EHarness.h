@@ -55,6 +55,8 @@ public:
     // Starts map mapIndex of built-in pack packIndex at ms, as the map selection
     // does: the pack and map become the game's current ones, then the level loads.
     void startPackLevel(uint64_t ms, int packIndex, int mapIndex);
+    // The same at once, from inside a running game; false when there is no such map.
+    static bool enterPackLevel(int packIndex, int mapIndex);
 
     // Runs gameMain to its end, from the random state a fresh game starts with;
     // returns its exit code. The standard error

@@ -4,24 +4,43 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 
 #include "core/Game.h"
+#include "core/Random.h"
 #include "level/Map.h"
+#include "level/TutorialBox.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "progress/Trophies.h"
 #include "support/E2EHarness.h"
+#include "support/platform_env.h"
 
 namespace playthrough {
 
 namespace {
-MapPack* firstPack(Game& game)
+// The built-in pack at place index of the list: korvane1, korvane2, ...
+MapPack* builtInPack(Game& game, int index)
 {
-    for (auto& candidate : game.progress->mapPacks.packs) {
-        if (candidate->path.find("korvane1/") != std::string::npos) return candidate.get();
+    auto& packs = game.progress->mapPacks.packs;
+    if (index < 0 || static_cast<size_t>(index) >= packs.size()) return nullptr;
+    MapPack* pack = packs[static_cast<size_t>(index)].get();
+    const std::string folder = "korvane" + std::to_string(index + 1) + "/";
+    return pack->path.find(folder) != std::string::npos ? pack : nullptr;
+}
+
+void recordEnd(Outcome& outcome, Game& game, Map& map)
+{
+    outcome.score = map.score;
+    outcome.timeMs = map.timeMs;
+    if (map.foundTrophy) outcome.trophy = map.foundTrophy->name;
+    if (MapData* data = game.currentMapData()) outcome.pointsNeeded = data->points_needed;
+    if (game.progress) {
+        outcome.saved = game.progress->quorbles_saved;
+        outcome.killed = game.progress->quorbles_killed;
     }
-    return nullptr;
 }
 } // namespace
 
@@ -49,13 +68,14 @@ Outcome play(const Level& level, E2EHarness& harness, const std::function<void(M
     const int index = mapIndexOf(level.file);
     harness.at(kLevelStartMs - 100, [&level, index] {
         Game* game = Game::instance();
-        ASSERT_EQ(firstPack(*game), game->progress->mapPacks.packs.front().get()) << "the built-in pack korvane1";
-        auto& maps = firstPack(*game)->loadMaps(false);
+        MapPack* pack = builtInPack(*game, level.pack);
+        ASSERT_NE(pack, nullptr) << "built-in pack " << level.pack + 1;
+        auto& maps = pack->loadMaps(false);
         ASSERT_GT(maps.size(), static_cast<size_t>(index));
         EXPECT_EQ(maps[static_cast<size_t>(index)]->file, level.file);
     });
     // As the map selection starts it: the pack's map becomes the current one.
-    harness.startPackLevel(kLevelStartMs, 0, index);
+    harness.startPackLevel(kLevelStartMs, level.pack, index);
     for (const KeyHold& k : level.script) {
         harness.keyDown(kLevelStartMs + static_cast<uint64_t>(k.fromTick) * kStepMs, k.scancode);
         harness.keyUp(kLevelStartMs + static_cast<uint64_t>(k.toTick) * kStepMs, k.scancode);
@@ -67,14 +87,7 @@ Outcome play(const Level& level, E2EHarness& harness, const std::function<void(M
         if (watch) watch(*map, t);
         if (map->creatures.empty() && !map->levelEndPending) {
             outcome.ended = true;
-            outcome.score = map->score;
-            outcome.timeMs = map->timeMs;
-            if (map->foundTrophy) outcome.trophy = map->foundTrophy->name;
-            if (MapData* data = game->currentMapData()) outcome.pointsNeeded = data->points_needed;
-            if (game->progress) {
-                outcome.saved = game->progress->quorbles_saved;
-                outcome.killed = game->progress->quorbles_killed;
-            }
+            recordEnd(outcome, *game, *map);
             if (atEnd) atEnd(*map);
             game->quit();
         }
@@ -82,6 +95,106 @@ Outcome play(const Level& level, E2EHarness& harness, const std::function<void(M
     harness.quitAt(kLevelStartMs + static_cast<uint64_t>(level.maxTicks) * kStepMs);
     harness.run();
     return outcome;
+}
+
+std::vector<Outcome> playInTurn(const std::vector<Level>& levels, E2EHarness& harness,
+                                const std::function<void(Map&, size_t)>& watch)
+{
+    std::vector<Outcome> outcomes(levels.size());
+    struct Turn {
+        size_t current = 0;
+        bool started = false;
+        bool confirmDown = false;
+        uint64_t confirmSince = 0;   // virtual time of the last confirm change
+        std::map<int, bool> down;   // keys held now, by scancode
+        int32_t savedBefore = 0;
+        int32_t killedBefore = 0;
+    };
+    auto turn = std::make_shared<Turn>();
+    const auto releaseAll = [turn] {
+        for (auto& [scancode, held] : turn->down) {
+            if (held) testsupport::pushKey(scancode, false);
+            held = false;
+        }
+        if (turn->confirmDown) testsupport::pushKey(kConfirm, false);
+        turn->confirmDown = false;
+    };
+    harness.everyYield([&levels, &outcomes, &watch, turn, releaseAll](uint64_t t) {
+        Game* game = Game::existing();
+        if (!game || t < kLevelStartMs || turn->current >= levels.size()) return;
+        const Level& level = levels[turn->current];
+        if (!turn->started) {
+            releaseAll();
+            MapPack* pack = builtInPack(*game, level.pack);
+            const int index = mapIndexOf(level.file);
+            if (!pack || index < 0 || static_cast<size_t>(index) >= pack->loadMaps(false).size()) {
+                ADD_FAILURE() << "no map " << level.file << " in built-in pack " << level.pack + 1;
+                game->quit();
+                return;
+            }
+            if (game->progress) {
+                turn->savedBefore = game->progress->quorbles_saved;
+                turn->killedBefore = game->progress->quorbles_killed;
+            }
+            // Every level starts from the same random state, whatever ran before it.
+            seedRandomForTests();
+            E2EHarness::enterPackLevel(level.pack, index);
+            turn->started = true;
+            return;
+        }
+        Map* map = game->currentMap();
+        if (!map) return;
+        if (map->tutorialBox && map->tutorialBox->isActive()) {
+            // Read the hints: confirm pressed and released, two steps each.
+            if (t >= turn->confirmSince + 2 * kStepMs) {
+                turn->confirmDown = !turn->confirmDown;
+                turn->confirmSince = t;
+                testsupport::pushKey(kConfirm, turn->confirmDown);
+            }
+            return;
+        }
+        if (turn->confirmDown) {
+            testsupport::pushKey(kConfirm, false);
+            turn->confirmDown = false;
+        }
+        if (watch) watch(*map, turn->current);
+        const int tick = static_cast<int>(map->timeMs / kStepMs);
+        const bool ended = map->creatures.empty() && !map->levelEndPending;
+        if (ended || tick >= level.maxTicks) {
+            Outcome& outcome = outcomes[turn->current];
+            outcome.ended = ended;
+            recordEnd(outcome, *game, *map);
+            outcome.saved -= turn->savedBefore;
+            outcome.killed -= turn->killedBefore;
+            turn->started = false;
+            if (++turn->current == levels.size()) {
+                releaseAll();
+                game->quit();
+            }
+            return;
+        }
+        for (const KeyHold& hold : level.script) turn->down.try_emplace(hold.scancode, false);
+        for (auto& [scancode, held] : turn->down) {
+            bool wanted = false;
+            for (const KeyHold& hold : level.script)
+                wanted = wanted || (hold.scancode == scancode && hold.fromTick <= tick && tick < hold.toTick);
+            if (wanted != held) testsupport::pushKey(scancode, wanted);
+            held = wanted;
+        }
+    });
+    int64_t total = 0;
+    for (const Level& level : levels) total += level.maxTicks + 400;
+    harness.quitAt(kLevelStartMs + static_cast<uint64_t>(total) * kStepMs);
+    harness.run(static_cast<int>(kLevelStartMs + static_cast<uint64_t>(total) * kStepMs + 1000));
+    return outcomes;
+}
+
+Outcome playLevel(const Level& level, E2EHarness& harness, const std::function<void(Map&)>& watch)
+{
+    const std::vector<Outcome> outcomes = playInTurn({level}, harness, [&watch](Map& map, size_t) {
+        if (watch) watch(map);
+    });
+    return outcomes.empty() ? Outcome{} : outcomes.front();
 }
 
 } // namespace playthrough

@@ -1,7 +1,7 @@
 #pragma once
-// Plays one level of the first built-in pack through the real game loop on the
-// virtual clock with a scripted player: keys held from one level tick to another.
-// The script is the proof that the level can be passed.
+// Plays levels of the built-in packs through the real game loop on the virtual
+// clock with a scripted player: keys held from one level tick to another. The
+// script is the proof that the level can be passed.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,6 +34,7 @@ struct Level {
     std::string file;          // in the pack's folder
     std::vector<KeyHold> script;
     int maxTicks;              // the level must end before this
+    int pack = 0;              // place of the pack in the built-in list
 };
 
 struct Outcome {
@@ -52,6 +53,19 @@ struct Outcome {
 // the map, when the level ends.
 Outcome play(const Level& level, E2EHarness& harness, const std::function<void(Map&, uint64_t)>& watch = {},
              const std::function<void(Map&)>& atEnd = {});
+
+// Plays the levels one after another in one run of the game, each started as the
+// map selection starts it. A level's hints are read first (confirm pressed once a
+// tick apart); its script's ticks count the level's own update steps after that.
+// A level that has not ended after maxTicks is left as it stands: its outcome
+// holds the score reached, with ended false.
+// watch runs at every yield of a level in play with the level's place in levels.
+std::vector<Outcome> playInTurn(const std::vector<Level>& levels, E2EHarness& harness,
+                                const std::function<void(Map&, size_t)>& watch = {});
+
+// One level as playInTurn plays it. watch sees the map at every yield until the
+// level has ended, the last time with the map as it ended.
+Outcome playLevel(const Level& level, E2EHarness& harness, const std::function<void(Map&)>& watch = {});
 
 // The level ended with at least its points needed, on the virtual clock.
 void expectPassed(const Outcome& outcome, const Level& level);
