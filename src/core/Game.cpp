@@ -272,6 +272,9 @@ void Game::showLoadingScreen(const std::string& text)
     s3eDeviceBacklightOn();
     s3eDeviceYield(0);
     DrawScaleScope interfaceLayer(DrawScaleScope::Interface);
+    // The veil's colour is put back afterwards: sprites drawn with the colour in
+    // force would otherwise come out as dark shadows in the next frame.
+    const uint32_t savedColour = draw2d::getColour();
     draw2d::setColour(0x67000000);
     draw2d::fillRect(0, 0, 480, static_cast<int16_t>(static_cast<int>(shortSide / scale)));
     gfx::flush();
@@ -283,6 +286,7 @@ void Game::showLoadingScreen(const std::string& text)
     font::drawText(text.c_str(), 0, 0, longSide, shortSide, font::ALIGN_CENTRE, font::ALIGN_MIDDLE);
     gfx::flush();
     gfx::swapBuffers();
+    draw2d::setColour(savedColour);
     s3eDeviceBacklightOn();
     s3eDeviceYield(0);
 }

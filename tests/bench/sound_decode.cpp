@@ -1,5 +1,5 @@
 // Start-up cost of the sound manager: every effect slot decoded into memory, read
-// from the data root the build assembles (QUORBLE_DATA_DIR, the shipped sounds).
+// from the data root the build assembles (build/data beside the benchmark, or QUORBLE_DATA_DIR).
 // Run with --benchmark_repetitions=7 for the median.
 #include <benchmark/benchmark.h>
 
@@ -9,16 +9,17 @@
 
 #include "core/SoundManager.h"
 #include "platform/Platform.h"
+#include "support/platform_env.h"
 
 namespace {
 
 void BM_DecodeEverySlot(benchmark::State& state)
 {
-    const char* data = std::getenv("QUORBLE_DATA_DIR");
+    const std::string data = testsupport::shippedDataRoot();
     const std::filesystem::path user = std::filesystem::temp_directory_path() / "quorble-bench-sound";
     std::filesystem::create_directories(user);
     platform::Options options;
-    options.dataRoot = data ? data : "data";
+    options.dataRoot = data;
     options.userRoot = user.string();
     options.virtualClock = true;
     platform::init(options);

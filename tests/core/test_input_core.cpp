@@ -15,6 +15,7 @@
 #include "platform/Platform.h"
 #include "platform/s3eDevice.h"
 #include "support/TempGameRoots.h"
+#include "support/platform_env.h"
 
 namespace {
 
@@ -221,8 +222,7 @@ TEST_F(InputCoreTest, UnboundPadExtensionStaysQuiet) {
 
 // The key map the game ships: a desktop player's keys.
 TEST_F(InputCoreTest, ShippedKeymapSuitsTheKeyboard) {
-    const char* dataDir = std::getenv("QUORBLE_DATA_DIR");
-    ASSERT_NE(dataDir, nullptr);
+    const std::string dataDir = testsupport::shippedDataRoot();
     for (const char* name : {"input.xml", "default_keymap.xml", "keymap.xml"}) {
         std::ifstream in(std::filesystem::path(dataDir) / "xq_persistence" / name, std::ios::binary);
         ASSERT_TRUE(in) << name;

@@ -124,8 +124,7 @@ Menu* menuNow() { return currentMenu(); }
 
 std::string dataRoot()
 {
-    const char* root = std::getenv("QUORBLE_DATA_DIR");
-    return root ? root : "data";
+    return testsupport::shippedDataRoot();
 }
 
 void click(E2EHarness& run, uint64_t ms, int x, int y)

@@ -15,8 +15,7 @@ namespace {
 
 std::string testLevel(const std::string& name)
 {
-    const char* root = std::getenv("QUORBLE_TEST_DATA");
-    return testsupport::readFile(std::string(root ? root : "tests/data") + "/levels/bad/" + name);
+    return testsupport::readFile(testsupport::testDataRoot() + "/levels/bad/" + name);
 }
 
 // Loads a level file as far as it can and plays and draws a few seconds of it.

@@ -39,8 +39,7 @@ E2EHarness::E2EHarness()
     char pattern[] = "/tmp/quorble-e2e-XXXXXX";
     const char* dir = mkdtemp(pattern);
     userRoot_ = dir ? dir : "/tmp/quorble-e2e";
-    const char* data = std::getenv("QUORBLE_DATA_DIR");
-    dataRoot_ = data ? data : "data";
+    dataRoot_ = testsupport::shippedDataRoot();
 }
 
 E2EHarness::~E2EHarness()
@@ -233,8 +232,7 @@ bool E2EHarness::saveFrame(const std::string& path)
 
 std::string E2EHarness::screenshotDir()
 {
-    const char* build = std::getenv("QUORBLE_BUILD_DIR");
-    const std::string dir = std::string(build ? build : ".") + "/screenshots";
+    const std::string dir = testsupport::buildRoot() + "/screenshots";
     std::error_code ec;
     fs::create_directories(dir, ec);
     return dir;

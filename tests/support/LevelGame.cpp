@@ -11,12 +11,12 @@
 #include "level/Map.h"
 #include "platform/s3eDevice.h"
 #include "progress/PlayerProgress.h"
+#include "support/platform_env.h"
 
 namespace {
 std::string shippedDataRoot()
 {
-    const char* root = std::getenv("QUORBLE_DATA_DIR");
-    return root ? root : "";
+    return testsupport::shippedDataRoot();
 }
 } // namespace
 

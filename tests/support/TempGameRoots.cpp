@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/Platform.h"
+#include "support/platform_env.h"
 
 namespace fs = std::filesystem;
 
@@ -47,6 +48,5 @@ bool TempGameRoots::userFileExists(const std::string& gamePath) const {
 }
 
 std::string readTestData(const std::string& relativePath) {
-    const char* root = std::getenv("QUORBLE_TEST_DATA");
-    return testsupport::readFile((fs::path(root ? root : "tests/data") / relativePath).string());
+    return testsupport::readFile((fs::path(testsupport::testDataRoot()) / relativePath).string());
 }

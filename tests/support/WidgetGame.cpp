@@ -16,6 +16,7 @@
 #include "platform/Graphics.h"
 #include "platform/s3eDevice.h"
 #include "progress/PlayerProgress.h"
+#include "support/platform_env.h"
 
 double ScriptedPad::input(int32_t pad, int32_t code)
 {
@@ -87,8 +88,7 @@ void WidgetGame::startGraphics()
     assetScale = 1;
     drawscale::setInterfaceScale(1.0);
     drawscale::setWorldZoom(1.0);
-    const char* data = std::getenv("QUORBLE_DATA_DIR");
-    const std::filesystem::path source = std::filesystem::path(data ? data : "data") / "fonts/tovel_game.ttf";
+    const std::filesystem::path source = std::filesystem::path(testsupport::shippedDataRoot()) / "fonts/tovel_game.ttf";
     const std::filesystem::path target = std::filesystem::path(roots.dataRoot) / "fonts/game.ttf";
     std::filesystem::create_directories(target.parent_path());
     std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing);

@@ -53,6 +53,49 @@ PlatformEnv::~PlatformEnv()
     platform::shutdown();
 }
 
+namespace {
+
+std::string fromEnvironment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::string(value) : std::string();
+}
+
+fs::path executableFolder()
+{
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path(ec) : exe.parent_path();
+}
+
+} // namespace
+
+std::string shippedDataRoot()
+{
+    const std::string overridden = fromEnvironment("QUORBLE_DATA_DIR");
+    if (!overridden.empty())
+        return overridden;
+    const fs::path here = executableFolder();
+    std::error_code ec;
+    for (const fs::path& candidate : {here / "data", here.parent_path() / "data"}) {
+        if (fs::is_directory(candidate, ec))
+            return candidate.string();
+    }
+    return (here / "data").string();
+}
+
+std::string buildRoot()
+{
+    const std::string overridden = fromEnvironment("QUORBLE_BUILD_DIR");
+    return overridden.empty() ? fs::path(shippedDataRoot()).parent_path().string() : overridden;
+}
+
+std::string testDataRoot()
+{
+    const std::string overridden = fromEnvironment("QUORBLE_TEST_DATA");
+    return overridden.empty() ? std::string(QUORBLE_SOURCE_TEST_DATA) : overridden;
+}
+
 void writeFile(const std::string& realPath, const std::string& content)
 {
     std::error_code ec;

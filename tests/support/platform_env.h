@@ -34,6 +34,17 @@ private:
     std::string dataRoot_;
 };
 
+// Where tests and benchmarks find their files, run by ctest or by hand (no
+// environment needed):
+// The data root the build assembles (build/data), found as the game finds its own
+// from its location: "data" beside the executable, or beside the folder it is in
+// (tests and benchmarks live in build/tests/). QUORBLE_DATA_DIR overrides it.
+std::string shippedDataRoot();
+// The build folder: the one holding that data root. QUORBLE_BUILD_DIR overrides it.
+std::string buildRoot();
+// The test fixtures of the source tree (tests/data). QUORBLE_TEST_DATA overrides it.
+std::string testDataRoot();
+
 // Writes a file (creating its folders) at a real path.
 void writeFile(const std::string& realPath, const std::string& content);
 // Reads a whole file at a real path; empty when missing.

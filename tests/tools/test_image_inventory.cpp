@@ -3,6 +3,7 @@
 // every rectangle lies inside its sheet and no drawn rectangle is empty.
 
 #include "Inventory.h"
+#include "support/platform_env.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -25,8 +26,7 @@ namespace {
 
 std::string dataRoot()
 {
-    const char* d = std::getenv("QUORBLE_DATA_DIR");
-    return d ? d : "data";
+    return testsupport::shippedDataRoot();
 }
 
 struct SurfaceDeleter {

@@ -17,6 +17,7 @@
 
 #include "level/QuorbleType.h"
 #include "platform/Platform.h"
+#include "support/platform_env.h"
 
 namespace fs = std::filesystem;
 
@@ -24,8 +25,7 @@ namespace {
 
 std::string dataRoot()
 {
-    const char* value = std::getenv("QUORBLE_DATA_DIR");
-    return value && *value ? value : "data";
+    return testsupport::shippedDataRoot();
 }
 
 bool loadXml(TiXmlDocument& doc, const fs::path& path)

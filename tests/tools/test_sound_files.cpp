@@ -19,6 +19,7 @@
 
 #include "core/SoundManager.h"
 #include "platform/Platform.h"
+#include "support/platform_env.h"
 
 extern char** environ;
 
@@ -26,15 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string envOr(const char* name, const std::string& fallback)
-{
-    const char* value = std::getenv(name);
-    return value && *value ? value : fallback;
-}
-
 std::string dataRoot()
 {
-    return envOr("QUORBLE_DATA_DIR", "data");
+    return testsupport::shippedDataRoot();
 }
 
 // Every sound file the game loads: slots 1 to 50 and the music tracks.
@@ -252,7 +247,7 @@ TEST_F(BuiltDataRoot, SoundManagerFillsEverySlotThatHasAFileAndDecodesTheMusic)
 
 TEST(SoundGenerator, FreshRunGivesTheSameBytesAsTheBuild)
 {
-    const fs::path generator = fs::path(envOr("QUORBLE_BUILD_DIR", ".")) / "tools/sounds/gen_sounds";
+    const fs::path generator = fs::path(testsupport::buildRoot()) / "tools/sounds/gen_sounds";
     ASSERT_TRUE(fs::exists(generator)) << generator;
     const fs::path out = fs::temp_directory_path() / ("quorble_sounds_" + std::to_string(::getpid()));
     fs::remove_all(out);
