@@ -7,6 +7,7 @@ PKGS=(
   libtinyxml-dev libvorbisidec-dev libvorbis-dev libboost-dev
   libcurl4-openssl-dev libssl-dev libcups2-dev libcairo2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   fonts-dejavu-core
   fonts-comfortaa
 )

@@ -5,15 +5,11 @@
 
 #include "core/Drawable.h"
 #include "core/GameState.h"
-#include "core/IngameState.h"
-#include "core/MenuState.h"
-#include "core/IntroState.h"
 #include "core/PersistenceStore.h"
 #include "core/SoundManager.h"
 #include "core/SpriteBatcher.h"
 #include "core/TextureCache.h"
 #include "core/UIBox.h"
-#include "level/Map.h"
 #include "platform/Draw2D.h"
 #include "platform/Font.h"
 #include "platform/Graphics.h"
@@ -53,8 +49,6 @@ Game::Game()
     inputManager.init();
     creatureKinds.clear();   // the player options were read when `settings` was built
     stepMs = 33;
-    state = nullptr;
-    popup = nullptr;
     lastStepMs = s3eTimerGetMs();
     running = true;
     computeScreenMetrics();
@@ -77,10 +71,9 @@ Game::~Game()
     s3eDeviceUnRegister(S3E_DEVICE_EXIT, &Game::onExit);
     s3eDeviceUnRegister(S3E_DEVICE_PAUSE, &Game::onPause);
     s3eDeviceUnRegister(S3E_DEVICE_UNPAUSE, &Game::onUnpause);
-    delete popup;
-    popup = nullptr;
-    delete state;
-    state = nullptr;
+    releaseReplaced();
+    popup.reset();
+    state.reset();
     eventLog.finish();
     creatureKinds.clear();   // `settings` saves the player options as it goes
     inputManager.shutdown();
@@ -119,12 +112,9 @@ void Game::loadCreatureKinds()
     s3eFileListClose(list);
 }
 
-Map* Game::currentMap() const
-{
-    if (state && state->type == GameState::INGAME)
-        return &static_cast<IngameState*>(state)->map;
-    return nullptr;
-}
+Map* Game::currentMap() const { return state ? state->currentMap() : nullptr; }
+
+Menu* Game::currentMenu() const { return state ? state->currentMenu() : nullptr; }
 
 MapData* Game::currentMapData() const
 {
@@ -172,7 +162,9 @@ void Game::run()
             s3eDeviceYield(wait);
             betweenTurns_ = false;
         }
+        releaseReplaced();
     }
+    releaseReplaced();
     if (soundManager)
         soundManager->stopMusicIfMuted();
     eventLog.finish();
@@ -185,11 +177,10 @@ void Game::updateStep()
     if (state)
         state->update();
     mapDownloader.update();
-    // The back key: the menu's back action on its page (boxes handle their own keys).
-    if (!popup && state && state->type == GameState::MENU && inputManager.backPressed())
-        static_cast<MenuState*>(state)->menu.onBack();
-    // The download queue, the arcade give-up, score counter and name entry, and
-    // the back key's pause screen and menu action come with the screens that own them.
+    // The arcade give-up, score counter and name entry come with the screens
+    // that own them.
+    if (state && !popup && inputManager.backPressed())
+        state->onBack();
 }
 
 MapPacks* Game::downloadedPacks()
@@ -209,26 +200,37 @@ void Game::drawFrame()
     gfx::swapBuffers();
 }
 
-void Game::changeState(GameState* newState)
+GameState* Game::changeState(std::unique_ptr<GameState> newState)
 {
     if (soundManager && newState) {
-        switch (newState->type) {
-        case GameState::INGAME:
-            if (const MapData* data = currentMapData())
-                soundManager->playMusic(data->bgm);
-            break;
-        case GameState::MENU:
-            soundManager->playMusic("sfx/bgm/menu.ogg");
-            break;
-        case GameState::INTRO:
-            soundManager->playMusic("sfx/bgm/intro.ogg");
-            break;
-        }
+        if (const std::optional<std::string> music = newState->music())
+            soundManager->playMusic(*music);
     }
     lastStepMs = s3eTimerGetMs();
-    if (newState != state && state)
-        delete state;
-    state = newState;
+    if (state)
+        replacedStates_.push_back(std::move(state));
+    state = std::move(newState);
+    return state.get();
+}
+
+void Game::closePopup()
+{
+    if (popup)
+        closedPopups_.push_back(std::move(popup));
+}
+
+void Game::releaseReplaced()
+{
+    // A destructor may itself replace the state or close a box (rarely, but
+    // nothing forbids it): keep going until nothing replaced is left.
+    while (!replacedStates_.empty() || !closedPopups_.empty()) {
+        std::vector<std::unique_ptr<UIBox>> boxes;
+        boxes.swap(closedPopups_);
+        boxes.clear();
+        std::vector<std::unique_ptr<GameState>> states;
+        states.swap(replacedStates_);
+        states.clear();
+    }
 }
 
 void Game::showLoadingScreen(const std::string& text)
@@ -290,20 +292,10 @@ int32_t Game::onScreenSizeChanged(void*, void*)
 
 void Game::applyScreenSizeChange()
 {
-    GameState* current = state;
-    if (!current)
+    if (!state)
         return;
-    switch (current->type) {
-    case GameState::MENU:
-        changeState(new MenuState());
-        break;
-    case GameState::INTRO:
-        changeState(new IntroState());
-        break;
-    case GameState::INGAME:
-        static_cast<IngameState*>(current)->map.buildHud();
-        break;
-    }
+    if (std::unique_ptr<GameState> rebuilt = state->onScreenSizeChanged())
+        changeState(std::move(rebuilt));
 }
 
 int32_t Game::onExit(void*, void*)

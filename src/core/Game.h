@@ -3,7 +3,9 @@
 // whole game reaches, and the fixed-step main loop.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/EventLog.h"
 #include "core/InputManager.h"
@@ -13,6 +15,7 @@
 
 class GameState;
 class Map;
+class Menu;
 class MapData;
 class MapPack;
 class MapPacks;
@@ -32,11 +35,23 @@ public:
     Game& operator=(const Game&) = delete;
 
     void run();
-    // Starts the new state's music, resets the frame timer and replaces the state.
-    // The old state is deleted here: a state asking for a change from its own
-    // update must not touch its members afterwards.
-    void changeState(GameState* newState);
+    // Starts the new state's music, resets the frame timer and makes the new state
+    // current at once. The old state stays alive until the current turn of the
+    // loop ends, so a state that asks for a change from its own update (or from a
+    // button it owns) returns through intact memory. Returns the new state.
+    GameState* changeState(std::unique_ptr<GameState> newState);
+    // The same for a concrete state, handing back the new state as what it is.
+    template <class S>
+    S* changeState(std::unique_ptr<S> newState)
+    {
+        S* current = newState.get();
+        changeState(std::unique_ptr<GameState>(std::move(newState)));
+        return current;
+    }
+    // The map of the current state when it runs a level, else null.
     Map* currentMap() const;
+    // The menu of the current state when it is the menu, else null.
+    Menu* currentMenu() const;
     // The pack's own entry of the current map, or null.
     MapData* currentMapData() const;
     void resetFrameTimer();
@@ -48,6 +63,12 @@ public:
     // One update step and one frame of the main loop (the loop calls them).
     void updateStep();
     void drawFrame();
+    // Empties the popup slot; the box is deleted when the turn ends.
+    void closePopup();
+    // Deletes the states replaced and the boxes closed since the turn began. The
+    // loop calls it at the end of every turn; code that steps the game without the
+    // loop calls it instead.
+    void releaseReplaced();
 
     InputManager inputManager;
     std::map<std::string, QuorbleType> creatureKinds;
@@ -62,8 +83,8 @@ public:
     EventLog eventLog;
     SoundManager* soundManager = nullptr;
     uint64_t stepMs = 33;
-    GameState* state = nullptr;
-    UIBox* popup = nullptr;
+    std::unique_ptr<GameState> state;
+    std::unique_ptr<UIBox> popup;
     uint64_t lastStepMs = 0;
     bool running = true;
     bool arcade = false;
@@ -77,6 +98,9 @@ private:
     // Rebuilds what depends on the screen size for the current state.
     void applyScreenSizeChange();
     void loadCreatureKinds();
+    // States replaced and boxes closed since the turn began, deleted when it ends.
+    std::vector<std::unique_ptr<GameState>> replacedStates_;
+    std::vector<std::unique_ptr<UIBox>> closedPopups_;
     // The player's downloaded packs (read on first use), or null without progress.
     MapPacks* downloadedPacks();
 

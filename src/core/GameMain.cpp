@@ -71,9 +71,9 @@ int gameMain(int, char**)
     s3eDeviceBacklightOn();
     s3eDeviceYield(0);
     if (intro)
-        game->changeState(new IntroState());
+        game->changeState(std::make_unique<IntroState>());
     else
-        game->changeState(new MenuState());
+        game->changeState(std::make_unique<MenuState>());
     game->progress->game_started += 1;
     s3eDeviceBacklightOn();
     s3eDeviceYield(0);

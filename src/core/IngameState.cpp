@@ -3,10 +3,13 @@
 #include "core/Game.h"
 #include "core/SoundManager.h"
 #include "level/TutorialBox.h"
+#include "progress/MapData.h"
+#include "screens/MenuActions.h"
 
 IngameState::IngameState()
     : GameState(INGAME), soundManager(Game::instance()->soundManager)
 {
+    map.levelOverlay = this;
 }
 
 IngameState::~IngameState() = default;
@@ -35,3 +38,28 @@ void IngameState::render()
     if (map.tutorialBox && map.tutorialBox->isActive())
         map.tutorialBox->draw();
 }
+
+std::optional<std::string> IngameState::music() const
+{
+    // The level flow makes the map current before it changes to the level.
+    Game* game = Game::existing();
+    if (const MapData* data = game ? game->currentMapData() : nullptr)
+        return data->bgm;
+    return std::nullopt;
+}
+
+std::unique_ptr<GameState> IngameState::onScreenSizeChanged()
+{
+    map.buildHud();
+    return nullptr;
+}
+
+// Back opens the pause screen; with a screen shown it leaves to the map selection.
+// Both come with the in-game overlay.
+void IngameState::onBack() {}
+
+bool IngameState::overlayShown() const { return false; }
+void IngameState::showLevelEnd() {}
+void IngameState::showPauseMenu() {}
+void IngameState::startLevel(const MapData& data, bool skipInfo) { ::startLevel(data, skipInfo); }
+void IngameState::exitToMapPacks() {}

@@ -13,6 +13,9 @@ public:
     ~IntroState() override;
     void update() override;
     void render() override;
+    std::optional<std::string> music() const override { return "sfx/bgm/intro.ogg"; }
+    // The slide show starts again at the new size.
+    std::unique_ptr<GameState> onScreenSizeChanged() override { return std::make_unique<IntroState>(); }
 
     std::unique_ptr<Intro> intro;
 

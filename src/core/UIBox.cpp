@@ -138,8 +138,7 @@ void closePopup()
 {
     Game* game = Game::existing();
     if (!game) return;
-    // Empty the slot first: the box's destructor must not find itself there.
-    UIBox* box = game->popup;
-    game->popup = nullptr;
-    delete box;
+    // The slot empties now; the box itself lives until the loop's turn ends,
+    // since the button that closes it is still returning through it.
+    game->closePopup();
 }

@@ -7,7 +7,6 @@
 #include "progress/Achievements.h"
 #include "progress/MapData.h"
 #include "progress/PlayerProgress.h"
-#include "screens/MenuActions.h"
 
 namespace gamelinks {
 
@@ -86,18 +85,5 @@ void checkAchievements(uint32_t mask)
 {
     ::checkAchievements(mask);
 }
-
-// The in-game overlay (pause screen, level-end screen) is built by the screens;
-// until it exists these open nothing and report no overlay.
-void showLevelEnd() {}
-void showPauseMenu() {}
-bool overlayShown() { return false; }
-
-// The level start belongs to the map selection pages.
-void startLevel(const MapData& map, bool skipInfo)
-{
-    ::startLevel(map, skipInfo);
-}
-void exitToMapPacks() {}
 
 } // namespace gamelinks

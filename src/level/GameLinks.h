@@ -1,6 +1,6 @@
 #pragma once
 // Where level play reaches the rest of the game: sounds, input, the current map,
-// the player's counters and the level flow of the screens. Each call does nothing
+// and the player's counters. Each call does nothing
 // (or answers the neutral value) while the part it needs does not exist, so level
 // objects can be driven without a running game.
 #include <cstdint>
@@ -31,15 +31,5 @@ void countLevelStarted();
 void addTimePlayed(int32_t seconds);
 // The achievement event check (1: a creature died).
 void checkAchievements(uint32_t mask);
-
-// The in-game overlay of the current in-game state.
-void showLevelEnd();
-void showPauseMenu();
-bool overlayShown();
-
-// The level flow of the map selection: starts a map in a new in-game state
-// (with or without its level-info screen), or leaves to the map-pack page.
-void startLevel(const MapData& map, bool skipInfo);
-void exitToMapPacks();
 
 } // namespace gamelinks

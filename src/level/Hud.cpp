@@ -7,6 +7,7 @@
 #include "core/Game.h"
 #include "core/InputManager.h"
 #include "level/GameLinks.h"
+#include "level/LevelOverlay.h"
 #include "level/Map.h"
 
 std::vector<HudElement> hudLayout(int32_t inputMethod, double W, double H)
@@ -63,5 +64,6 @@ void Map::buildHud()
 
 void Map::onMenuButton()
 {
-    gamelinks::showPauseMenu();
+    Map* map = gamelinks::currentMap();
+    if (map && map->levelOverlay) map->levelOverlay->showPauseMenu();
 }

@@ -2,10 +2,30 @@
 // pause menu and the level-end screen).
 #include "core/Game.h"
 #include "level/GameLinks.h"
+#include "level/LevelOverlay.h"
 #include "level/Map.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
+
+namespace {
+// The level flow lives with the screens over the current level.
+LevelOverlay* screens()
+{
+    Map* map = gamelinks::currentMap();
+    return map ? map->levelOverlay : nullptr;
+}
+
+void startLevel(const MapData& data, bool skipInfo)
+{
+    if (LevelOverlay* overlay = screens()) overlay->startLevel(data, skipInfo);
+}
+
+void exitToMapPacks()
+{
+    if (LevelOverlay* overlay = screens()) overlay->exitToMapPacks();
+}
+} // namespace
 
 void Map::restartLevel()
 {
@@ -17,7 +37,7 @@ void Map::restartLevel()
         game->progress->save();
         game->progress->achievementList.save();
     }
-    if (current) gamelinks::startLevel(MapData(*current), true);
+    if (current) startLevel(MapData(*current), true);
 }
 
 void Map::nextLevel()
@@ -40,12 +60,12 @@ void Map::nextLevel()
         MapData& data = *maps[static_cast<size_t>(next)];
         data.saveProgress();
         game->eventLog.logEventWithParams("Next Level Started", false, "name", data.name);
-        gamelinks::startLevel(MapData(data), false);
+        startLevel(MapData(data), false);
         return;
     }
 
     if (!game->arcade) {
-        gamelinks::exitToMapPacks();
+        exitToMapPacks();
         return;
     }
     // Arcade: after the first built-in pack comes the second; any other pack starts again.
@@ -56,10 +76,11 @@ void Map::nextLevel()
     auto& firstMaps = game->currentPack->loadMaps(true);
     if (firstMaps.empty()) return;
     game->currentMapEntry = 0;
-    gamelinks::startLevel(MapData(*firstMaps[0]), false);
+    startLevel(MapData(*firstMaps[0]), false);
 }
 
 void Map::finishLevel()
 {
-    gamelinks::showLevelEnd();
+    Map* map = gamelinks::currentMap();
+    if (map && map->levelOverlay) map->levelOverlay->showLevelEnd();
 }

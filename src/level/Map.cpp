@@ -15,6 +15,7 @@
 #include "level/Box.h"
 #include "level/GameLinks.h"
 #include "level/Home.h"
+#include "level/LevelOverlay.h"
 #include "level/ObjectFactory.h"
 #include "level/QuorbleType.h"
 #include "level/TutorialBox.h"
@@ -93,6 +94,8 @@ Map::~Map()
     hudButtons.clear();
     gamelinks::addTimePlayed(static_cast<int32_t>(std::min<uint64_t>(timeMs / 1000, INT32_MAX)));
 }
+
+bool Map::overlayShown() const { return levelOverlay && levelOverlay->overlayShown(); }
 
 CollisionBox& Map::bounds() { return static_cast<CollisionBox&>(*body); }
 const CollisionBox& Map::bounds() const { return static_cast<const CollisionBox&>(*body); }
@@ -186,7 +189,7 @@ void Map::update()
     if (creatures.empty()) {
         if (levelEndPending) {
             levelEndPending = false;
-            gamelinks::showLevelEnd();
+            if (levelOverlay) levelOverlay->showLevelEnd();
         }
         return;
     }
@@ -388,7 +391,7 @@ void Map::render()
     drawScale = (game ? game->longSide : 480) / 480.0;
     draw2d::setTransform(draw2d::Matrix::scaled(drawScale));
 
-    if (!gamelinks::overlayShown()) {
+    if (!overlayShown()) {
         for (auto& image : hudImages) image->draw();
         timeText.draw();
         scoreText.draw();

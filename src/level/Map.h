@@ -20,6 +20,7 @@
 
 class Button;
 class DrawableImage;
+class LevelOverlay;
 class TiXmlDocument;
 class TiXmlElement;
 class TutorialBox;
@@ -51,10 +52,14 @@ public:
     // Rebuilds the head-up controls for the current input method.
     void buildHud();
 
+    // Level flow behind the screens' buttons and the arcade give-up; each acts on
+    // the current level of the game.
     static void restartLevel();
     static void nextLevel();
     static void finishLevel();
     static void onMenuButton();
+    // Whether a screen over this level is shown.
+    bool overlayShown() const;
 
     // Level objects made at run time go in through here (appended to entities).
     Entity* addEntity(std::unique_ptr<Entity> entity);
@@ -103,6 +108,9 @@ public:
     std::vector<std::unique_ptr<Entity>> entities;
     std::vector<std::unique_ptr<Quorble>> creatures;
     draw2d::Matrix worldTransform;
+    // The screens over the level (the in-game state that runs it), or null for a
+    // level driven on its own.
+    LevelOverlay* levelOverlay = nullptr;
 
 private:
     // The body of an entity as the creature passes test it, kept beside the list.

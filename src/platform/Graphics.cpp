@@ -47,6 +47,22 @@ SDL_Color toColor(uint32_t abgr, int alphaMode)
     return SDL_Color{static_cast<Uint8>(abgr), static_cast<Uint8>(abgr >> 8), static_cast<Uint8>(abgr >> 16), a};
 }
 
+// The game's images are PNG (and JPEG) files. Only those decoders see a file's
+// bytes, whatever else the image library could take apart.
+SDL_Surface* loadImageFile(const std::string& realPath)
+{
+    SDL_RWops* file = SDL_RWFromFile(realPath.c_str(), "rb");
+    if (!file)
+        return nullptr;
+    SDL_Surface* surface = nullptr;
+    if (IMG_isPNG(file))
+        surface = IMG_LoadPNG_RW(file);
+    else if (IMG_isJPG(file))
+        surface = IMG_LoadJPG_RW(file);
+    SDL_RWclose(file);
+    return surface;
+}
+
 bool usesDummyDriver()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -204,7 +220,7 @@ bool Texture::loadFromFile(const std::string& path)
     const std::string real = platform::resolveRead(path);
     if (!r || real.empty())
         return false;
-    SDL_Surface* surface = IMG_Load(real.c_str());
+    SDL_Surface* surface = loadImageFile(real);
     if (!surface)
         return false;
     if (surface->w <= 0 || surface->h <= 0 || surface->w > 0xffff || surface->h > 0xffff) {

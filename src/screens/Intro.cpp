@@ -180,5 +180,5 @@ void Intro::handOverToMenu()
     skipButton.reset();
     storyText.reset();
     clearTextureCache();
-    game.changeState(new MenuState());
+    game.changeState(std::make_unique<MenuState>());
 }

@@ -118,7 +118,7 @@ void showIntro()
         return;
     game->showLoadingScreen("Loading...");
     game->eventLog.logEvent("Entered Intro", false);
-    game->changeState(new IntroState());
+    game->changeState(std::make_unique<IntroState>());
 }
 
 void showOggNotice()

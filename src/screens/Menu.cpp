@@ -565,7 +565,7 @@ void Menu::onBack()
         box->yesButton->callback = quitGame;
         if (s3eDeviceGetInt(S3E_DEVICE_OS) == kOsWindowsPhone)
             box->backButton = box->yesButton.get();
-        *popup = box.release();
+        *popup = std::move(box);
         break;
     }
     case MenuPage::MapSelect:

@@ -93,7 +93,7 @@ public:
     bool eggToggle = false;
     double dragBase = 0.0;
     bool autoScroll = false;
-    UIBox** popup = nullptr;   // the game's popup slot; the game owns the box
+    std::unique_ptr<UIBox>* popup = nullptr;   // the game's popup slot; the game owns the box
 
 private:
     ButtonList* listOf(int32_t page);

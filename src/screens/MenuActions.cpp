@@ -3,7 +3,6 @@
 #include "core/Game.h"
 #include "core/GameState.h"
 #include "core/IngameState.h"
-#include "core/MenuState.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
 #include "screens/Menu.h"
@@ -11,9 +10,7 @@
 Menu* currentMenu()
 {
     Game* game = Game::existing();
-    if (!game || !game->state || game->state->type != GameState::MENU)
-        return nullptr;
-    return &static_cast<MenuState*>(game->state)->menu;
+    return game ? game->currentMenu() : nullptr;
 }
 
 namespace {
@@ -65,8 +62,7 @@ void startLevel(MapData map, bool skipInfo)
     if (!game)
         return;
     game->eventLog.logEventWithParams("Start Level", false, "name", map.name, "", "", "", "");
-    auto* state = new IngameState();
-    game->changeState(state);
+    auto* state = game->changeState(std::make_unique<IngameState>());
     state->loadLevel(map.levelPath());
     // The level-info screen of the new state's overlay comes with the overlay
     // (shown unless skipInfo).

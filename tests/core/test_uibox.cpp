@@ -31,8 +31,8 @@ protected:
     // Shows box as the game's popup and counts presses of each button.
     NotificationBox* showCounting(std::unique_ptr<NotificationBox> box)
     {
-        NotificationBox* shown = box.release();
-        env.game->popup = shown;
+        NotificationBox* shown = box.get();
+        env.game->popup = std::move(box);
         shown->yesButton->callback = [this] { ++yesPresses; };
         shown->noButton->callback = [this] { ++noPresses; };
         shown->laterButton->callback = [this] { ++laterPresses; };
@@ -159,26 +159,26 @@ TEST_F(UIBoxTest, BackPressesTheBackButton)
 TEST_F(UIBoxTest, EveryButtonOfANotificationBoxClosesIt)
 {
     // Run under the sanitizer build: the box is deleted inside its own update or click.
-    env.game->popup = exitBox().release();
+    env.game->popup = exitBox();
     pushKey(SDL_SCANCODE_ESCAPE, true);
     step();
     EXPECT_EQ(env.game->popup, nullptr) << "back pressed no";
     pushKey(SDL_SCANCODE_ESCAPE, false);
     step();
 
-    env.game->popup = exitBox().release();
+    env.game->popup = exitBox();
     pushKey(SDL_SCANCODE_RETURN, true);
     step();
     EXPECT_EQ(env.game->popup, nullptr) << "confirm pressed yes";
 
-    env.game->popup = exitBox().release();
+    env.game->popup = exitBox();
     env.game->popup->click(2 * 300 + 10, 2 * 215 + 10);
     EXPECT_EQ(env.game->popup, nullptr) << "a tap on no";
     pushKey(SDL_SCANCODE_RETURN, false);
     step();
 
     // Every key at once: the update must end with the press that closed the box.
-    env.game->popup = exitBox().release();
+    env.game->popup = exitBox();
     env.pad.values[PadA] = 1.0;
     env.pad.values[PadB] = 1.0;
     env.pad.values[PadLeftStickX] = 1.0;
@@ -186,7 +186,7 @@ TEST_F(UIBoxTest, EveryButtonOfANotificationBoxClosesIt)
     EXPECT_EQ(env.game->popup, nullptr) << "confirm, back and the stick together";
     env.pad.values[PadA] = 0.0;
     step();
-    env.game->popup = exitBox().release();
+    env.game->popup = exitBox();
     step();
     EXPECT_EQ(env.game->popup, nullptr) << "back and the stick together";
 }

@@ -48,7 +48,7 @@ TEST(InputPath, KeysBecomeSteeringJumpConfirmAndBackOnTheirTicks)
     E2EHarness run;
     std::vector<TickInput> ticks;
     const uint64_t start = 300;   // the recording state's first update follows soon after
-    run.at(start, [&] { Game::instance()->changeState(new RecordingState(ticks)); });
+    run.at(start, [&] { Game::instance()->changeState(std::make_unique<RecordingState>(ticks)); });
     // Times are in the middle of ticks, counted from the state change.
     auto t = [&](int tick) { return start + 34 + 33 * static_cast<uint64_t>(tick) + 16; };
     run.keyDown(t(5), SDL_SCANCODE_RIGHT);

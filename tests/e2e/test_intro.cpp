@@ -30,7 +30,7 @@ Intro* currentIntro()
     Game* game = Game::existing();
     if (!game || !game->state || game->state->type != GameState::INTRO)
         return nullptr;
-    return static_cast<IntroState*>(game->state)->intro.get();
+    return static_cast<IntroState*>(game->state.get())->intro.get();
 }
 
 int currentStateType()

@@ -151,13 +151,13 @@ TEST(MainLoop, ResizeRebuildsTheCurrentState)
         run.at(300, [&] {
             Game* g = Game::instance();
             if (g->state->type != type)
-                g->changeState(type == GameState::MENU ? static_cast<GameState*>(new MenuState())
-                                                       : static_cast<GameState*>(new IntroState()));
-            before = g->state;
+                g->changeState(type == GameState::MENU ? std::unique_ptr<GameState>(std::make_unique<MenuState>())
+                                                       : std::make_unique<IntroState>());
+            before = g->state.get();
         });
         run.resize(400, 800, 600);
         run.at(600, [&] {
-            after = Game::instance()->state;
+            after = Game::instance()->state.get();
             typeAfter = after->type;
             EXPECT_EQ(800, Game::instance()->longSide);
             EXPECT_EQ(600, Game::instance()->shortSide);
@@ -182,9 +182,11 @@ public:
         done_ = true;
         SDL_SetWindowSize(SDL_GetWindowFromID(1), 700, 500);
         Game::instance()->showLoadingScreen("Loading...");
-        finished_ = (Game::instance()->state == this);
+        finished_ = (Game::instance()->state.get() == this);
     }
     void render() override {}
+    // Built again for a new size, as the menu is.
+    std::unique_ptr<GameState> onScreenSizeChanged() override { return std::make_unique<MenuState>(); }
 
 private:
     bool& finished_;
@@ -199,10 +201,9 @@ TEST(MainLoop, SizeChangeInsideAStateUpdateWaitsForTheNextTurn)
     GameState* resizing = nullptr;
     bool replaced = false;
     run.at(300, [&] {
-        resizing = new ResizingState(finishedInPlace);
-        Game::instance()->changeState(resizing);
+        resizing = Game::instance()->changeState(std::make_unique<ResizingState>(finishedInPlace));
     });
-    run.at(600, [&] { replaced = Game::instance()->state != resizing; });
+    run.at(600, [&] { replaced = Game::instance()->state.get() != resizing; });
     run.quitAt(700);
     EXPECT_EQ(0, run.run());
     EXPECT_TRUE(finishedInPlace);
@@ -285,12 +286,12 @@ TEST(MainLoop, ResizeInALevelLaysOutItsHeadUpControlsAgainAndKeepsTheLevel)
         return ys;
     };
     run.at(500, [&] {
-        before = Game::instance()->state;
+        before = Game::instance()->state.get();
         layoutBefore = layout();
     });
     run.resize(600, 960, 800);
     run.at(800, [&] {
-        after = Game::instance()->state;
+        after = Game::instance()->state.get();
         layoutAfter = layout();
     });
     run.quitAt(900);

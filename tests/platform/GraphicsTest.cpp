@@ -175,6 +175,29 @@ TEST_F(Drawing, MissingTextureDrawsNothing)
         ASSERT_EQ(p, kBlack);
 }
 
+// Images are PNG or JPEG files; a file in any other image format, whatever its
+// name, is not decoded and gives an empty texture.
+TEST_F(Drawing, OnlyPngAndJpegFilesBecomeTextures)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, 0xffffffff);
+    ASSERT_EQ(IMG_SavePNG(s, (env.dataRoot() + "/png.png").c_str()), 0);
+    ASSERT_EQ(IMG_SaveJPG(s, (env.dataRoot() + "/jpeg.png").c_str(), 90), 0);
+    ASSERT_EQ(SDL_SaveBMP(s, (env.dataRoot() + "/bitmap.png").c_str()), 0);
+    SDL_FreeSurface(s);
+    testsupport::writeFile(env.dataRoot() + "/vector.png",
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\"/></svg>");
+    const struct { const char* file; bool loads; } cases[] = {
+        {"png.png", true}, {"jpeg.png", true}, {"bitmap.png", false}, {"vector.png", false},
+    };
+    for (const auto& c : cases) {
+        gfx::Texture t;
+        EXPECT_EQ(t.loadFromFile(c.file), c.loads) << c.file;
+        EXPECT_EQ(t.getWidth(), c.loads ? 8 : 0) << c.file;
+    }
+}
+
 TEST_F(Drawing, PendingFillsComeBeforeQuadsAndPresent)
 {
     writeHalvesPng("halves.png", 4, 4);

@@ -110,7 +110,7 @@ TEST(ProgressEndToEnd, FirstLevelRaisesCountersAndItsPassIsRecordedOnce)
         p.achievementList.save();
         game->currentPack->saveProgress();
         // Leave the level: the map is destroyed with its state.
-        game->changeState(new IngameState());
+        game->changeState(std::make_unique<IngameState>());
     });
     harness.quitAt(kLevelStartMs + 500 * kStepMs);
     harness.run();

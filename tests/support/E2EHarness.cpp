@@ -88,8 +88,7 @@ void E2EHarness::startLevel(uint64_t ms, const std::string& levelPath)
 {
     at(ms, [levelPath] {
         Game* game = Game::instance();
-        auto* state = new IngameState();
-        game->changeState(state);
+        auto* state = game->changeState(std::make_unique<IngameState>());
         state->loadLevel(levelPath);
         game->resetFrameTimer();
     });
@@ -108,8 +107,7 @@ void E2EHarness::startPackLevel(uint64_t ms, int packIndex, int mapIndex)
             return;
         game->currentPack = pack;
         game->currentMapEntry = mapIndex;
-        auto* state = new IngameState();
-        game->changeState(state);
+        auto* state = game->changeState(std::make_unique<IngameState>());
         state->loadLevel(maps[static_cast<size_t>(mapIndex)]->levelPath());
         game->resetFrameTimer();
     });

@@ -29,8 +29,7 @@ LevelGame::LevelGame(bool graphics, int width, int height) : env(graphics, shipp
     game = Game::instance();
     progress = std::make_unique<PlayerProgress>();
     game->progress = progress.get();
-    state = new IngameState();
-    game->changeState(state);
+    state = game->changeState(std::make_unique<IngameState>());
 }
 
 LevelGame::~LevelGame()
@@ -65,6 +64,7 @@ void LevelGame::step()
     s3eDeviceYield(0);
     game->inputManager.update();
     state->map.update();
+    game->releaseReplaced();
 }
 
 void LevelGame::steps(int count)
