@@ -19,8 +19,9 @@ const std::map<std::string, std::string>& shippedLinks()
         {"statistics", "https://quorble.example.org/stats"},
         {"short_link_base", "https://quorble.example.org/p/"},
         {"redeem", "https://quorble.example.org/redeem"},
-        {"egg_share", "https://share.example.org/intent?text=I%20found%20an%20egg%20in%20Quorble%21"
-                      "%20https%3A%2F%2Fquorble.example.org"},
+        // The egg page shares prefix + the number of eggs found + suffix.
+        {"egg_share_prefix", "https://share.example.org/intent?text=I%20found%20"},
+        {"egg_share_suffix", "%20eggs%20in%20Quorble%21%20https%3A%2F%2Fquorble.example.org"},
     };
     return links;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The web addresses the game opens or shows, read from the settings section
 // "links": "guide", "ogg_notice", "social_page", "share", "statistics",
-// "short_link_base", "redeem" and "egg_share". A missing section or key reads as
+// "short_link_base", "redeem", "egg_share_prefix" and "egg_share_suffix". A missing section or key reads as
 // the address the game ships with.
 #include <string>
 

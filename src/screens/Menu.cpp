@@ -13,12 +13,15 @@
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "progress/MapDownloader.h"
+#include "screens/AchievementPage.h"
 #include "screens/DownloadPage.h"
+#include "screens/EggPage.h"
 #include "screens/MainPage.h"
 #include "screens/MapPackPage.h"
 #include "screens/MapSelectPage.h"
 #include "screens/MenuActions.h"
 #include "screens/OptionsPage.h"
+#include "screens/TrophyPage.h"
 
 namespace {
 
@@ -173,8 +176,16 @@ void Menu::buildPage(int32_t page)
         if (game.progress)
             MapPackPage::build(*this, game.progress->downloadedPacks());
         break;
+    case MenuPage::Achievement:
+        AchievementPage::build(*this);
+        break;
+    case MenuPage::Trophy:
+        TrophyPage::build(*this);
+        break;
+    case MenuPage::Egg:
+        EggPage::build(*this);
+        break;
     default:
-        // The achievement, trophy and egg pages are built beside the progress pages.
         break;
     }
 }
@@ -467,12 +478,14 @@ void Menu::eggMarch()
         ++k;
         if (eggTick / 32 > k)
             continue;
-        egg->position.x += eggDirX * 0.7 * scale;
-        egg->position.y += eggDirY * scale;
+        // Eggs live in menu units like everything the menu draws: the march has
+        // the same path and speed at every screen size and stays on screen.
+        egg->position.x += eggDirX * 0.7;
+        egg->position.y += eggDirY;
         if (!turnTick || eggDecorations.empty())
             continue;
         const double lastX = eggDecorations.back()->position.x;
-        if (eggDirX == 1 && lastX > 350.0 * scale) {
+        if (eggDirX == 1 && lastX > 350.0) {
             eggDirX = 0;
             eggDirY = 1;
             eggPhase = 0;
@@ -480,7 +493,7 @@ void Menu::eggMarch()
             eggDirY = 0;
             eggToggle = !eggToggle;
             eggDirX = eggToggle ? -1 : 1;
-        } else if (eggDirX == -1 && lastX < 80.0 * scale) {
+        } else if (eggDirX == -1 && lastX < 80.0) {
             eggDirX = 0;
             eggDirY = 1;
             eggPhase = 0;

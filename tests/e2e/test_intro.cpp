@@ -359,6 +359,33 @@ TEST(Intro, OnlyTheFirstStartPlaysTheIntro)
     EXPECT_EQ(std::vector<int>{GameState::MENU}, states) << "straight to the menu, no intro on the way";
 }
 
+TEST(Intro, TheMainPageIntroButtonPlaysItAgainFromTheFirstPicture)
+{
+    E2EHarness run;
+    run.returningPlayer();
+    run.setWindowSize(kWidth, kHeight);
+    IntroRecorder recorder(run);
+    int firstState = 0;
+    run.at(300, [&] { firstState = currentStateType(); });
+    // The intro button: 32 units square at (40, bottom - 60).
+    run.mouseDown(600, 40 + 17, kHeight - 60 + 17);
+    run.mouseUp(640, 40 + 17, kHeight - 60 + 17);
+    run.keyTap(2000, SDL_SCANCODE_RETURN, 33);
+    run.keyTap(2500, SDL_SCANCODE_RETURN, 33);
+    int lastState = 0;
+    run.at(3000, [&] { lastState = currentStateType(); });
+    run.quitAt(3100);
+    EXPECT_EQ(0, run.run());
+
+    EXPECT_EQ(GameState::MENU, firstState);
+    ASSERT_FALSE(recorder.ticks.empty()) << "the intro button starts the intro";
+    EXPECT_EQ(8u, recorder.ticks.front().slidesLeft);
+    // The new state builds its intro in the frame that follows the press.
+    EXPECT_EQ(Intro::kFirstZoomTimer, recorder.ticks.front().timer);
+    EXPECT_NE(0u, recorder.menuTick);
+    EXPECT_EQ(GameState::MENU, lastState);
+}
+
 TEST(Intro, PicturesAreSavedForPeopleToLookAt)
 {
     const struct {

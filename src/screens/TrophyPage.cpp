@@ -1,0 +1,69 @@
+#include "screens/TrophyPage.h"
+
+#include <memory>
+
+#include "core/Button.h"
+#include "core/DrawableText.h"
+#include "core/Game.h"
+#include "progress/PlayerProgress.h"
+#include "screens/Menu.h"
+#include "screens/MenuActions.h"
+#include "screens/RecordGrid.h"
+
+namespace {
+const char* const kTrophyFolder = "world/trophy";
+}
+
+void TrophyPage::build(Menu& menu)
+{
+    if (PlayerProgress* progress = menu.game.progress) {
+        const TrophyList& trophies = progress->trophyList;
+        // Trophies not found get no button but keep their place in the numbering.
+        for (size_t i = 0; i < trophies.size(); ++i) {
+            if (!trophies[i].found)
+                continue;
+            menu.trophyItems.push_back(std::make_unique<Button>(trophies[i].image, kTrophyFolder, 1, 0, 0, 64, 64, 0.0,
+                                                                showTrophyContent, static_cast<int32_t>(i), false));
+        }
+    }
+    for (size_t k = 0; k < menu.trophyItems.size(); ++k) {
+        const Vector2 at = RecordGrid::place(static_cast<int>(k));
+        menu.trophyItems[k]->setPosition(at.x, at.y);
+    }
+    if (menu.trophyItems.empty())
+        menu.texts.push_back(std::make_unique<DrawableText>(40, 30, "No Trophies found.", 1.0));
+}
+
+void showTrophyContent(int32_t index)
+{
+    Menu* menu = currentMenu();
+    if (!menu || !menu->navigable)
+        return;
+    Game& game = menu->game;
+    game.eventLog.logEvent("Entered TrophyContent Menu", false);
+    const double s = game.longSide / 480.0;
+
+    // The pressed button is one of these: Button::press touches nothing of it afterwards.
+    menu->navigable->clear();
+    menu->selected = -1;
+    menu->texts.clear();
+    PlayerProgress* progress = game.progress;
+    if (!progress || index < 0 || static_cast<size_t>(index) >= progress->trophyList.size())
+        return;
+    const Trophy& trophy = progress->trophyList[static_cast<size_t>(index)];
+
+    auto name = std::make_unique<DrawableText>(68, 75, trophy.name, 1.0);
+    name->setBoxSize(Size16{300, 200});
+    menu->texts.push_back(std::move(name));
+    menu->texts.push_back(std::make_unique<DrawableText>(68, 100, trophy.description, 1.0));
+
+    // The trophy's picture beside its texts; pressing it does nothing.
+    menu->navigable->push_back(std::make_unique<Button>(trophy.image, kTrophyFolder, 1, 0, 0, 64, 64, 0.0,
+                                                        Button::Callback(), 330, 55, false));
+
+    menu->backButton = std::make_unique<Button>("back", "menu", 1, 0, 0, 74, 42, 0.0, showTrophyPage, 0,
+                                                truncateToInt(game.shortSide / s - 42), false);
+
+    menu->selected = 0;
+    menu->navigable->front()->setSelected(true);
+}

@@ -1,0 +1,434 @@
+// The trophy, egg and achievement pages of the menu, reached and used through
+// clicks and keys in the real main loop, read back from the frames.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "core/Game.h"
+#include "core/GameState.h"
+#include "core/MenuState.h"
+#include "progress/PlayerProgress.h"
+#include "screens/EggPage.h"
+#include "screens/Menu.h"
+#include "screens/MenuActions.h"
+#include "screens/MenuPage.h"
+#include "support/E2EHarness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The shipped trophies, in the order of their definitions, by picture.
+const std::vector<std::string> kTrophyImages = {"error_trophy",  "golden_acorn", "crystal_mushroom",
+                                                "silver_feather", "ancient_bone", "lucky_clover",
+                                                "rubber_duck",   "starry_pebble"};
+
+struct Rgba {
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;   // 0xAABBGGRR
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]; }
+};
+
+Rgba loadPicture(const std::string& path)
+{
+    Rgba image;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    EXPECT_NE(nullptr, loaded) << path;
+    if (!loaded)
+        return image;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    image.w = rgba->w;
+    image.h = rgba->h;
+    image.pixels.resize(static_cast<size_t>(image.w) * static_cast<size_t>(image.h));
+    for (int y = 0; y < image.h; ++y)
+        std::memcpy(&image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.w)],
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
+                    static_cast<size_t>(image.w) * 4);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+Rgba grab()
+{
+    Rgba frame;
+    EXPECT_TRUE(E2EHarness::grabFrame(frame.pixels, frame.w, frame.h));
+    return frame;
+}
+
+// How well the frame at a button drawn at (x, y) units (64 units, drawn 69 wide
+// at a scale of 1) shows a trophy picture: the share of the picture's opaque
+// pixels that the frame shows in nearly their colour. The top rows are left
+// out: a selected button's focus pointer hangs over them.
+double match(const Rgba& frame, int x, int y, const Rgba& picture)
+{
+    int close = 0, n = 0;
+    for (int fy = y + 26; fy < y + 69 && fy < frame.h; ++fy)
+        for (int fx = x; fx < x + 69 && fx < frame.w; ++fx) {
+            const int u = static_cast<int>((fx - x + 0.5) * 64 / 69), v = static_cast<int>((fy - y + 0.5) * 64 / 69);
+            if (u >= picture.w || v >= picture.h)
+                continue;
+            const uint32_t p = picture.at(u, v);
+            if ((p >> 24) != 0xFF)
+                continue;
+            const uint32_t f = frame.at(fx, fy);
+            int worst = 0;
+            for (int shift = 0; shift < 24; shift += 8)
+                worst = std::max(worst, std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((f >> shift) & 0xFF)));
+            close += worst < 48;
+            ++n;
+        }
+    return n ? static_cast<double>(close) / n : 0.0;
+}
+
+// Which trophy's picture the frame shows at (x, y), or -1 for none.
+int trophyShownAt(const Rgba& frame, int x, int y, const std::vector<Rgba>& pictures)
+{
+    int best = -1;
+    double bestScore = 0.6;   // a picture drawn there matches most of its pixels; the scene behind does not
+    for (size_t k = 0; k < pictures.size(); ++k) {
+        const double score = match(frame, x, y, pictures[k]);
+        if (score > bestScore) {
+            bestScore = score;
+            best = static_cast<int>(k);
+        }
+    }
+    return best;
+}
+
+Menu* menuNow() { return currentMenu(); }
+
+std::string dataRoot()
+{
+    const char* root = std::getenv("QUORBLE_DATA_DIR");
+    return root ? root : "data";
+}
+
+void click(E2EHarness& run, uint64_t ms, int x, int y)
+{
+    run.mouseDown(ms, x, y);
+    run.mouseUp(ms + 40, x, y);
+}
+
+// Positions in the 480 x 320 window (one pixel per unit): the middle of each button.
+constexpr int kWidth = 480, kHeight = 320;
+constexpr int kTrophiesButtonX = 40 + 17, kTrophiesButtonY = kHeight - 100 + 17;
+constexpr int kDetailBackX = 37, kDetailBackY = kHeight - 42 + 21;
+constexpr int kShareX = 410 + 14, kShareY = kHeight - 60 + 14;
+
+// A stand-in for the desktop's address opener: a script named xdg-open early on
+// the PATH that appends its argument to a file.
+class FakeOpener {
+public:
+    FakeOpener()
+    {
+        dir_ = fs::temp_directory_path() / ("quorble-opener-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        log_ = (dir_ / "opened.txt").string();
+        const fs::path script = dir_ / "xdg-open";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log_ << "'\n";
+        fs::permissions(script, fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        savedPath_ = path ? path : "";
+        setenv("PATH", (dir_.string() + ":" + savedPath_).c_str(), 1);
+    }
+    ~FakeOpener()
+    {
+        setenv("PATH", savedPath_.c_str(), 1);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    // The addresses opened; the opener runs detached, so its line may come a moment later.
+    std::vector<std::string> opened(size_t expected) const
+    {
+        std::vector<std::string> lines;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            lines.clear();
+            std::ifstream in(log_);
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
+            if (lines.size() >= expected)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return lines;
+    }
+
+private:
+    fs::path dir_;
+    std::string log_;
+    std::string savedPath_;
+};
+
+} // namespace
+
+TEST(ProgressPages, TrophyFoundShowsOnTheTrophyPageAndTheOthersAreMissing)
+{
+    std::vector<Rgba> pictures;
+    for (const std::string& image : kTrophyImages)
+        pictures.push_back(loadPicture(dataRoot() + "/gfx/1024/world/trophy/" + image + ".png"));
+
+    // Found trophies by index, and what the page's grid must show at each place.
+    const struct {
+        const char* name;
+        std::vector<int> found;
+    } cases[] = {
+        {"none", {}},
+        {"the third", {2}},
+        {"first and third: numbered by their place in the whole list", {0, 2}},
+        {"all eight: four columns", {0, 1, 2, 3, 4, 5, 6, 7}},
+    };
+    for (const auto& c : cases) {
+        E2EHarness run;
+        run.returningPlayer();
+        run.setWindowSize(kWidth, kHeight);
+        // The level end records a found trophy through the progress code.
+        run.at(300, [&] {
+            PlayerProgress* progress = Game::instance()->progress;
+            for (int index : c.found)
+                progress->trophyList[static_cast<size_t>(index)].found = true;
+            progress->trophyList.save();
+        });
+        click(run, 600, kTrophiesButtonX, kTrophiesButtonY);
+        Rgba page;
+        std::vector<std::string> texts;
+        int pageId = -1;
+        run.at(1200, [&] {
+            page = grab();
+            Menu* menu = menuNow();
+            ASSERT_NE(nullptr, menu);
+            pageId = menu->pageId;
+            for (const auto& text : menu->texts)
+                texts.push_back(text->text);
+        });
+        run.quitAt(1300);
+        EXPECT_EQ(0, run.run()) << c.name;
+
+        EXPECT_EQ(MenuPage::Trophy, pageId) << c.name << ": the trophies button leads to the trophy page";
+        // Every grid place, read from the frame: the k-th found trophy at place k, nothing after.
+        for (int k = 0; k < 8; ++k) {
+            const int x = 50 + 100 * (k / 2), y = 50 + 100 * (k % 2);
+            if (x + 69 > kWidth || y + 69 > kHeight)
+                continue;
+            const int expected = k < static_cast<int>(c.found.size()) ? c.found[static_cast<size_t>(k)] : -1;
+            EXPECT_EQ(expected, trophyShownAt(page, x, y, pictures)) << c.name << ", place " << k;
+        }
+        if (c.found.empty())
+            EXPECT_EQ(std::vector<std::string>{"No Trophies found."}, texts);
+        else
+            EXPECT_TRUE(texts.empty()) << c.name;
+    }
+}
+
+TEST(ProgressPages, TrophyDetailShowsTheTrophyAndItsBackButtonReturnsToThePage)
+{
+    E2EHarness run;
+    run.returningPlayer();
+    run.setWindowSize(kWidth, kHeight);
+    run.at(300, [] {
+        PlayerProgress* progress = Game::instance()->progress;
+        progress->trophyList[0].found = true;
+        progress->trophyList[2].found = true;
+    });
+    click(run, 600, kTrophiesButtonX, kTrophiesButtonY);
+    click(run, 1000, 50 + 34, 150 + 34);   // the second button: the third trophy
+    std::vector<std::string> detailTexts;
+    Rgba detail;
+    run.at(1400, [&] {
+        detail = grab();
+        for (const auto& text : menuNow()->texts)
+            detailTexts.push_back(text->text);
+    });
+    click(run, 1500, kDetailBackX, kDetailBackY);
+    int afterBackButton = -1;
+    size_t buttonsAfterBack = 0;
+    run.at(1900, [&] {
+        afterBackButton = menuNow()->pageId;
+        buttonsAfterBack = menuNow()->trophyItems.size();
+    });
+    click(run, 2000, 50 + 34, 50 + 34);     // the first trophy's detail again
+    run.keyTap(2400, SDL_SCANCODE_ESCAPE, 33);   // the back key leads to the main page
+    int afterBackKey = -1;
+    run.at(2800, [&] { afterBackKey = menuNow()->pageId; });
+    run.quitAt(2900);
+    EXPECT_EQ(0, run.run());
+
+    EXPECT_EQ((std::vector<std::string>{"Crystal Mushroom",
+                                        "It glows in the dark and hums a little tune when nobody listens."}),
+              detailTexts);
+    const Rgba mushroom = loadPicture(dataRoot() + "/gfx/1024/world/trophy/crystal_mushroom.png");
+    EXPECT_GT(match(detail, 330, 55, mushroom), 0.6) << "the trophy's picture beside its texts";
+    EXPECT_EQ(MenuPage::Trophy, afterBackButton);
+    EXPECT_EQ(2u, buttonsAfterBack);
+    EXPECT_EQ(MenuPage::Main, afterBackKey);
+}
+
+TEST(ProgressPages, EggPageCountsTheEggsAndSharesTheCount)
+{
+    FakeOpener opener;
+    E2EHarness run;
+    run.returningPlayer();
+    run.setWindowSize(kWidth, kHeight);
+    // Eggs come only from the egg file.
+    fs::create_directories(run.userRoot() + "/xml/persistence");
+    std::ofstream(run.userRoot() + "/xml/persistence/eggs.xml")
+        << "<?xml version=\"1.0\" ?>\n<QuorbleEggs><Egg name=\"3\" found=\"1\"/><Egg name=\"42\" found=\"1\"/>"
+           "<Egg name=\"101\" found=\"1\"/><Egg name=\"99\" found=\"1\"/></QuorbleEggs>\n";
+    // Nothing in the menu leads to the egg page; the menu builds it when asked.
+    std::string text;
+    std::vector<Vector2> start;
+    run.at(400, [&] {
+        menuNow()->switchMenu(MenuPage::Egg);
+        text = menuNow()->texts.front()->text;
+        for (const auto& egg : menuNow()->eggDecorations)
+            start.push_back(egg->position);
+    });
+    click(run, 3000, kShareX, kShareY);
+    run.quitAt(3400);
+    EXPECT_EQ(0, run.run());
+
+    EXPECT_EQ("Balls found: 3/100", text);
+    ASSERT_EQ(3u, start.size());
+    for (const Vector2& p : start) {
+        EXPECT_EQ(30.0, p.x);
+        EXPECT_EQ(70.0, p.y);
+    }
+    const std::vector<std::string> opened = opener.opened(1);
+    ASSERT_EQ(1u, opened.size());
+    EXPECT_EQ("https://share.example.org/intent?text=I%20found%203%20eggs%20in%20Quorble%21"
+              "%20https%3A%2F%2Fquorble.example.org",
+              opened.front());
+}
+
+TEST(ProgressPages, EggMarchTakesTheSamePathOnScreenAtEverySize)
+{
+    // Sixteen eggs: the line reaches the turn on the right and comes back down.
+    std::string eggs;
+    for (int n = 1; n <= 16; ++n)
+        eggs += "<Egg name=\"" + std::to_string(n) + "\" found=\"1\"/>";
+    const int ticks[] = {100, 300, 520};
+    std::vector<std::vector<Vector2>> paths[2];
+    const struct {
+        int w, h;
+    } sizes[] = {{480, 320}, {600, 400}};
+    for (int s = 0; s < 2; ++s) {
+        E2EHarness run;
+        run.returningPlayer();
+        run.setWindowSize(sizes[s].w, sizes[s].h);
+        fs::create_directories(run.userRoot() + "/xml/persistence");
+        std::ofstream(run.userRoot() + "/xml/persistence/eggs.xml")
+            << "<?xml version=\"1.0\" ?>\n<QuorbleEggs>" << eggs << "</QuorbleEggs>\n";
+        run.at(400, [] { menuNow()->switchMenu(MenuPage::Egg); });
+        run.everyYield([&](uint64_t) {
+            Menu* menu = menuNow();
+            if (!menu || menu->pageId != MenuPage::Egg)
+                return;
+            const int tick = menu->eggTick;
+            if (std::find(std::begin(ticks), std::end(ticks), tick) == std::end(ticks)
+                || paths[s].size() > static_cast<size_t>(std::find(std::begin(ticks), std::end(ticks), tick) - std::begin(ticks)))
+                return;
+            std::vector<Vector2> at;
+            for (const auto& egg : menu->eggDecorations)
+                at.push_back(egg->position);
+            paths[s].push_back(at);
+        });
+        run.quitAt(400 + 34 * 530);
+        EXPECT_EQ(0, run.run());
+        ASSERT_EQ(3u, paths[s].size()) << sizes[s].w;
+        for (const auto& at : paths[s])
+            for (const Vector2& p : at) {
+                EXPECT_GE(p.x, 0.0);
+                EXPECT_LE(p.x, 480.0 - 32);
+                EXPECT_GE(p.y, 0.0);
+                EXPECT_LE(p.y, 320.0 - 32);
+            }
+    }
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t k = 0; k < 16; ++k) {
+            EXPECT_NEAR(paths[0][i][k].x, paths[1][i][k].x, 1e-9) << "tick " << ticks[i] << ", egg " << k + 1;
+            EXPECT_NEAR(paths[0][i][k].y, paths[1][i][k].y, 1e-9) << "tick " << ticks[i] << ", egg " << k + 1;
+        }
+    // The line turned down at the right and the first eggs came back along it.
+    EXPECT_GT(paths[0][2].back().y, 70.0);
+}
+
+TEST(ProgressPages, AchievementPageHoldsOnlyItsBackButton)
+{
+    E2EHarness run;
+    run.returningPlayer();
+    run.setWindowSize(kWidth, kHeight);
+    run.at(400, [] { menuNow()->switchMenu(MenuPage::Achievement); });
+    size_t buttons = 99, texts = 99;
+    bool back = false;
+    run.at(500, [&] {
+        buttons = menuNow()->achievementItems.size();
+        texts = menuNow()->texts.size();
+        back = menuNow()->backButton != nullptr;
+    });
+    click(run, 600, 40 + 37, kHeight - 62 + 21);   // the general back button
+    int after = -1;
+    run.at(1000, [&] { after = menuNow()->pageId; });
+    run.quitAt(1100);
+    EXPECT_EQ(0, run.run());
+    EXPECT_EQ(0u, buttons);
+    EXPECT_EQ(0u, texts);
+    EXPECT_TRUE(back);
+    EXPECT_EQ(MenuPage::Main, after);
+}
+
+TEST(ProgressPages, PagesAreSavedForPeopleToLookAt)
+{
+    const struct {
+        int w, h;
+    } sizes[] = {{480, 320}, {1920, 1080}};
+    for (const auto& size : sizes) {
+        E2EHarness run;
+        run.returningPlayer();
+        run.setWindowSize(size.w, size.h);
+        if (size.w > 480)
+            run.useMachineAssetSet();
+        const std::string tag = std::to_string(size.w) + "x" + std::to_string(size.h);
+        fs::create_directories(run.userRoot() + "/xml/persistence");
+        std::ofstream(run.userRoot() + "/xml/persistence/eggs.xml")
+            << "<?xml version=\"1.0\" ?>\n<QuorbleEggs><Egg name=\"1\" found=\"1\"/><Egg name=\"2\" found=\"1\"/>"
+               "<Egg name=\"3\" found=\"1\"/><Egg name=\"4\" found=\"1\"/><Egg name=\"5\" found=\"1\"/></QuorbleEggs>\n";
+        const std::string dir = E2EHarness::screenshotDir() + "/";
+        int saved = 0;
+        auto shoot = [&](const std::string& name) { saved += E2EHarness::saveFrame(dir + name + "_" + tag + ".png"); };
+        run.at(300, [] {
+            PlayerProgress* progress = Game::instance()->progress;
+            for (size_t i : {0u, 2u, 3u, 6u})
+                progress->trophyList[i].found = true;
+        });
+        run.at(400, [] { showTrophyPage(); });
+        run.at(700, [&] { shoot("progress_trophies"); });
+        run.at(750, [] { menuNow()->trophyItems[1]->press(); });
+        run.at(1000, [&] { shoot("progress_trophy_detail"); });
+        run.at(1050, [] {
+            for (size_t i = 0; i < 8; ++i)
+                Game::instance()->progress->trophyList[i].found = false;
+            showTrophyPage();
+        });
+        run.at(1300, [&] { shoot("progress_no_trophies"); });
+        run.at(1350, [] { menuNow()->switchMenu(MenuPage::Achievement); });
+        run.at(1600, [&] { shoot("progress_achievements"); });
+        run.at(1650, [] { menuNow()->switchMenu(MenuPage::Egg); });
+        run.at(1750, [&] { shoot("progress_eggs_start"); });
+        run.at(5500, [&] { shoot("progress_eggs_marched"); });   // three eggs have stopped, two walk on
+        run.quitAt(5600);
+        EXPECT_EQ(0, run.run()) << tag;
+        EXPECT_EQ(6, saved) << tag;
+    }
+}
