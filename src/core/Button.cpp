@@ -1,3 +1,4 @@
+#include "core/DrawScale.h"
 #include "core/Button.h"
 
 #include <cmath>
@@ -112,7 +113,10 @@ void Button::syncBody()
 
 bool Button::hitTest(double x, double y)
 {
-    if (!body || !body->contains(x / drawScale, y / drawScale)) return false;
+    // Controls live on the interface layer: the tap is measured at its scale, even
+    // in an update that follows a world drawing or runs without a frame.
+    const double scale = drawscale::interfaceScale();
+    if (!body || !body->contains(x / scale, y / scale)) return false;
     selected = true;
     Game* game = Game::existing();
     if (!game) return true;

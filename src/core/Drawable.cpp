@@ -2,11 +2,10 @@
 
 #include <cmath>
 
+#include "core/DrawScale.h"
 #include "core/SpriteBatcher.h"
 #include "core/TextureCache.h"
 #include "platform/Draw2D.h"
-
-double drawScale = 1.0;
 
 namespace {
 // Objects are culled only this far off screen, in pixels.
@@ -207,7 +206,7 @@ void Drawable::drawAt(Point16 pos, Point16 source, Size16 size)
 bool Drawable::isOnScreen(Point16 pos, Size16 size) const
 {
     const draw2d::Matrix& m = draw2d::getTransform();
-    const double s = drawScale;
+    const double s = drawscale::inForce();
     return (pos.x + size.w) * s + m.tx < kCullMargin
         && pos.x * s + m.tx > -kCullMargin
         && (pos.y + size.h) * s + m.ty < kCullMargin

@@ -9,10 +9,6 @@
 #include "core/Geometry.h"
 #include "platform/Graphics.h"
 
-// The scale of the 2D transform in force. Whoever installs a scaled transform
-// writes it; the cull test and button hit tests read it.
-extern double drawScale;
-
 class Drawable {
 public:
     // Sheet "sheet" in directory "dir": 100 frames of 32 by 32 from (0, 0), speed 2.0.
@@ -56,7 +52,7 @@ public:
     // Draws a region of the sheet unscaled at pos, with the flips, the cull test and
     // hidden applied; the image transform is none afterwards.
     void drawAt(Point16 pos, Point16 source, Size16 size);
-    // False only for objects far off screen at the current drawScale and translation.
+    // False only for objects far off screen at the scale in force (core/DrawScale.h) and translation.
     bool isOnScreen(Point16 pos, Size16 size) const;
 
     // The sheet position of the current frame (after the row wrap).

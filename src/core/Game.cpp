@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/Drawable.h"
+#include "core/DrawScale.h"
 #include "core/GameState.h"
 #include "core/PersistenceStore.h"
 #include "core/SoundManager.h"
@@ -86,7 +86,7 @@ void Game::computeScreenMetrics()
     longSide = std::max(h, w);
     shortSide = std::min(h, w);
     scale = longSide / 480.0;
-    drawScale = scale;
+    drawscale::setInterfaceScale(scale);
     inputManager.bindScreenMetrics(shortSide, longSide, scale);
 }
 
@@ -240,8 +240,7 @@ void Game::showLoadingScreen(const std::string& text)
         return;
     s3eDeviceBacklightOn();
     s3eDeviceYield(0);
-    const draw2d::Matrix saved = draw2d::getTransform();
-    draw2d::setTransform(draw2d::Matrix::scaled(scale));
+    DrawScaleScope interfaceLayer(DrawScaleScope::Interface);
     draw2d::setColour(0x67000000);
     draw2d::fillRect(0, 0, 480, static_cast<int16_t>(static_cast<int>(shortSide / scale)));
     gfx::flush();
@@ -255,7 +254,6 @@ void Game::showLoadingScreen(const std::string& text)
     gfx::swapBuffers();
     s3eDeviceBacklightOn();
     s3eDeviceYield(0);
-    draw2d::setTransform(saved);
 }
 
 void Game::showGuide()

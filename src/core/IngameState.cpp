@@ -1,6 +1,8 @@
 #include "core/IngameState.h"
 
+#include "core/DrawScale.h"
 #include "core/Game.h"
+#include "core/MenuState.h"
 #include "core/SoundManager.h"
 #include "level/TutorialBox.h"
 #include "progress/MapData.h"
@@ -21,21 +23,33 @@ void IngameState::loadLevel(const std::string& path)
 
 void IngameState::update()
 {
-    // The in-game overlay (level info, pause, level end) comes with the screens;
-    // until then the level is never behind it.
-    if (map.tutorialBox && map.tutorialBox->isActive()) {
-        map.tutorialBox->update();   // the level stands still while the hint is up
+    if (!overlay.isShown()) {
+        if (map.tutorialBox && map.tutorialBox->isActive()) {
+            map.tutorialBox->update();   // the level stands still while the hint is up
+            return;
+        }
+        map.update();
+        if (soundManager)
+            soundManager->update();
         return;
     }
-    map.update();
-    if (soundManager)
-        soundManager->update();
+    if (overlay.animateLevel) {
+        // Behind the level-end screen the goal lifts off and explosions finish;
+        // creatures, time and the head-up controls stand still.
+        map.stepEntities();
+        map.background.update();
+        map.camera.update();
+    }
+    overlay.update();   // may replace this state: nothing of it is touched afterwards
 }
 
 void IngameState::render()
 {
+    DrawScaleScope interfaceLayer(DrawScaleScope::Interface);   // the hint box and screens over the level
     map.render();
-    if (map.tutorialBox && map.tutorialBox->isActive())
+    if (overlay.isShown())
+        overlay.render();
+    else if (map.tutorialBox && map.tutorialBox->isActive())
         map.tutorialBox->draw();
 }
 
@@ -51,15 +65,24 @@ std::optional<std::string> IngameState::music() const
 std::unique_ptr<GameState> IngameState::onScreenSizeChanged()
 {
     map.buildHud();
+    if (overlay.isShown())
+        overlay.layOutAgain();
     return nullptr;
 }
 
-// Back opens the pause screen; with a screen shown it leaves to the map selection.
-// Both come with the in-game overlay.
-void IngameState::onBack() {}
+void IngameState::onBack()
+{
+    if (!overlay.isShown()) {
+        overlay.showPauseMenu();
+        return;
+    }
+    Game* game = Game::instance();
+    game->showLoadingScreen("Loading...");
+    game->eventLog.logEvent("Exit To Mappack", false);
+    MapPack* pack = game->currentPack;
+    game->changeState(std::make_unique<MenuState>());   // this state lives to the end of the turn
+    openMapSelect(pack);
+}
 
-bool IngameState::overlayShown() const { return false; }
-void IngameState::showLevelEnd() {}
-void IngameState::showPauseMenu() {}
 void IngameState::startLevel(const MapData& data, bool skipInfo) { ::startLevel(data, skipInfo); }
-void IngameState::exitToMapPacks() {}
+void IngameState::exitToMapPacks() { ::exitToMapPacks(); }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/DrawScale.h"
 #include "core/Collision.h"
 #include "core/Game.h"
 #include "core/Random.h"
@@ -119,12 +120,10 @@ void Background::update()
     }
 }
 
-void Background::draw(double scale)
+void Background::draw()
 {
-    const double savedScale = drawScale;
-    const draw2d::Matrix savedTransform = draw2d::getTransform();
-    drawScale = scale;
-    draw2d::setTransform(draw2d::Matrix::scaled(scale));
+    DrawScaleScope interfaceLayer(DrawScaleScope::Interface);
+    const double scale = drawscale::interfaceScale();
 
     const double safeScale = scale > 0.0 ? scale : 1.0;
     const double W = gameLongSide() / safeScale;
@@ -177,6 +176,4 @@ void Background::draw(double scale)
     tile(frontLayer, truncatedRemainder(truncateToInt(centre.x * -0.25), frontLayer.frameSize.w) - W,
          rise / 3.5 + (H - frontLayer.frameSize.h));
 
-    drawScale = savedScale;
-    draw2d::setTransform(savedTransform);
 }

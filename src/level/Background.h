@@ -19,7 +19,7 @@ public:
     Background& operator=(const Background&) = delete;
 
     // Draws everything with the 2D transform scaled by scale (the UI scale).
-    void draw(double scale);
+    void draw();
     // Cloud offset and cloud drift, once per step.
     void update();
     // Cloud offset only (after a level is parsed).

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Drawable.h"
+#include "core/DrawScale.h"
 #include "core/Game.h"
 #include "level/GameLinks.h"
 #include "level/Quorble.h"
@@ -20,10 +20,7 @@ Camera::Camera()
     updateVisibleSize();
 }
 
-Camera::~Camera()
-{
-    if (Game* game = Game::existing()) drawScale = game->longSide / 480.0;
-}
+Camera::~Camera() = default;
 
 double Camera::longSide() const
 {
@@ -139,7 +136,7 @@ void Camera::update()
     position.x += halfWidth * dz;
     position.y += halfHeight * dz;
     zoom += dz;
-    drawScale = zoom;
+    drawscale::setWorldZoom(zoom);
 
     const double cx = position.x + halfWidth;
     const double cy = position.y + halfHeight;

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "core/Button.h"
+#include "core/DrawScale.h"
 #include "core/DrawableImage.h"
 #include "core/Game.h"
 #include "core/SpriteBatcher.h"
@@ -363,11 +364,11 @@ void Map::updateTexts()
 
 void Map::render()
 {
-    Game* game = Game::existing();
-    const double uiScale = game ? game->scale : 1.0;
-
-    drawScale = camera.getZoom();
-    background.draw(uiScale);
+    // The background and the head-up layer on the interface layer, the level
+    // between them at the camera's zoom.
+    DrawScaleScope interfaceLayer(DrawScaleScope::Interface);
+    drawscale::setWorldZoom(camera.getZoom());
+    background.draw();
 
     const Vector2 topLeft = camera.viewTopLeft();
     const int32_t m = truncateToInt(camera.getZoom() * 4096.0);
@@ -376,20 +377,17 @@ void Map::render()
     worldTransform.m11 = m;
     worldTransform.tx = static_cast<int32_t>((-int64_t{toScreenCoordinate(topLeft.x)} * m) >> 12);
     worldTransform.ty = static_cast<int32_t>((-int64_t{toScreenCoordinate(topLeft.y)} * m) >> 12);
-    draw2d::setTransform(worldTransform);
-
-    for (auto& image : backgroundImages) image->draw();
-    flushLayer();
-    for (auto& entity : entities) entity->draw();
-    flushLayer();
-    for (auto& creature : creatures) creature->draw();
-    flushLayer();
-    for (auto& image : foregroundImages) image->draw();
-    flushLayer();
-
-    draw2d::setTransform(draw2d::Matrix::identity());
-    drawScale = (game ? game->longSide : 480) / 480.0;
-    draw2d::setTransform(draw2d::Matrix::scaled(drawScale));
+    {
+        DrawScaleScope worldLayer(DrawScaleScope::World, worldTransform);
+        for (auto& image : backgroundImages) image->draw();
+        flushLayer();
+        for (auto& entity : entities) entity->draw();
+        flushLayer();
+        for (auto& creature : creatures) creature->draw();
+        flushLayer();
+        for (auto& image : foregroundImages) image->draw();
+        flushLayer();
+    }
 
     if (!overlayShown()) {
         for (auto& image : hudImages) image->draw();
@@ -471,7 +469,7 @@ void Map::fitLevel()
     const double zoom = camera.fitZoom(clampToInt32(bw), clampToInt32(bh));
     camera.zoom = zoom;
     camera.targetZoom = zoom;
-    drawScale = zoom;
+    drawscale::setWorldZoom(zoom);
     camera.position = Vector2(static_cast<double>(bx - kHalfMarginX), static_cast<double>(by - kHalfMarginY));
     camera.target = camera.position;
     camera.updateVisibleSize();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/DrawScale.h"
 #include "core/Button.h"
 #include "core/Collision.h"
 #include "core/Drawable.h"
@@ -153,8 +154,7 @@ void Intro::advance()
 void Intro::render()
 {
     scale = game.longSide / 480.0;
-    drawScale = scale;
-    draw2d::setTransform(draw2d::Matrix::scaled(scale));
+    DrawScaleScope interfaceLayer(DrawScaleScope::Interface);
 
     for (auto it = slides.rbegin(); it != slides.rend(); ++it) {
         if (std::next(it) == slides.rend()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/DrawScale.h"
 #include "core/Game.h"
 #include "core/InputManager.h"
 #include "core/SpriteBatcher.h"
@@ -503,9 +504,7 @@ void Menu::eggMarch()
 
 void Menu::render()
 {
-    const double uiScale = *longSide / 480.0;
-    draw2d::setTransform(draw2d::Matrix::scaled(uiScale));
-    drawScale = uiScale;
+    DrawScaleScope interfaceLayer(DrawScaleScope::Interface);
     background.draw();
     if (navigable)
         for (auto& button : *navigable)

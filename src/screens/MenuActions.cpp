@@ -64,10 +64,9 @@ void startLevel(MapData map, bool skipInfo)
     game->eventLog.logEventWithParams("Start Level", false, "name", map.name, "", "", "", "");
     auto* state = game->changeState(std::make_unique<IngameState>());
     state->loadLevel(map.levelPath());
-    // The level-info screen of the new state's overlay comes with the overlay
-    // (shown unless skipInfo).
-    (void)skipInfo;
     game->resetFrameTimer();
+    if (!skipInfo)
+        state->overlay.showLevelInfo(true);
 }
 
 void quitGame()

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DrawScale.h"
 #include "core/Button.h"
 #include "core/Drawable.h"
 #include "core/Game.h"
@@ -28,18 +29,18 @@ std::unique_ptr<Button> stillButton(Button::Callback action, int x, int y)
 
 class ButtonTest : public ::testing::Test {
 protected:
-    ButtonTest() { drawScale = 1.0; }
+    ButtonTest() { drawscale::setInterfaceScale(1.0); }
     ~ButtonTest() override
     {
         clearTextureCache();
-        drawScale = 1.0;
+        drawscale::setInterfaceScale(1.0);
     }
     TempGameRoots roots;
 };
 
-TEST_F(ButtonTest, HitTestDividesTheTapByDrawScaleAndCountsEdges)
+TEST_F(ButtonTest, HitTestDividesTheTapByTheInterfaceScaleAndCountsEdges)
 {
-    drawScale = 2.0;
+    drawscale::setInterfaceScale(2.0);
     auto button = stillButton(nullptr, 100, 50);
     struct Case { double x, y; bool hit; const char* what; };
     const Case cases[] = {
@@ -216,7 +217,7 @@ TEST_F(ButtonInGameTest, HitsCountInTheProgressAndClickUnlessSilent)
     env.roots.writeData("sfx/button.ogg", readTestData("sound/tone.ogg"));
     env.addProgress();
     env.addSoundManager();
-    drawScale = 1.0;
+    drawscale::setInterfaceScale(1.0);
     Button loud("none", "menu", 1, 0, 0, 64, 64, 0.0, nullptr, 0, 0, false);
     Button silent("none", "menu", 1, 0, 0, 64, 64, 0.0, nullptr, 0, 0, true);
     const bool audio = s3eSoundGetFreeChannel() != -1;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/DrawScale.h"
 #include "core/Drawable.h"
 #include "core/DrawableImage.h"
 #include "core/DrawableText.h"
@@ -305,10 +306,9 @@ TEST_F(DrawableDrawTest, FarOffScreenObjectsAreCulledAtTheDrawScale)
         {-3900, 1.0, -100, false},
     };
     for (const Case& c : cases) {
-        drawScale = c.scale;
         draw2d::Matrix m;
         m.tx = c.tx;
-        draw2d::setTransform(m);
+        DrawScaleScope layer(c.scale, m);
         Drawable d("sheet", "world", 1, 0, 0, 20, 20, 0.0, c.x, 0);
         EXPECT_EQ(d.isOnScreen({static_cast<int16_t>(c.x), 0}, {20, 20}), c.drawn) << c.x << " at " << c.scale;
         d.draw();
@@ -316,8 +316,7 @@ TEST_F(DrawableDrawTest, FarOffScreenObjectsAreCulledAtTheDrawScale)
         flushSprites();
     }
     // Vertically the same rule.
-    drawScale = 1.0;
-    draw2d::setTransform(draw2d::Matrix::identity());
+    DrawScaleScope layer(1.0, draw2d::Matrix::identity());
     Drawable low("sheet", "world", 1, 0, 0, 20, 20, 0.0, 0, 3990);
     low.draw();
     EXPECT_EQ(queuedSpriteCount(), 0);
@@ -398,7 +397,7 @@ TEST_F(DrawableDrawTest, TextAlwaysFlushesAndKeepsTheTransform)
         EXPECT_EQ(draw2d::getTransform().tx, 3);
     }
 
-    // The text's own scale takes the place of drawScale in its cull test.
+    // The text's own scale takes the place of scale in force in its cull test.
     draw2d::setTransform(draw2d::Matrix::identity());
     EXPECT_TRUE(DrawableText(1498, 0, "x", 2.0).isOnScreen());    // (1498 + 1) * 2 = 2998
     EXPECT_FALSE(DrawableText(1499, 0, "x", 2.0).isOnScreen());   // 3000 is not below 3000

@@ -13,6 +13,7 @@
 #include "core/IngameState.h"
 #include "core/IntroState.h"
 #include "core/MenuState.h"
+#include "core/Random.h"
 #include "core/Button.h"
 #include "level/Map.h"
 #include "platform/Platform.h"
@@ -300,4 +301,26 @@ TEST(MainLoop, ResizeInALevelLaysOutItsHeadUpControlsAgainAndKeepsTheLevel)
     EXPECT_EQ(before, after) << "the level goes on";
     ASSERT_FALSE(layoutBefore.empty());
     EXPECT_NE(layoutBefore, layoutAfter) << "laid out for the taller screen";
+}
+
+// A run does not depend on what earlier runs in the same process drew from the
+// random generators: each starts from the state a fresh game starts from.
+TEST(Startup, EveryRunStartsFromTheRandomStateOfAFreshGame)
+{
+    auto firstDraws = [] {
+        E2EHarness run;
+        std::vector<int32_t> draws;
+        run.at(0, [&draws] {
+            draws = {crtRand(), kitRand()};
+        });
+        run.quitAt(100);
+        EXPECT_EQ(0, run.run());
+        return draws;
+    };
+    const std::vector<int32_t> fresh = firstDraws();
+    for (int i = 0; i < 1000; ++i) {   // as earlier levels, menus and runs would
+        crtRand();
+        kitRand();
+    }
+    EXPECT_EQ(firstDraws(), fresh);
 }

@@ -23,8 +23,7 @@ struct LevelRig {
         game = Game::instance();
         progress = std::make_unique<PlayerProgress>();
         game->progress = progress.get();
-        state = new IngameState();
-        game->changeState(state);
+        state = game->changeState(std::make_unique<IngameState>());
     }
     std::unique_ptr<PersistenceStore> store;
     std::unique_ptr<InputCore> inputCore;

@@ -1,6 +1,6 @@
 // The real game on the virtual clock: level play feeding the player's statistics,
-// a passed run recorded on the pack's own map entry, and the splash steps of the
-// built-in packs.
+// a passed run recorded by the level-end screen on the pack's own map entry, and
+// the way out of that screen.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,12 +10,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Game.h"
 #include "core/IngameState.h"
 #include "level/Map.h"
 #include "progress/PlayerProgress.h"
 #include "support/E2EHarness.h"
+#include "support/platform_env.h"
 
 namespace fs = std::filesystem;
 
@@ -70,13 +73,32 @@ TEST(ProgressEndToEnd, FirstLevelRaisesCountersAndItsPassIsRecordedOnce)
     // The first level's script: hold right until the crowd is home.
     harness.keyDown(kLevelStartMs + 5 * kStepMs, SDL_SCANCODE_RIGHT);
     harness.keyUp(kLevelStartMs + 400 * kStepMs, SDL_SCANCODE_RIGHT);
+    // Once the level has ended, the level-end screen is left as a player does:
+    // "right" let go, twice left from "next" to "exit", then Enter.
+    uint64_t endedAt = 0, leftAt = 0;
+    int keysSent = 0;
+    const std::vector<std::pair<uint64_t, std::pair<int, bool>>> leave{
+        {0, {SDL_SCANCODE_RIGHT, false}},   {100, {SDL_SCANCODE_LEFT, true}},   {166, {SDL_SCANCODE_LEFT, false}},
+        {300, {SDL_SCANCODE_LEFT, true}},   {366, {SDL_SCANCODE_LEFT, false}},
+        {500, {SDL_SCANCODE_RETURN, true}}, {566, {SDL_SCANCODE_RETURN, false}}};
     harness.everyYield([&](uint64_t t) {
         Game* game = Game::existing();
         if (!game || !game->progress || t < kLevelStartMs || done)
             return;
         PlayerProgress& p = *game->progress;
         if (ended) {
-            // The map is gone now: its play time has been added.
+            while (keysSent < static_cast<int>(leave.size()) && t >= endedAt + leave[keysSent].first) {
+                testsupport::pushKey(leave[keysSent].second.first, leave[keysSent].second.second);
+                ++keysSent;
+            }
+            if (game->currentMap())
+                return;
+            // A replaced state is deleted at the end of its loop turn: once a
+            // further step has run, the map is gone and its play time added.
+            if (leftAt == 0)
+                leftAt = game->lastStepMs;
+            if (game->lastStepMs <= leftAt)
+                return;
             after = {p.levels_started, p.quorbles_saved, p.time_played};
             p.save();
             done = true;
@@ -87,30 +109,14 @@ TEST(ProgressEndToEnd, FirstLevelRaisesCountersAndItsPassIsRecordedOnce)
         if (!map || !map->creatures.empty() || map->levelEndPending)
             return;
         ended = true;
+        endedAt = t;
         atEnd = {p.levels_started, p.quorbles_saved, p.time_played};
         score = map->score;
         timeMs = map->timeMs;
         MapData* data = game->currentMapData();
         ASSERT_NE(data, nullptr);
         pointsNeeded = data->points_needed;
-        // What the level end records for a passed level.
-        if (score >= pointsNeeded) {
-            p.points_collected += score;
-            if (score > p.highest_score)
-                p.highest_score = score;
-            place = data->addHighScore(score, timeMs);
-            if (!data->completed) {
-                data->completed = true;
-                ++game->currentPack->finishedMaps;
-                game->currentPack->unlockNextMap();
-            }
-        }
-        data->saveProgress();
-        p.save();
-        p.achievementList.save();
-        game->currentPack->saveProgress();
-        // Leave the level: the map is destroyed with its state.
-        game->changeState(std::make_unique<IngameState>());
+        place = data->highScores.front().points == score && data->highScores.front().time == timeMs ? 1 : 0;
     });
     harness.quitAt(kLevelStartMs + 500 * kStepMs);
     harness.run();

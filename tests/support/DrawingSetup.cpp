@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/DrawScale.h"
 #include "core/Drawable.h"
 #include "core/SpriteBatcher.h"
 #include "core/TextureCache.h"
@@ -23,7 +24,8 @@ DrawingSetup::DrawingSetup()
     draw2d::setColour(0xFFFFFFFF);
     assetSetFolder = "1024/";
     assetScale = 1;
-    drawScale = 1.0;
+    drawscale::setInterfaceScale(1.0);
+    drawscale::setWorldZoom(1.0);
     clearTextureCache();   // sheets an earlier test left behind (or failed to load) are not reused
 }
 
@@ -35,7 +37,8 @@ DrawingSetup::~DrawingSetup()
     draw2d::setImageTransform(0);
     assetSetFolder = "1024/";
     assetScale = 1;
-    drawScale = 1.0;
+    drawscale::setInterfaceScale(1.0);
+    drawscale::setWorldZoom(1.0);
 }
 
 void DrawingSetup::writeSheet(const std::string& gamePath, int width, int height,

@@ -13,6 +13,7 @@
 #include "core/Game.h"
 #include "core/GameMain.h"
 #include "core/IngameState.h"
+#include "core/Random.h"
 #include "platform/Platform.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
@@ -138,6 +139,9 @@ int E2EHarness::run(int maxMs)
             << "<Persistence pixel4096=\"2147483647\" pixel2048=\"2147483647\" />\n";
     }
     platform::init(options);
+    // Both random generators start where a fresh game starts them, whatever
+    // earlier runs in this process drew.
+    seedRandomForTests();
     startMs_ = s3eTimerGetMs();
     frames_ = 0;
 

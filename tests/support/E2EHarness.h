@@ -55,7 +55,8 @@ public:
     // does: the pack and map become the game's current ones, then the level loads.
     void startPackLevel(uint64_t ms, int packIndex, int mapIndex);
 
-    // Runs gameMain to its end; returns its exit code. The standard error
+    // Runs gameMain to its end, from the random state a fresh game starts with;
+    // returns its exit code. The standard error
     // output of the run is kept in trace().
     int run(int maxMs = 600000);
 

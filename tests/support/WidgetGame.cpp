@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "core/DrawScale.h"
 #include "core/Drawable.h"
 #include "core/Game.h"
 #include "core/PersistenceStore.h"
@@ -52,7 +53,8 @@ WidgetGame::~WidgetGame()
     progress.reset();
     gInputCore = nullptr;
     gPersistenceStore = nullptr;
-    drawScale = 1.0;
+    drawscale::setInterfaceScale(1.0);
+    drawscale::setWorldZoom(1.0);
 }
 
 void WidgetGame::addProgress()
@@ -83,7 +85,8 @@ void WidgetGame::startGraphics()
     draw2d::setColour(0xFFFFFFFF);
     assetSetFolder = "1024/";
     assetScale = 1;
-    drawScale = 1.0;
+    drawscale::setInterfaceScale(1.0);
+    drawscale::setWorldZoom(1.0);
     const char* data = std::getenv("QUORBLE_DATA_DIR");
     const std::filesystem::path source = std::filesystem::path(data ? data : "data") / "fonts/tovel_game.ttf";
     const std::filesystem::path target = std::filesystem::path(roots.dataRoot) / "fonts/game.ttf";

@@ -41,7 +41,7 @@ public:
     // input manager updates.
     void tick();
     // Opens the window and the graphics, 2D and font layers: identity transform,
-    // drawScale 1, the "1024/" set, and the game font of the build's data root at
+    // interface scale 1, the "1024/" set, and the game font of the build's data root at
     // 24 points. Pixels can then be read back (support/DrawingSetup.h).
     void startGraphics();
     // Clears the frame to one colour (0xAABBGGRR).

@@ -1,0 +1,44 @@
+#pragma once
+// The two scales drawing works with. The world zoom is the camera's: a level's
+// objects are drawn at it. The interface scale is the screen's long side / 480:
+// the parallax background, head-up controls, overlays, menus and boxes are laid
+// out on a 480-unit screen and drawn at it.
+//
+// While something draws, one scale is in force (drawables test against it
+// whether they are on screen); a DrawScaleScope chooses it together with the 2D
+// transform and gives both back when it ends. Taps on controls are always
+// measured at the interface scale, whatever was drawn or stepped last: an update
+// that runs without a frame (catching up) hits the control under the finger.
+#include "platform/Draw2D.h"
+
+namespace drawscale {
+double worldZoom();
+// The camera writes its zoom here as it moves.
+void setWorldZoom(double zoom);
+double interfaceScale();
+// The game writes long side / 480 here whenever the screen size is known.
+void setInterfaceScale(double scale);
+// The scale of the innermost DrawScaleScope, or the interface scale outside any.
+double inForce();
+} // namespace drawscale
+
+class DrawScaleScope {
+public:
+    enum Layer { World, Interface };
+
+    // The interface layer: its scale in force and the transform scaled by it.
+    // The world layer: the world zoom in force and the transform scaled by it;
+    // a level hands its own transform with the view's translation instead.
+    explicit DrawScaleScope(Layer layer);
+    DrawScaleScope(Layer layer, const draw2d::Matrix& transform);
+    // Any scale with its transform (tests, pixel-exact drawing).
+    DrawScaleScope(double scale, const draw2d::Matrix& transform);
+    ~DrawScaleScope();
+    DrawScaleScope(const DrawScaleScope&) = delete;
+    DrawScaleScope& operator=(const DrawScaleScope&) = delete;
+
+private:
+    bool hadScope_;
+    double savedScale_;
+    draw2d::Matrix savedTransform_;
+};

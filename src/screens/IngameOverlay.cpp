@@ -1,0 +1,417 @@
+#include "screens/IngameOverlay.h"
+
+#include <string>
+
+#include "core/Button.h"
+#include "core/Drawable.h"
+#include "core/DrawableText.h"
+#include "core/Game.h"
+#include "core/GameState.h"
+#include "core/IngameState.h"
+#include "core/MenuState.h"
+#include "core/PersistenceStore.h"
+#include "core/SoundManager.h"
+#include "core/SpriteBatcher.h"
+#include "level/Map.h"
+#include "platform/Draw2D.h"
+#include "platform/Graphics.h"
+#include "platform/s3eDevice.h"
+#include "platform/s3eTimer.h"
+#include "progress/Achievements.h"
+#include "progress/MapData.h"
+#include "progress/MapPacks.h"
+#include "progress/PlayerProgress.h"
+#include "progress/Trophies.h"
+#include "screens/LevelEndText.h"
+#include "screens/MenuActions.h"
+
+namespace {
+
+constexpr int kButtonSize = 64;
+constexpr int kButtonY = 60;         // below the centre line
+constexpr int kPlayX = 290;          // also "next"
+constexpr int kGuideX = 200;         // also "replay"
+constexpr int kExitX = 120;
+
+// Windows, OS X and Linux count as desktop systems.
+bool isDesktopOs(int32_t osId)
+{
+    return osId == 3 || osId == 13 || osId == 5;
+}
+
+// The overlay of the current in-game state, or null.
+IngameOverlay* currentOverlay()
+{
+    Game* game = Game::existing();
+    auto* state = game ? dynamic_cast<IngameState*>(game->state.get()) : nullptr;
+    return state ? &state->overlay : nullptr;
+}
+
+std::unique_ptr<DrawableText> centredText(std::unique_ptr<DrawableText> text)
+{
+    text->setBoxSize(Size16{480, 10});
+    text->alignment = 1;
+    return text;
+}
+
+std::unique_ptr<DrawableText> centredText(const std::string& line, int y, double scale)
+{
+    return centredText(std::make_unique<DrawableText>(0.0, y, line, scale));
+}
+
+// The sheet of the difficulty star at index (0, 2, ... 8): full, half or empty.
+const char* starSheet(uint32_t difficulty, uint32_t index)
+{
+    if (difficulty > index + 1)
+        return "star_full";
+    if (difficulty == index + 1)
+        return "star_half";
+    return "star_full_white";
+}
+
+} // namespace
+
+IngameOverlay::IngameOverlay()
+{
+    if (gPersistenceStore) {
+        gPersistenceStore->loadSection("menu");
+        enableGuide = gPersistenceStore->getBoolOr("menu", "enable_guide", true);
+        gPersistenceStore->unloadSection("menu");
+    }
+    desktop = isDesktopOs(s3eDeviceGetInt(S3E_DEVICE_OS));
+}
+
+IngameOverlay::~IngameOverlay()
+{
+    shown = false;
+    clear();
+}
+
+void IngameOverlay::clear()
+{
+    images.clear();
+    buttons.clear();
+    texts.clear();
+    stars.clear();
+}
+
+int IngameOverlay::centreLine()
+{
+    const Game* game = Game::existing();
+    if (!game || !(game->scale > 0.0))
+        return 160;
+    const int32_t half = game->shortSide / 2;
+    return static_cast<int>(half / game->scale);
+}
+
+bool IngameOverlay::buttonsActive(uint64_t now) const
+{
+    return desktop || !revealInTurn_ || shownAt + kButtonDelayMs < now;
+}
+
+bool IngameOverlay::textShown(size_t i, uint64_t now) const
+{
+    // The other screens never wait: the clock may start with the program, so
+    // a time gate there would hide them just after start-up.
+    return !revealInTurn_ || shownAt + kTextStepMs * (i + 1) < now;
+}
+
+void IngameOverlay::addBackdrop(int c)
+{
+    images.push_back(std::make_unique<Drawable>("menu", "overlay", 1, 0, 0, 315, 202, 0.0, 80, c - 101));
+}
+
+Button& IngameOverlay::addButton(const char* sheet, void (*action)(), int x, int y)
+{
+    buttons.push_back(std::make_unique<Button>(sheet, "menu", 1, 0, 0, kButtonSize, kButtonSize, 0.0,
+                                               Button::Callback(action), false));
+    buttons.back()->setPosition(x, y);
+    return *buttons.back();
+}
+
+void IngameOverlay::focusOn(size_t index)
+{
+    if (buttons.empty())
+        return;
+    if (focus < buttons.size())
+        buttons[focus]->setSelected(false);
+    focus = index % buttons.size();
+    buttons[focus]->setSelected(true);
+}
+
+void IngameOverlay::showLevelInfo(bool withGuide)
+{
+    Game* game = Game::existing();
+    const MapData* data = game ? game->currentMapData() : nullptr;
+    const MapData fallback;
+    const MapData& map = data ? *data : fallback;
+    const int c = centreLine();
+
+    kind = overlaykind::LevelInfo;
+    revealInTurn_ = false;
+    clear();
+    addBackdrop(c);
+    addButton("play", &resumeLevel, kPlayX, c + kButtonY);
+    if (withGuide && enableGuide)
+        addButton("info", [] { if (Game* g = Game::existing()) g->showGuide(); }, kGuideX, c + kButtonY);
+
+    const auto difficulty = static_cast<uint32_t>(map.difficulty);
+    for (uint32_t i = 0; i < 10; i += 2) {
+        stars.push_back(std::make_unique<Drawable>(starSheet(difficulty, i), "menu", 1, 0, 0, 16, 16, 1.0));
+        stars.back()->position = Vector2(192 + 8.0 * i, c - 40);
+    }
+
+    texts.push_back(centredText(map.name, c - 120, 1.5));
+    texts.push_back(centredText("difficulty", c - 80, 1.0));
+    texts.push_back(centredText("Points needed", c - 15, 1.0));
+    texts.push_back(centredText(std::make_unique<DrawableText>(0.0, c + 15, map.points_needed, 2.0, true)));
+
+    shown = true;
+    focus = 0;
+    focusOn(0);
+    if (game)
+        game->resetFrameTimer();
+}
+
+void IngameOverlay::showPauseMenu()
+{
+    const int c = centreLine();
+    showLevelInfo(false);
+    kind = overlaykind::Pause;
+    addButton("exit", &exitToMapPacks, kExitX, c + kButtonY);
+    addButton("replay", &Map::restartLevel, kGuideX, c + kButtonY);
+    shown = true;
+    focus = 0;
+    focusOn(0);
+}
+
+void IngameOverlay::showLevelEnd()
+{
+    Game* game = Game::existing();
+    if (game && game->arcade)
+        arcadeFollowUp = true;
+    kind = overlaykind::LevelEnd;
+    revealInTurn_ = true;
+    clear();
+    if (game) {
+        // Whatever direction or confirm input is held now is latched, so that it
+        // does not act on the new screen's first ticks.
+        game->inputManager.directionHeld();
+        game->inputManager.confirmHeld();
+    }
+    if (!levelEndRecorded_) {
+        shownAt = s3eTimerGetMs();
+        recordLevelEnd();
+        levelEndRecorded_ = true;
+    }
+    buildLevelEnd();
+    if (game)
+        game->resetFrameTimer();
+}
+
+void IngameOverlay::recordLevelEnd()
+{
+    Game* game = Game::existing();
+    Map* map = game ? game->currentMap() : nullptr;
+    MapData* data = game ? game->currentMapData() : nullptr;
+    rank_ = -1;
+    if (!map || !data)
+        return;
+    PlayerProgress* progress = game->progress;
+
+    const bool passed = map->score >= data->points_needed;
+    if (passed) {
+        game->eventLog.logEventWithParams("Level Completed", false, "name", data->name, "points",
+                                          std::to_string(map->score));
+        if (Trophy* trophy = map->foundTrophy) {
+            game->eventLog.logEventWithParams("Trophy Found", false, "name", trophy->name);
+            trophy->found = true;
+            map->score += 100;
+            if (progress) {
+                progress->trophyList.save();
+                progress->eggList.save();
+            }
+        }
+        checkAchievements(3);
+        if (progress) {
+            progress->points_collected += map->score;
+            if (map->score > progress->highest_score)
+                progress->highest_score = map->score;
+        }
+        rank_ = data->addHighScore(map->score, map->timeMs);
+    }
+
+    if (!passed && !data->completed) {
+        game->eventLog.logEventWithParams("Level Failed", false, "name", data->name);
+        if (game->soundManager)
+            game->soundManager->playSound(kSoundLevelLost);
+    } else {
+        if (game->soundManager)
+            game->soundManager->playSound(passed ? kSoundLevelComplete : kSoundLevelLost);
+        if (!data->completed) {
+            data->completed = true;
+            if (game->currentPack) {
+                game->currentPack->finishedMaps += 1;
+                game->currentPack->unlockNextMap();
+            }
+        }
+    }
+
+    data->saveProgress();
+    if (progress) {
+        progress->save();
+        progress->achievementList.save();
+    }
+    // The pack's count of finished maps is kept at once too, so that a game closed
+    // on this screen does not lose the completion.
+    if (game->currentPack)
+        game->currentPack->saveProgress();
+}
+
+void IngameOverlay::buildLevelEnd()
+{
+    Game* game = Game::existing();
+    const Map* map = game ? game->currentMap() : nullptr;
+    const MapData* data = game ? game->currentMapData() : nullptr;
+    const MapData fallback;
+    const MapData& entry = data ? *data : fallback;
+    const int32_t score = map ? map->score : 0;
+    const int c = centreLine();
+
+    for (int32_t i = 0; i < 3; ++i) {
+        const HighScore run = static_cast<size_t>(i) < entry.highScores.size()
+            ? entry.highScores[static_cast<size_t>(i)] : HighScore();
+        const bool failLine = rank_ == -1 && i == 2;
+        const std::string line = failLine ? levelend::failLine(score, entry.points_needed)
+                                          : levelend::runLine(i + 1, run, entry.scoreRatio(run));
+        texts.push_back(centredText(line, c - 50 + 40 * i, 0.65));
+        if (i + 1 == rank_ || failLine)
+            texts.back()->setColour(kHighlight);
+    }
+    addBackdrop(c);
+    texts.insert(texts.begin(), centredText("Highscore", c - 131, 2.0));
+    animateLevel = true;
+
+    if (entry.completed)
+        addButton("next", &Map::nextLevel, kPlayX, c + kButtonY);
+    addButton("exit", &exitToMapPacks, kExitX, c + kButtonY);
+    addButton("replay", &Map::restartLevel, kGuideX, c + kButtonY);
+    shown = true;
+    focus = 0;
+    focusOn(entry.completed ? 0 : buttons.size() - 1);
+}
+
+void IngameOverlay::layOutAgain()
+{
+    const OverlayKind shownKind = kind;
+    clear();
+    if (shownKind == overlaykind::LevelEnd)
+        showLevelEnd();
+    else if (shownKind == overlaykind::Pause)
+        showPauseMenu();
+    else
+        showLevelInfo(true);
+}
+
+void IngameOverlay::hide()
+{
+    clear();
+    shown = false;
+}
+
+void IngameOverlay::render()
+{
+    Game* game = Game::existing();
+    if (!game)
+        return;
+    if (game->arcade && kind == overlaykind::LevelEnd)
+        return;   // the arcade follow-up takes over at once
+
+    drawScale = game->longSide / 480.0;
+    draw2d::setTransform(draw2d::Matrix::scaled(drawScale));
+    for (auto& image : images)
+        image->draw();
+    gfx::flush();
+    flushSprites();
+
+    const uint64_t now = s3eTimerGetMs();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (textShown(i, now))
+            texts[i]->draw();
+        flushSprites();
+    }
+    for (auto& star : stars)
+        star->draw();
+    if (buttonsActive(now)) {
+        for (auto& button : buttons)
+            button->draw();
+    }
+}
+
+void IngameOverlay::update()
+{
+    Game* game = Game::existing();
+    if (!game)
+        return;
+    InputManager& input = game->inputManager;
+    drawScale = game->scale;
+
+    const Vector2 tap = input.tap();
+    if (tap.x != 0.0 || tap.y != 0.0) {
+        const bool active = buttonsActive(s3eTimerGetMs());
+        for (auto& button : buttons) {
+            if (button->hitTest(tap.x, tap.y) && active) {
+                button->press();   // may end this state: touch nothing afterwards
+                return;
+            }
+        }
+    }
+
+    for (auto& text : texts)
+        text->countUpStep();
+
+    if (!input.confirmHeld() && input.confirmPressed() && !buttons.empty()) {
+        input.jumpLatch = true;   // the press must not also make the crowd jump
+        buttons[focus < buttons.size() ? focus : 0]->press();
+        return;                   // the press may have ended this state
+    }
+
+    const double axis = input.horizontalAxis();
+    if (!input.directionHeld() && axis != 0.0 && !buttons.empty()) {
+        if (axis > 0.9)
+            focusOn(focus + 1);
+        else if (axis < -0.9)
+            focusOn(focus + buttons.size() - 1);
+    }
+
+    if (arcadeFollowUp && game->arcade) {
+        // The give-up screen and its score entry come with the arcade screens.
+        const Map* map = game->currentMap();
+        const MapData* data = game->currentMapData();
+        if (map && data && map->score < data->points_needed) {
+            game->changeState(std::make_unique<MenuState>());
+            return;
+        }
+        arcadeFollowUp = false;
+        Map::nextLevel();
+    }
+}
+
+void resumeLevel()
+{
+    if (IngameOverlay* overlay = currentOverlay())
+        overlay->hide();
+}
+
+void exitToMapPacks()
+{
+    Game* game = Game::existing();
+    if (!game)
+        return;
+    game->showLoadingScreen("Loading...");
+    game->eventLog.logEvent("Exit To Mappack", false);
+    if (game->currentPack)
+        game->currentPack->saveProgress();
+    game->changeState(std::make_unique<MenuState>());   // the level lives to the end of the turn
+    showMapPackPage();
+}

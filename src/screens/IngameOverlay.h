@@ -1,0 +1,103 @@
+#pragma once
+// The modal screens over a running level: the level information shown when a
+// level starts, the pause screen and the level-end screen, which also records the
+// run. One overlay lives in every in-game state; while it is shown the state
+// draws it over the level and updates it instead of the level.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Button;
+class Drawable;
+class DrawableText;
+
+// Which screen the overlay holds. A plain integer kind, so that further screens
+// (the arcade's) can join; a size change rebuilds unknown kinds as level info.
+using OverlayKind = int32_t;
+namespace overlaykind {
+constexpr OverlayKind LevelInfo = 0;
+constexpr OverlayKind Pause = 1;
+constexpr OverlayKind LevelEnd = 2;
+} // namespace overlaykind
+
+class IngameOverlay {
+public:
+    // Texts of the level-end screen appear one after another this far apart.
+    static constexpr uint64_t kTextStepMs = 500;
+    // Away from the desktop the level-end buttons wait this long after the screen opens.
+    static constexpr uint64_t kButtonDelayMs = 2000;
+    // Opaque magenta: the run just entered, or the failed run.
+    static constexpr uint32_t kHighlight = 0xFFC800FF;
+    static constexpr int kSoundLevelComplete = 48;
+    static constexpr int kSoundLevelLost = 49;
+
+    // Hidden; reads whether the guide button is offered (section "menu").
+    IngameOverlay();
+    ~IngameOverlay();
+    IngameOverlay(const IngameOverlay&) = delete;
+    IngameOverlay& operator=(const IngameOverlay&) = delete;
+
+    // Deletes every image, star, button and text; changes nothing else.
+    void clear();
+    bool isShown() const { return shown; }
+    // Level name, difficulty stars and points needed, with "play" and, when asked
+    // for and enabled, the guide button.
+    void showLevelInfo(bool withGuide);
+    // The level information with "play", "exit" and "replay".
+    void showPauseMenu();
+    // Decides pass or fail, records the run (trophy, statistics, top ten,
+    // completion, unlocking, files) and shows the heading, the three best runs and
+    // the buttons to go on. Records only the first time for a level.
+    void showLevelEnd();
+    // Builds the shown screen again for a new screen size; the level end keeps its
+    // recorded result and records nothing.
+    void layOutAgain();
+    // Hides the overlay; the level goes on.
+    void hide();
+
+    // Once per update tick while shown: taps, count-up, confirm, focus moves.
+    void update();
+    // Once per frame while shown, after the level.
+    void render();
+
+    // The vertical middle of the screen in 480-wide units.
+    static int centreLine();
+    // Whether the buttons are drawn and pressable at now: on the level-end screen
+    // away from the desktop only kButtonDelayMs after it opened; otherwise always.
+    bool buttonsActive(uint64_t now) const;
+    // Whether text i is drawn at now: on the level-end screen one after another,
+    // kTextStepMs apart; on the other screens at once.
+    bool textShown(size_t i, uint64_t now) const;
+
+    bool animateLevel = false;
+    bool enableGuide = true;
+    size_t focus = 0;
+    std::vector<std::unique_ptr<Drawable>> images;
+    std::vector<std::unique_ptr<Drawable>> stars;
+    std::vector<std::unique_ptr<Button>> buttons;
+    std::vector<std::unique_ptr<DrawableText>> texts;
+    OverlayKind kind = overlaykind::LevelInfo;
+    bool shown = false;
+    uint64_t shownAt = 0;
+    bool arcadeFollowUp = false;
+    // Desktop systems show the level-end buttons at once.
+    bool desktop = true;
+
+private:
+    // Records the run once: trophy, statistics, top ten, completion, sounds, saves.
+    void recordLevelEnd();
+    void buildLevelEnd();
+    void addBackdrop(int c);
+    Button& addButton(const char* sheet, void (*action)(), int x, int y);
+    void focusOn(size_t index);
+
+    bool levelEndRecorded_ = false;
+    bool revealInTurn_ = false;   // the level-end screen shows its parts one after another
+    int32_t rank_ = -1;   // place of the recorded run, 0 outside the top ten, -1 failed
+};
+
+// The "play" button: hides the overlay of the current in-game state.
+void resumeLevel();
+// The "exit" buttons: saves the pack's progress and goes back to the map packs.
+void exitToMapPacks();
