@@ -99,6 +99,7 @@ TEST(MapDownload, TypedAddressBringsAPackWhoseFirstMapIsPlayed)
     enum Phase { Downloading, PageShown, MapsShown, Playing, Ended } phase = Downloading;
     uint64_t since = 0, levelStart = 0;
     bool rightDown = false;
+    bool confirmDown = false;
     bool pictureShown = false;
     int32_t score = -1, needed = -1, saved = -1;
     std::string packName;
@@ -149,8 +150,18 @@ TEST(MapDownload, TypedAddressBringsAPackWhoseFirstMapIsPlayed)
                     game->quit();   // the level never started
                 return;
             }
-            if (levelStart == 0)
+            if (levelStart == 0) {
+                // The level information comes first: Return on its "play".
+                if (map->overlayShown()) {
+                    if (!confirmDown)
+                        testsupport::pushKey(SDL_SCANCODE_RETURN, true);
+                    confirmDown = true;
+                    return;
+                }
+                if (confirmDown)
+                    testsupport::pushKey(SDL_SCANCODE_RETURN, false);
                 levelStart = t;
+            }
             const uint64_t tick = (t - levelStart) / 33;
             if (!rightDown && tick >= 5) {
                 testsupport::pushKey(SDL_SCANCODE_RIGHT, true);
