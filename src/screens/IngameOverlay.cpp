@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/DrawScale.h"
 #include "core/Button.h"
 #include "core/Drawable.h"
 #include "core/DrawableText.h"
@@ -327,8 +328,7 @@ void IngameOverlay::render()
     if (game->arcade && kind == overlaykind::LevelEnd)
         return;   // the arcade follow-up takes over at once
 
-    drawScale = game->longSide / 480.0;
-    draw2d::setTransform(draw2d::Matrix::scaled(drawScale));
+    DrawScaleScope interfaceLayer(DrawScaleScope::Interface);
     for (auto& image : images)
         image->draw();
     gfx::flush();
@@ -353,8 +353,7 @@ void IngameOverlay::update()
     Game* game = Game::existing();
     if (!game)
         return;
-    InputManager& input = game->inputManager;
-    drawScale = game->scale;
+    InputManager& input = game->inputManager;   // taps are measured at the interface scale
 
     const Vector2 tap = input.tap();
     if (tap.x != 0.0 || tap.y != 0.0) {
