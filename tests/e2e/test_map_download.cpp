@@ -100,6 +100,7 @@ TEST(MapDownload, TypedAddressBringsAPackWhoseFirstMapIsPlayed)
     uint64_t since = 0, levelStart = 0;
     bool rightDown = false;
     bool confirmDown = false;
+    uint64_t nextTap = 0;
     bool pictureShown = false;
     int32_t score = -1, needed = -1, saved = -1;
     std::string packName;
@@ -153,9 +154,12 @@ TEST(MapDownload, TypedAddressBringsAPackWhoseFirstMapIsPlayed)
             if (levelStart == 0) {
                 // The level information comes first: Return on its "play".
                 if (map->overlayShown()) {
-                    if (!confirmDown)
-                        testsupport::pushKey(SDL_SCANCODE_RETURN, true);
-                    confirmDown = true;
+                    // Taps, a few steps apart, until the screen gives way.
+                    if (t >= nextTap) {
+                        testsupport::pushKey(SDL_SCANCODE_RETURN, !confirmDown);
+                        confirmDown = !confirmDown;
+                        nextTap = t + 200;
+                    }
                     return;
                 }
                 if (confirmDown)
@@ -194,7 +198,8 @@ TEST(MapDownload, TypedAddressBringsAPackWhoseFirstMapIsPlayed)
     EXPECT_TRUE(pictureShown) << "the pack's own picture on its button";
     for (const char* file : {"map01.xml", "map02.xml", "map03.xml", "mappack.png", "mappack.xml"})
         EXPECT_TRUE(std::filesystem::exists(run.userRoot() + "/xml/maps/downloads/Hill_Country/" + file)) << file;
-    ASSERT_EQ(phase, Ended) << "the downloaded pack's first map was not played to its end";
+    ASSERT_EQ(phase, Ended) << "the downloaded pack's first map was not played to its end (level start "
+                            << levelStart << ")";
     EXPECT_GT(needed, 0);
     EXPECT_GE(score, needed);
     EXPECT_GT(saved, 0);
