@@ -5,6 +5,7 @@
 
 #include "core/DrawScale.h"
 #include "core/GameState.h"
+#include "core/LinkSettings.h"
 #include "core/PersistenceStore.h"
 #include "core/SoundManager.h"
 #include "core/SpriteBatcher.h"
@@ -25,8 +26,6 @@
 
 namespace {
 Game* gGame = nullptr;
-// The guide page opened in the browser when no web view exists.
-const char* const kGuideAddress = "https://quorble.example.org/guide";
 }
 
 Game* Game::instance()
@@ -154,10 +153,9 @@ void Game::run()
             s3eDeviceYield(0);
             betweenTurns_ = false;
         } else {
-            int32_t wait = static_cast<int32_t>(static_cast<uint32_t>(lastStepMs - s3eTimerGetMs())
-                                                + static_cast<uint32_t>(stepMs) - 1u);
-            if (wait < 0)
-                wait = 0;
+            // Sleep until the step is due (more than one step after the last),
+            // or until an event arrives: no turns spin on the clock in between.
+            const int32_t wait = static_cast<int32_t>(stepMs + 1 - elapsed);
             betweenTurns_ = true;
             s3eDeviceYield(wait);
             betweenTurns_ = false;
@@ -258,9 +256,10 @@ void Game::showLoadingScreen(const std::string& text)
 
 void Game::showGuide()
 {
-    // Our platform has no web view for the shipped page: the browser shows it.
+    // Our platform has no web view: the browser shows the guide page, by
+    // default the one shipped in the data folder.
     if (!s3eWebViewAvailable())
-        s3eOSExecExecute(kGuideAddress, false);
+        openLink(linkSetting("guide"));
     resetFrameTimer();
 }
 

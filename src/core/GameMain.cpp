@@ -27,16 +27,49 @@ void splashStep(int percent)
 {
     SplashScreen::instance()->draw(percent);
 }
-}
 
-int gameMain(int, char**)
+// A process-wide service owned here and published through its global pointer
+// for as long as it lives.
+template <class T>
+class Published {
+public:
+    explicit Published(T*& global) : global_(global) {}
+    ~Published() { reset(); }
+    Published(const Published&) = delete;
+    Published& operator=(const Published&) = delete;
+
+    T* create(std::unique_ptr<T> object)
+    {
+        owned_ = std::move(object);
+        global_ = owned_.get();
+        return global_;
+    }
+    void reset()
+    {
+        owned_.reset();
+        global_ = nullptr;
+    }
+
+private:
+    T*& global_;
+    std::unique_ptr<T> owned_;
+};
+
+// The game object: deleted first at shutdown, while everything it uses lives.
+struct GameLifetime {
+    ~GameLifetime() { Game::destroy(); }
+};
+
+// Runs the game between the start-up and the shutdown of the layers. The core
+// services are declared in the order they are created; leaving this function
+// deletes them in reverse: the game, the sound manager, the player progress,
+// the input core, the settings store, the secure store (which writes itself back).
+void runGame(std::unique_ptr<font::Font>& gameFont)
 {
-    gfx::init();
-    s3eDebugOutputString("Init");
-    draw2d::init();
-    font::init();
-    gSecureStore = new SecureStore();
-    gPersistenceStore = new PersistenceStore();
+    Published<SecureStore> secureStore(gSecureStore);
+    Published<PersistenceStore> persistenceStore(gPersistenceStore);
+    secureStore.create(std::make_unique<SecureStore>());
+    persistenceStore.create(std::make_unique<PersistenceStore>());
     selectAssetSet();
 
     s3eDebugOutputString("Loadingscreen");
@@ -48,18 +81,25 @@ int gameMain(int, char**)
     s3eDebugOutputString("Font");
     s3eDeviceBacklightOn();
     s3eDeviceYield(0);
-    auto* gameFont = new font::Font("./fonts/tovel_game.ttf", 24);
+    gameFont = std::make_unique<font::Font>("./fonts/tovel_game.ttf", 24);
     s3eDebugOutputString("FontEnde");
-    font::setCurrentFont(gameFont);
+    font::setCurrentFont(gameFont.get());
 
-    gInputCore = new InputCore();
+    Published<InputCore> inputCore(gInputCore);
+    inputCore.create(std::make_unique<InputCore>());
     splashStep(20);
 
+    // Made after the game, but the game goes first at shutdown.
+    std::unique_ptr<PlayerProgress> progress;
+    std::unique_ptr<SoundManager> soundManager;
+    GameLifetime gameLifetime;
     Game* game = Game::instance();
     splashStep(30);
-    game->progress = new PlayerProgress();
+    progress = std::make_unique<PlayerProgress>();
+    game->progress = progress.get();
     splashStep(70);
-    game->soundManager = new SoundManager();
+    soundManager = std::make_unique<SoundManager>();
+    game->soundManager = soundManager.get();
     splashStep(75);
     game->soundManager->bindSettings();
     s3eDeviceBacklightOn();
@@ -79,22 +119,20 @@ int gameMain(int, char**)
     s3eDeviceYield(0);
 
     game->run();
+}
+} // namespace
 
-    // Shutdown, in reverse order of creation.
-    SoundManager* sound = game->soundManager;
-    PlayerProgress* progress = game->progress;
-    Game::destroy();
-    delete sound;
-    delete progress;
-    delete gInputCore;
-    gInputCore = nullptr;
-    delete gPersistenceStore;
-    gPersistenceStore = nullptr;
-    delete gSecureStore;
-    gSecureStore = nullptr;
+int gameMain(int, char**)
+{
+    gfx::init();
+    s3eDebugOutputString("Init");
+    draw2d::init();
+    font::init();
+    std::unique_ptr<font::Font> gameFont;
+    runGame(gameFont);
     clearTextureCache();
     font::setCurrentFont(nullptr);
-    delete gameFont;
+    gameFont.reset();
     font::terminate();
     draw2d::terminate();
     gfx::terminate();

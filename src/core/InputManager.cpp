@@ -13,6 +13,9 @@ bool InputManager::multiTouch = false;
 PressTracker InputManager::dragTracker;
 PressTracker InputManager::swipeTracker;
 PressTracker InputManager::steerTracker;
+bool InputManager::pressSinceSnapshot = false;
+Vector2 InputManager::pressSincePos;
+Vector2 InputManager::lastDownPos;
 
 namespace {
 
@@ -59,6 +62,9 @@ void InputManager::init(InputCore* inputCore) {
     method = isDesktop(s3eDeviceGetInt(S3E_DEVICE_OS)) ? InputMethodKeyboard : InputMethodGamePad;
     accelExponent = 5.0;
     pressPos = Vector2();
+    pressSinceSnapshot = false;
+    tapThisTick_ = Vector2();
+    pointerDownThisTick_ = false;
 
     multiTouch = s3ePointerGetInt(S3E_POINTER_MULTI_TOUCH_AVAILABLE) != 0;
     if (multiTouch) {
@@ -97,6 +103,7 @@ void InputManager::bindScreenMetrics(int32_t shortSidePx, int32_t longSidePx, do
 }
 
 void InputManager::update() {
+    takePointerSnapshot();
     if (core)
         core->update();
     idleTicks = std::min(idleTicks + 1, kIdleCap);
@@ -302,31 +309,44 @@ double InputManager::tiltSteering(int32_t reading) const {
     return reading < 0 ? -value : value;
 }
 
-Vector2 InputManager::tap() {
+void InputManager::takePointerSnapshot() {
     s3ePointerUpdate();
     const int32_t state = s3ePointerGetState(0);
-    if (state & S3E_POINTER_STATE_DOWN) {
+    const bool down = (state & S3E_POINTER_STATE_DOWN) != 0;
+    // Pressed and released again before this tick: the press still counts.
+    const bool quickPress = !down && pressSinceSnapshot && (state & S3E_POINTER_STATE_PRESSED);
+    if (down) {
         tapX = s3ePointerGetX();
         tapY = s3ePointerGetY();
-        if (pressPos.x == 0.0 && pressPos.y == 0.0)
-            pressPos = Vector2(tapX, tapY);
+    } else if (quickPress) {
+        tapX = static_cast<int32_t>(lastDownPos.x);
+        tapY = static_cast<int32_t>(lastDownPos.y);
     }
+    if ((down || quickPress) && pressPos.x == 0.0 && pressPos.y == 0.0)
+        pressPos = pressSinceSnapshot ? pressSincePos : Vector2(tapX, tapY);
+    pressSinceSnapshot = false;
+    pointerDownThisTick_ = down || quickPress;
+
+    tapThisTick_ = Vector2();
     if (!(state & S3E_POINTER_STATE_RELEASED))
-        return Vector2();
+        return;
     const double r = 50.0 * scale;
     const bool near = pressPos.x > tapX - r && pressPos.x < tapX + r
                       && pressPos.y > tapY - r && pressPos.y < tapY + r;
     pressPos = Vector2();
-    return near ? Vector2(tapX, tapY) : Vector2();
+    if (near)
+        tapThisTick_ = Vector2(tapX, tapY);
+}
+
+Vector2 InputManager::tap() {
+    return tapThisTick_;
 }
 
 bool InputManager::pointerDown() {
-    s3ePointerUpdate();
-    return (s3ePointerGetState(0) & S3E_POINTER_STATE_DOWN) != 0;
+    return pointerDownThisTick_;
 }
 
 int32_t InputManager::dragDelta(bool vertical) {
-    s3ePointerUpdate();
     const TouchSlot& finger = touches[0];
     if (!finger.pressed) {
         dragTracker.armed = true;
@@ -336,6 +356,15 @@ int32_t InputManager::dragDelta(bool vertical) {
     if (finger.x == dragTracker.startX)
         return 0;
     return vertical ? finger.y - dragTracker.startY : finger.x - dragTracker.startX;
+}
+
+void InputManager::notePointer(bool pressedNow, bool wasPressed, int32_t x, int32_t y) {
+    if (pressedNow && !wasPressed && !pressSinceSnapshot) {
+        pressSinceSnapshot = true;
+        pressSincePos = Vector2(x, y);
+    }
+    if (pressedNow)
+        lastDownPos = Vector2(x, y);
 }
 
 TouchSlot* InputManager::touchSlotFor(int32_t touchId) {
@@ -354,6 +383,7 @@ TouchSlot* InputManager::touchSlotFor(int32_t touchId) {
 int32_t InputManager::onTouchEvent(void* systemData, void*) {
     const auto* event = static_cast<const s3ePointerTouchEvent*>(systemData);
     if (TouchSlot* slot = touchSlotFor(static_cast<int32_t>(event->touchID))) {
+        notePointer(event->pressed != 0, slot->pressed, event->x, event->y);
         slot->pressed = event->pressed != 0;
         slot->x = event->x;
         slot->y = event->y;
@@ -364,6 +394,7 @@ int32_t InputManager::onTouchEvent(void* systemData, void*) {
 int32_t InputManager::onTouchMotion(void* systemData, void*) {
     const auto* event = static_cast<const s3ePointerTouchMotionEvent*>(systemData);
     if (TouchSlot* slot = touchSlotFor(static_cast<int32_t>(event->touchID))) {
+        notePointer(slot->pressed, slot->pressed, event->x, event->y);
         slot->x = event->x;
         slot->y = event->y;
     }
@@ -372,6 +403,7 @@ int32_t InputManager::onTouchMotion(void* systemData, void*) {
 
 int32_t InputManager::onButtonEvent(void* systemData, void*) {
     const auto* event = static_cast<const s3ePointerEvent*>(systemData);
+    notePointer(event->pressed != 0, touches[0].pressed, event->x, event->y);
     touches[0].pressed = event->pressed != 0;
     touches[0].x = event->x;
     touches[0].y = event->y;
@@ -380,6 +412,7 @@ int32_t InputManager::onButtonEvent(void* systemData, void*) {
 
 int32_t InputManager::onMotionEvent(void* systemData, void*) {
     const auto* event = static_cast<const s3ePointerMotionEvent*>(systemData);
+    notePointer(touches[0].pressed, touches[0].pressed, event->x, event->y);
     touches[0].x = event->x;
     touches[0].y = event->y;
     return 0;

@@ -41,7 +41,8 @@ public:
     // callbacks and starts the accelerometer.
     void init(InputCore* inputCore = gInputCore);
     void shutdown();
-    // Once per game tick, before the state's update.
+    // Once per game tick, before the state's update. Takes the tick's one
+    // snapshot of the pointer, which tap, pointerDown and dragDelta all answer from.
     void update();
     // The screen sides in pixels and the UI scale (long side / 480); the game
     // passes them on every loop turn, so a resize is seen at once.
@@ -64,7 +65,10 @@ public:
     // Steering of an accelerometer reading (300 is full tilt): a dead zone below
     // 50, then a smooth curve up to 1.
     double tiltSteering(int32_t reading) const;
-    Vector2 tap();                   // (0, 0): no tap
+    // The tick's tap, the same for every query of the tick. A press and release
+    // inside one tick is a tap too. (0, 0): no tap.
+    Vector2 tap();
+    // Whether the pointer was down at any moment of the tick.
     bool pointerDown();
     int32_t dragDelta(bool vertical);
 
@@ -89,6 +93,11 @@ public:
     static PressTracker dragTracker;
     static PressTracker swipeTracker;
     static PressTracker steerTracker;
+    // Where the first press since the last snapshot went down, and where the
+    // pointer last was while down; fed by the pointer callbacks.
+    static bool pressSinceSnapshot;
+    static Vector2 pressSincePos;
+    static Vector2 lastDownPos;
 
     // The slot of a touch id (the last free slot for a new id); null when all are taken.
     static TouchSlot* touchSlotFor(int32_t touchId);
@@ -98,6 +107,12 @@ public:
     static int32_t onMotionEvent(void* systemData, void* userData);
 
 private:
+    void takePointerSnapshot();
+    static void notePointer(bool pressedNow, bool wasPressed, int32_t x, int32_t y);
+
+    Vector2 tapThisTick_;
+    bool pointerDownThisTick_ = false;
+
     PadSource* pad() const { return core ? core->boundPad() : nullptr; }
     bool padHeld(int32_t code) const;
     bool anyTouchPressed() const;

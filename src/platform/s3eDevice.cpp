@@ -46,6 +46,23 @@ s3eResult s3eDeviceUnRegister(int32_t callback, s3eCallback fn)
     return platform::detail::removeHandler(Source::Device, callback, fn);
 }
 
+namespace {
+// Sleeps up to ms, or less when an event arrives first. Drivers that can block
+// on their event source wake at once; the headless ones (nothing outside the
+// program sends them events) simply sleep.
+void waitForEvent(int32_t ms)
+{
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        return;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool canBlock = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+    if (canBlock)
+        SDL_WaitEventTimeout(nullptr, ms);
+    else
+        SDL_Delay(static_cast<Uint32>(ms));
+}
+}
+
 void s3eDeviceYield(int32_t ms)
 {
     auto& st = state();
@@ -53,7 +70,7 @@ void s3eDeviceYield(int32_t ms)
     if (st.virtualClock)
         st.virtualNow += static_cast<uint64_t>(std::max(ms, 1));
     else if (ms > 0)
-        SDL_Delay(static_cast<Uint32>(ms));
+        waitForEvent(ms);
     if (st.yieldHook) {
         const auto hook = st.yieldHook;   // the hook may replace itself
         hook(platform::detail::nowMs());

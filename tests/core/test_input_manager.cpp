@@ -408,13 +408,13 @@ TEST_F(InputManagerTest, TapNeedsPressAndReleaseClose) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dx);
         pushMouseButton(200, 200, true);
-        s3eDeviceYield(33);
+        tick();
         EXPECT_EQ(input.tap().x, 0.0);
         pushMouseMotion(200 + c.dx, 200 + c.dx / 2);
-        s3eDeviceYield(33);
+        tick();
         EXPECT_EQ(input.tap().x, 0.0);
         pushMouseButton(200 + c.dx, 200 + c.dx / 2, false);
-        s3eDeviceYield(33);
+        tick();
         const Vector2 tap = input.tap();
         if (c.tap) {
             EXPECT_EQ(tap.x, 200 + c.dx);
@@ -424,17 +424,17 @@ TEST_F(InputManagerTest, TapNeedsPressAndReleaseClose) {
             EXPECT_EQ(tap.y, 0.0);
         }
         EXPECT_EQ(input.pressPos.x, 0.0);
-        s3eDeviceYield(33);
+        tick();
         EXPECT_EQ(input.tap().x, 0.0) << "reported once";
     }
     // The mouse button also fed the touch table through the registered callbacks.
     pushMouseButton(321, 123, true);
-    s3eDeviceYield(33);
+    tick();
     EXPECT_TRUE(input.pointerDown());
     EXPECT_TRUE(InputManager::touches[0].pressed);
     EXPECT_EQ(InputManager::touches[0].x, 321);
     pushMouseButton(321, 123, false);
-    s3eDeviceYield(33);
+    tick();
     EXPECT_FALSE(input.pointerDown());
     EXPECT_FALSE(InputManager::touches[0].pressed);
 }
@@ -442,21 +442,61 @@ TEST_F(InputManagerTest, TapNeedsPressAndReleaseClose) {
 TEST_F(InputManagerTest, TapRadiusFollowsTheScale) {
     // Scale 2: 99 px is still a tap.
     pushMouseButton(300, 300, true);
-    s3eDeviceYield(33);
+    tick();
     input.tap();
     pushMouseMotion(399, 300);
-    s3eDeviceYield(33);
+    tick();
     input.tap();
     pushMouseButton(399, 300, false);
-    s3eDeviceYield(33);
+    tick();
     EXPECT_EQ(input.tap().x, 399.0);
     // Only positions seen while down count: a release far away taps where the pointer last was.
     pushMouseButton(300, 300, true);
-    s3eDeviceYield(33);
+    tick();
     input.tap();
     pushMouseButton(900, 300, false);
-    s3eDeviceYield(33);
+    tick();
     EXPECT_EQ(input.tap().x, 300.0);
+}
+
+// The pointer is read once per tick: every query of the tick sees the same tap
+// and down state, and a click whose press and release both fall between two
+// ticks (a touchpad's tap-to-click) is one tap.
+TEST_F(InputManagerTest, EveryQueryOfATickSeesTheSameSnapshot) {
+    input.bindScreenMetrics(480, 720, 1.0);
+    const struct {
+        const char* name;
+        bool releaseInSameTick;
+    } cases[] = {{"press and release on separate ticks", false}, {"press and release inside one tick", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pushMouseButton(120, 80, true);
+        if (!c.releaseInSameTick) {
+            tick();
+            EXPECT_TRUE(input.pointerDown());
+            EXPECT_EQ(input.tap().x, 0.0);
+        }
+        pushMouseButton(122, 81, false);
+        tick();
+        for (int query = 0; query < 3; ++query) {
+            SCOPED_TRACE(query);
+            const Vector2 tap = input.tap();
+            EXPECT_EQ(tap.x, 120.0) << "where it went down: the release is not seen while down";
+            EXPECT_EQ(tap.y, 80.0);
+            EXPECT_EQ(input.pointerDown(), c.releaseInSameTick) << "down during the tick only when it was pressed in it";
+            EXPECT_EQ(input.dragDelta(false), 0);
+        }
+        tick();
+        EXPECT_EQ(input.tap().x, 0.0) << "the next tick has no tap";
+        EXPECT_FALSE(input.pointerDown());
+    }
+    // A quick click far from where it went down is still no tap.
+    pushMouseButton(100, 100, true);
+    pushMouseMotion(300, 100);
+    pushMouseButton(300, 100, false);
+    tick();
+    EXPECT_EQ(input.tap().x, 0.0);
+    EXPECT_EQ(input.pressPos.x, 0.0) << "the press is forgotten with the release";
 }
 
 TEST_F(InputManagerTest, ShutdownUnregistersTheCallbacks) {

@@ -25,6 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 Intro* currentIntro()
 {
     Game* game = Game::existing();
@@ -392,6 +398,8 @@ TEST(Intro, PicturesAreSavedForPeopleToLookAt)
         int w, h;
     } sizes[] = {{480, 320}, {1920, 1080}};
     for (const auto& size : sizes) {
+        if (kSanitized && size.w > 480)
+            continue;   // full-HD software drawing is many times slower there; the pictures are for people
         E2EHarness run;
         run.setWindowSize(size.w, size.h);
         if (size.w > 480)

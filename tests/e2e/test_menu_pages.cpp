@@ -22,13 +22,17 @@ namespace {
 struct PageShot {
     int32_t page;
     const char* name;
+    bool firstStart;   // the pack page then ends in the "Start here" bubble
+    bool exitQuestion; // the back key's question over the page
 };
 
 const PageShot kPages[] = {
-    {MenuPage::Main, "main"},
-    {MenuPage::Options, "options"},
-    {MenuPage::MapPack, "packs"},
-    {MenuPage::MapSelect, "maps"},
+    {MenuPage::Main, "main", false, false},
+    {MenuPage::Options, "options", false, false},
+    {MenuPage::MapPack, "packs", false, false},
+    {MenuPage::MapPack, "packs_first_start", true, false},
+    {MenuPage::MapSelect, "maps", false, false},
+    {MenuPage::Main, "exit_question", false, true},
 };
 
 TEST(MenuScreenshots, EveryPageAtThreeSizes)
@@ -47,10 +51,14 @@ TEST(MenuScreenshots, EveryPageAtThreeSizes)
         for (const PageShot& shot : kPages) {
             run.at(t, [shot] {
                 Game* game = Game::instance();
+                game->progress->first_start = shot.firstStart;
                 if (shot.page == MenuPage::MapSelect)
                     game->currentPack = game->progress->mapPacks.packs.front().get();
-                if (Menu* menu = currentMenu())
+                if (Menu* menu = currentMenu()) {
                     menu->switchMenu(shot.page);
+                    if (shot.exitQuestion)
+                        menu->onBack();
+                }
             });
             const std::string path = E2EHarness::screenshotDir() + "/menu_" + shot.name + "_"
                                      + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png";

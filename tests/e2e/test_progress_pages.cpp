@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -18,17 +19,28 @@
 
 #include "core/Game.h"
 #include "core/GameState.h"
+#include "core/IngameState.h"
 #include "core/MenuState.h"
+#include "platform/s3eTimer.h"
 #include "progress/PlayerProgress.h"
 #include "screens/EggPage.h"
+#include "screens/IngameOverlay.h"
 #include "screens/Menu.h"
 #include "screens/MenuActions.h"
 #include "screens/MenuPage.h"
 #include "support/E2EHarness.h"
+#include "support/ShippedScripts.h"
+#include "support/platform_env.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 
 // The shipped trophies, in the order of their definitions, by picture.
 const std::vector<std::string> kTrophyImages = {"error_trophy",  "golden_acorn", "crystal_mushroom",
@@ -232,6 +244,202 @@ TEST(ProgressPages, TrophyFoundShowsOnTheTrophyPageAndTheOthersAreMissing)
     }
 }
 
+namespace {
+
+// A player who has passed the first three maps of the first pack: the fourth,
+// with the golden acorn on its rock, is the map page's preselection.
+void writeFirstMapsPassed(const E2EHarness& run)
+{
+    for (int map = 1; map <= 4; ++map)
+        testsupport::writeFile(run.userRoot() + "/xml/persistence/./maps/korvane1/map0" + std::to_string(map) + ".xml",
+                               std::string("<?xml version=\"1.0\" ?>\n<HighScores />\n<MapData completed=\"")
+                                   + (map < 4 ? "1" : "0") + "\" visible=\"1\" unlocked=\"1\" />\n");
+}
+
+// Plays the level that the menu started by its script: a tap on "play", the
+// keys held on their level ticks, and at the level end a tap on "exit", which
+// leads back to the menu.
+class ScriptedLevel {
+public:
+    ScriptedLevel(E2EHarness& run, const playthrough::Level& level) : level_(level)
+    {
+        run.everyYield([this](uint64_t) { onYield(); });
+    }
+
+    bool ended = false;
+    std::string trophy;     // picked up in the level
+    bool backInMenu = false;
+
+private:
+    enum class Stage { Info, Play, End, Done };
+
+    void onYield()
+    {
+        Game* game = Game::existing();
+        if (!game || stage_ == Stage::Done)
+            return;
+        auto* state = dynamic_cast<IngameState*>(game->state.get());
+        const int c = IngameOverlay::centreLine();
+        switch (stage_) {
+        case Stage::Info:
+            if (!state || !state->overlay.isShown() || state->overlay.kind != overlaykind::LevelInfo)
+                return;
+            tap(game, 290 + 32, c + 60 + 32);   // "play"
+            stage_ = Stage::Play;
+            base_ = 0;
+            return;
+        case Stage::Play:
+            if (!state)
+                return;
+            if (pressedAt_ != 0 && game->lastStepMs > pressedAt_)
+                release(game);
+            if (base_ == 0) {
+                if (state->overlay.isShown())
+                    return;
+                base_ = game->lastStepMs;
+            }
+            if (state->overlay.isShown() && state->overlay.kind == overlaykind::LevelEnd) {
+                for (int key : std::set<int>(held_))
+                    hold(key, false);
+                ended = true;
+                if (state->map.foundTrophy)
+                    trophy = state->map.foundTrophy->name;
+                endShownAt_ = state->overlay.shownAt;
+                stage_ = Stage::End;
+                return;
+            }
+            if (game->lastStepMs > base_) {
+                ticks_ += static_cast<int>((game->lastStepMs - base_) / playthrough::kStepMs);
+                base_ = game->lastStepMs;
+            }
+            for (const playthrough::KeyHold& k : level_.script) {
+                const int tick = ticks_ + 1;
+                if (tick == k.fromTick)
+                    hold(k.scancode, true);
+                if (tick == k.toTick)
+                    hold(k.scancode, false);
+            }
+            return;
+        case Stage::End:
+            if (pressedAt_ != 0 && game->lastStepMs > pressedAt_)
+                release(game);
+            if (state && s3eTimerGetMs() > endShownAt_ + 2100 && pressedAt_ == 0 && !exitTapped_) {
+                tap(game, 120 + 32, c + 60 + 32);   // "exit"
+                exitTapped_ = true;
+            }
+            if (!state && game->state && game->state->type == GameState::MENU) {
+                if (pressedAt_ != 0)
+                    release(game);
+                backInMenu = true;
+                stage_ = Stage::Done;
+            }
+            return;
+        case Stage::Done:
+            return;
+        }
+    }
+
+    void tap(Game* game, int x, int y)
+    {
+        point_ = {x, y};
+        push(x, y, true);
+        pressedAt_ = game->lastStepMs;
+    }
+    void release(Game*)
+    {
+        push(point_.first, point_.second, false);
+        pressedAt_ = 0;
+    }
+    static void push(int x, int y, bool down)
+    {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    void hold(int scancode, bool down)
+    {
+        if (down == (held_.count(scancode) > 0))
+            return;
+        testsupport::pushKey(scancode, down);
+        if (down)
+            held_.insert(scancode);
+        else
+            held_.erase(scancode);
+    }
+
+    const playthrough::Level& level_;
+    Stage stage_ = Stage::Info;
+    uint64_t base_ = 0;
+    int ticks_ = 0;
+    uint64_t pressedAt_ = 0;
+    uint64_t endShownAt_ = 0;
+    bool exitTapped_ = false;
+    std::pair<int, int> point_;
+    std::set<int> held_;
+};
+
+} // namespace
+
+TEST(ProgressPages, ATrophyFoundInALevelShowsOnTheTrophyPage)
+{
+    const playthrough::Level* level = nullptr;
+    for (const playthrough::Level& l : playthrough::shippedScripts(0))
+        if (l.file == "map04.xml")
+            level = &l;
+    ASSERT_NE(nullptr, level);
+    std::vector<Rgba> pictures;
+    for (const std::string& image : kTrophyImages)
+        pictures.push_back(loadPicture(dataRoot() + "/gfx/1024/world/trophy/" + image + ".png"));
+
+    E2EHarness run;
+    run.returningPlayer();
+    run.setWindowSize(kWidth, kHeight);
+    writeFirstMapsPassed(run);
+    // Start, the pack, the preselected fourth map: Enter on each.
+    for (int page = 0; page < 3; ++page)
+        run.keyTap(600 + 400 * static_cast<uint64_t>(page), SDL_SCANCODE_RETURN);
+    ScriptedLevel player(run, *level);
+    // Back in the menu (the map-pack page): the back button, then the trophies button.
+    bool clicked = false;
+    uint64_t pageShotAt = 0;
+    Rgba page;
+    int pageId = -1;
+    run.everyYield([&](uint64_t now) {
+        if (player.backInMenu && !clicked) {
+            clicked = true;
+            run.mouseDown(now + 300, 40 + 37, kHeight - 62 + 21);
+            run.mouseUp(now + 340, 40 + 37, kHeight - 62 + 21);
+            run.mouseDown(now + 700, kTrophiesButtonX, kTrophiesButtonY);
+            run.mouseUp(now + 740, kTrophiesButtonX, kTrophiesButtonY);
+            pageShotAt = now + 1100;
+        }
+        if (pageShotAt != 0 && now >= pageShotAt && pageId < 0) {
+            page = grab();
+            E2EHarness::saveFrame(E2EHarness::screenshotDir() + "/progress_trophy_after_level_480x320.png");
+            Menu* menu = menuNow();
+            pageId = menu ? menu->pageId : -2;
+            Game::instance()->quit();
+        }
+    });
+    EXPECT_EQ(0, run.run(60000));
+
+    EXPECT_TRUE(player.ended) << "the level ends";
+    EXPECT_EQ("Golden Acorn", player.trophy);
+    ASSERT_TRUE(player.backInMenu) << "exit leads to the menu";
+    EXPECT_EQ(MenuPage::Trophy, pageId);
+    // Read from the frame: the golden acorn (the second trophy) at the first place, no other trophy.
+    for (int k = 0; k < 8; ++k) {
+        const int x = 50 + 100 * (k / 2), y = 50 + 100 * (k % 2);
+        if (x + 69 > kWidth || y + 69 > kHeight)
+            continue;
+        EXPECT_EQ(k == 0 ? 1 : -1, trophyShownAt(page, x, y, pictures)) << "place " << k;
+    }
+}
+
 TEST(ProgressPages, TrophyDetailShowsTheTrophyAndItsBackButtonReturnsToThePage)
 {
     E2EHarness run;
@@ -394,6 +602,8 @@ TEST(ProgressPages, PagesAreSavedForPeopleToLookAt)
         int w, h;
     } sizes[] = {{480, 320}, {1920, 1080}};
     for (const auto& size : sizes) {
+        if (kSanitized && size.w > 480)
+            continue;   // full-HD software drawing is many times slower there; the pictures are for people
         E2EHarness run;
         run.returningPlayer();
         run.setWindowSize(size.w, size.h);
@@ -426,7 +636,7 @@ TEST(ProgressPages, PagesAreSavedForPeopleToLookAt)
         run.at(1600, [&] { shoot("progress_achievements"); });
         run.at(1650, [] { menuNow()->switchMenu(MenuPage::Egg); });
         run.at(1750, [&] { shoot("progress_eggs_start"); });
-        run.at(5500, [&] { shoot("progress_eggs_marched"); });   // three eggs have stopped, two walk on
+        run.at(5500, [&] { shoot("progress_eggs_marched"); });   // two eggs have stopped, three walk on together
         run.quitAt(5600);
         EXPECT_EQ(0, run.run()) << tag;
         EXPECT_EQ(6, saved) << tag;

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -72,6 +76,37 @@ TEST(OSExec, RefusesAnythingButWebAddresses)
         EXPECT_EQ(s3eOSExecExecute(url, true), S3E_RESULT_ERROR) << (url ? url : "null");
     s3eDeviceYield(0);
     EXPECT_FALSE(s3eDeviceCheckQuitRequest()) << "a refused address does not quit";
+}
+
+// The shipped guide page is a file of the data folder: the opener hands such a
+// file on as its file address, and nothing outside the data folder.
+TEST(OSExec, OpensFilesOfTheDataFolderOnly)
+{
+    testsupport::TempDir outside;
+    testsupport::PlatformEnv env;
+    const std::string data = env.dataRoot();
+    std::filesystem::create_directories(data + "/webviewcontent");
+    std::ofstream(data + "/webviewcontent/guide.html") << "<html></html>";
+    std::ofstream(outside.path() + "/secret.html") << "<html></html>";
+    std::filesystem::create_symlink(outside.path() + "/secret.html", data + "/webviewcontent/link.html");
+    // No browser is started by the test: the opener's helper program is not found.
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", outside.path().c_str(), 1);
+    const struct {
+        std::string address;
+        bool opened;
+    } cases[] = {
+        {"rom://webviewcontent/guide.html", true},
+        {"file://" + data + "/webviewcontent/guide.html", true},
+        {"rom://webviewcontent/missing.html", false},
+        {"rom://../" + std::filesystem::path(outside.path()).filename().string() + "/secret.html", false},
+        {"rom://webviewcontent/link.html", false},
+        {"file://" + outside.path() + "/secret.html", false},
+        {"rom://webviewcontent/guide.html\nx", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(s3eOSExecExecute(c.address.c_str(), false) == S3E_RESULT_SUCCESS, c.opened) << c.address;
+    setenv("PATH", savedPath.c_str(), 1);
 }
 
 TEST(BuiltInExtensions, UnavailableOnesAndWindowModes)

@@ -64,6 +64,16 @@ void E2EHarness::keyTap(uint64_t ms, int sc, uint64_t holdMs)
 void E2EHarness::typeText(uint64_t ms, const std::string& text) { at(ms, [text] { testsupport::pushText(text); }); }
 void E2EHarness::mouseDown(uint64_t ms, int x, int y) { at(ms, [x, y] { pushMouse(x, y, true); }); }
 void E2EHarness::mouseUp(uint64_t ms, int x, int y) { at(ms, [x, y] { pushMouse(x, y, false); }); }
+void E2EHarness::mouseMove(uint64_t ms, int x, int y)
+{
+    at(ms, [x, y] {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        SDL_PushEvent(&e);
+    });
+}
 
 void E2EHarness::resize(uint64_t ms, int w, int h)
 {

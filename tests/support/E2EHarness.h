@@ -45,6 +45,7 @@ public:
     void typeText(uint64_t ms, const std::string& text);
     void mouseDown(uint64_t ms, int x, int y);
     void mouseUp(uint64_t ms, int x, int y);
+    void mouseMove(uint64_t ms, int x, int y);
     void resize(uint64_t ms, int w, int h);
     // Closes the window at ms (the device exit event).
     void quitAt(uint64_t ms);

@@ -1,0 +1,121 @@
+// The scene behind the menu pages: how many creatures stand there, how they
+// hop, and how the ground, clouds and hills move.
+#include <gtest/gtest.h>
+
+#include "core/Random.h"
+#include "level/Box.h"
+#include "level/Quorble.h"
+#include "level/QuorbleType.h"
+#include "screens/MenuBackground.h"
+#include "support/DrawingSetup.h"
+#include "support/WidgetGame.h"
+
+namespace {
+
+TEST(MenuBackground, OneCreatureForEveryTwoPercentOfThePacks)
+{
+    WidgetGame wg;
+    const int32_t shortSide = 640, longSide = 960;
+    const struct {
+        int32_t percent;
+        size_t creatures;
+    } cases[] = {{0, 0}, {199, 0}, {200, 1}, {5000, 25}, {10000, 50}, {-400, 0}};
+    for (const auto& c : cases) {
+        MenuBackground scene(shortSide, longSide, c.percent, nullptr);
+        EXPECT_EQ(scene.creatures.size(), c.creatures) << c.percent;
+        for (const auto& creature : scene.creatures) {
+            EXPECT_EQ(creature->position.y, 320.0 - 84.0) << "on the ground line";
+            EXPECT_GE(creature->position.x, 0.0);
+            EXPECT_LT(creature->position.x, 480.0);
+        }
+    }
+}
+
+TEST(MenuBackground, ATapMakesGroundedCreaturesHopButNotThoseInTheAir)
+{
+    WidgetGame wg;
+    const int32_t shortSide = 640, longSide = 960;
+    QuorbleType kind;
+    kind.jumpHeight = 20.0;
+    MenuBackground scene(shortSide, longSide, 400, &kind);
+    ASSERT_EQ(scene.creatures.size(), 2u);
+    Quorble& first = *scene.creatures[0];
+    const double x = first.position.x;
+
+    scene.update(true);
+    EXPECT_LT(first.position.y, scene.groundLine()) << "off the ground";
+    const double vy = first.velocity.y;
+    EXPECT_LT(vy, -(20.0 + 0.0) + kind.fallSpeed + 0.001);
+    EXPECT_GT(vy, -(20.0 + 1.0) + kind.fallSpeed - 0.001);
+
+    scene.update(true);   // still in the air: no second boost
+    EXPECT_DOUBLE_EQ(first.velocity.y, vy + kind.fallSpeed);
+    for (int i = 0; i < 60; ++i)
+        scene.update(false);
+    EXPECT_EQ(first.position.y, scene.groundLine()) << "landed again";
+    EXPECT_EQ(first.velocity.y, 0.0);
+    EXPECT_EQ(first.position.x, x) << "creatures never walk";
+    EXPECT_EQ(first.velocity.x, 12.0) << "but face right";
+}
+
+TEST(MenuBackground, GroundCloudsAndHillsScroll)
+{
+    WidgetGame wg;
+    const int32_t shortSide = 640, longSide = 960;
+    MenuBackground scene(shortSide, longSide, 0, nullptr);
+    EXPECT_EQ(scene.ground->position.x, -64.0);
+    for (int i = 0; i < 63; ++i) {
+        scene.update(false);
+        EXPECT_EQ(scene.ground->position.x, -65.0 - i);
+    }
+    scene.update(false);
+    EXPECT_EQ(scene.ground->position.x, -64.0) << "one tile on, it jumps back";
+
+    // A cloud past the right edge comes back at the left, at a new height and speed.
+    Drawable& cloud = scene.clouds[0];
+    cloud.position.x = longSide + cloud.drawSize.w - 0.01;
+    cloud.speed = 0.5;
+    scene.update(false);
+    EXPECT_EQ(cloud.position.x, -cloud.drawSize.w);
+    EXPECT_GE(cloud.position.y, -50.0);
+    EXPECT_LT(cloud.position.y, 100.0);
+    EXPECT_GE(cloud.speed, 0.0);
+    EXPECT_LT(cloud.speed, 0.5);
+
+    // A hill that has scrolled one drawn width starts again at 0.
+    scene.frontHill.position.x = -(scene.frontHill.drawSize.w - 0.1);
+    scene.update(false);
+    EXPECT_EQ(scene.frontHill.position.x, 0.0);
+    EXPECT_EQ(scene.rays.angle, 64 + 1 + 1);
+}
+
+TEST(MenuBackground, HillsSitLowerOnlyOnASquareScreenOf720)
+{
+    WidgetGame wg;
+    const struct {
+        int32_t shortSide, longSide;
+        double backHillY;
+    } cases[] = {{320, 480, 121.0}, {720, 720, 201.0}, {720, 1280, 121.0}, {640, 640, 121.0}};
+    for (const auto& c : cases) {
+        MenuBackground scene(c.shortSide, c.longSide, 0, nullptr);
+        EXPECT_EQ(scene.backHill.position.y, c.backHillY) << c.longSide << "x" << c.shortSide;
+        EXPECT_EQ(scene.frontHill.position.y, c.backHillY + 108.0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The egg page's picture is named from the data folder's top ("/gfx/world/egg/0.png").
+TEST(MenuPictures, APathFromTheDataFolderTopFindsItsPicture)
+{
+    WidgetGame wg;
+    wg.startGraphics();
+    writeSolidPng(wg.roots.dataRoot + "/gfx/world/egg/1024/0.png", 32, 32, 0xFF00FFFF);
+    Drawable egg("/gfx/world/egg/0.png", 1, 0, 0, 32, 32, 1.0);
+    ASSERT_NE(egg.texture, nullptr);
+    EXPECT_EQ(egg.texture->getWidth(), 32);
+}
+
+} // namespace
