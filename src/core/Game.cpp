@@ -1,5 +1,6 @@
 #include "core/Game.h"
 
+#include "core/ScreenMetrics.h"
 #include <algorithm>
 #include <vector>
 
@@ -109,6 +110,17 @@ void Game::loadCreatureKinds()
         creatureKinds[file.substr(0, file.size() - 4)] = QuorbleType(path);
     }
     s3eFileListClose(list);
+}
+
+ScreenMetrics screenMetrics()
+{
+    ScreenMetrics metrics;
+    if (const Game* game = Game::existing()) {
+        metrics.longSide = game->longSide;
+        metrics.shortSide = game->shortSide;
+        metrics.scale = game->scale > 0.0 ? game->scale : 1.0;
+    }
+    return metrics;
 }
 
 Map* Game::currentMap() const { return state ? state->currentMap() : nullptr; }

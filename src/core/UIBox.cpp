@@ -1,5 +1,6 @@
 #include "core/UIBox.h"
 
+#include "core/ScreenMetrics.h"
 #include "core/Game.h"
 #include "core/InputManager.h"
 #include "core/SpriteBatcher.h"
@@ -22,9 +23,9 @@ QuestionBox::QuestionBox()
       focused(yesButton.get()),
       backButton(noButton.get())
 {
-    const Game* game = Game::instance();
+    const ScreenMetrics screen = screenMetrics();
     // The vertical middle of the screen in 480-wide virtual units.
-    const double middle = (game->shortSide / 2) / game->scale;
+    const double middle = (screen.shortSide / 2) / screen.scale;
     const int middleInt = static_cast<int>(middle);
 
     backdrop.position = Vector2(80, static_cast<int>(middle - 101));

@@ -1,10 +1,10 @@
 #include "level/Background.h"
 
+#include "core/ScreenMetrics.h"
 #include <cmath>
 
 #include "core/DrawScale.h"
 #include "core/Collision.h"
-#include "core/Game.h"
 #include "core/Random.h"
 #include "level/Camera.h"
 #include "level/GameLinks.h"
@@ -28,20 +28,17 @@ constexpr double kWorldBottom = 3500.0;
 
 double gameLongSide()
 {
-    Game* game = Game::existing();
-    return game ? game->longSide : 480.0;
+    return screenMetrics().longSide;
 }
 
 double gameShortSide()
 {
-    Game* game = Game::existing();
-    return game ? game->shortSide : 320.0;
+    return screenMetrics().shortSide;
 }
 
 double gameScale()
 {
-    Game* game = Game::existing();
-    return game ? game->scale : 1.0;
+    return screenMetrics().scale;
 }
 
 // Truncated remainder with the sign of the dividend; 0 for a zero divisor.

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/Game.h"
 #include "core/SpriteBatcher.h"
 #include "level/GameLinks.h"
 #include "level/Map.h"
-#include "level/ObjectSupport.h"
 #include "level/Quorble.h"
 #include "platform/Draw2D.h"
 #include "platform/s3eVibra.h"
@@ -20,14 +18,13 @@ constexpr int64_t kMaxRadius = 16000;
 
 int64_t stepMs()
 {
-    Game* game = Game::existing();
-    return game ? static_cast<int64_t>(game->stepMs) : 33;
+    return gamelinks::stepMs();
 }
 } // namespace
 
 Bomb::Bomb()
     : Entity("environment", "world", 1, 817, 103, 32, 32, 2.0),
-      vibrationOption(objectlinks::vibrationOption()),
+      vibrationOption(gamelinks::vibrationOption()),
       glow("environment", "world", 1, 817, 135, 32, 32, 2.0)
 {
     solid = false;
@@ -60,9 +57,9 @@ void Bomb::switchAction(int32_t /*value*/)
 void Bomb::explode()
 {
     if (vibrationOption && *vibrationOption) s3eVibraVibrate(255, 500);
-    objectlinks::shakeCamera(5.0, 0.5);
+    gamelinks::shakeCamera(5.0, 0.5);
     gamelinks::playSound(kSound);
-    objectlinks::countBombExploded();
+    gamelinks::countBombExploded();
     exploded = true;
 
     const int64_t r = std::clamp<int64_t>(radius, -kMaxRadius, kMaxRadius);

@@ -1,10 +1,10 @@
 #include "level/Camera.h"
 
+#include "core/ScreenMetrics.h"
 #include <algorithm>
 #include <cmath>
 
 #include "core/DrawScale.h"
-#include "core/Game.h"
 #include "level/GameLinks.h"
 #include "level/Quorble.h"
 
@@ -24,14 +24,12 @@ Camera::~Camera() = default;
 
 double Camera::longSide() const
 {
-    Game* game = Game::existing();
-    return game ? game->longSide : 480.0;
+    return screenMetrics().longSide;
 }
 
 double Camera::shortSide() const
 {
-    Game* game = Game::existing();
-    return game ? game->shortSide : 320.0;
+    return screenMetrics().shortSide;
 }
 
 double Camera::fitZoom(int32_t width, int32_t height) const

@@ -1,6 +1,6 @@
 #include "level/Collectable.h"
 
-#include "core/Game.h"
+#include "level/GameLinks.h"
 #include "core/SoundManager.h"
 #include "level/Quorble.h"
 
@@ -21,7 +21,7 @@ Collectable::~Collectable()
 bool Collectable::pickUp(Quorble& creature)
 {
     if (carried || creature.carried || creature.remove) return false;
-    if (Game* game = Game::existing(); game && game->soundManager) game->soundManager->playSound(kPickUpSound);
+    gamelinks::playSound(kPickUpSound);
     carried = true;
     carrier = &creature;
     creature.carried = this;

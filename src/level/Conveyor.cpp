@@ -1,7 +1,7 @@
 #include "level/Conveyor.h"
 
 #include "level/Box.h"
-#include "level/ObjectSupport.h"
+#include "level/TiledDrawing.h"
 #include "level/Quorble.h"
 #include "platform/Draw2D.h"
 
@@ -37,14 +37,8 @@ void Accelerator::draw()
     flipX = speed < 0.0;
     const Point16 source = currentFrameSource();
     const Size16 tile{kTile, kTile};
-    const int32_t columns = objectlinks::tileCount(width, kTile);
-    const int32_t rows = objectlinks::tileCount(height, kTile);
-    for (int32_t row = 0; row < rows; ++row) {
-        for (int32_t column = 0; column < columns; ++column) {
-            const Vector2 at(position.x + kTile * column, position.y + kTile * row);
-            drawAt(at.toPoint(), source, tile);
-        }
-    }
+    const tiles::Grid grid{tiles::tileCount(width, kTile), tiles::tileCount(height, kTile), kTile, kTile};
+    tiles::drawGrid(position, grid, [&](const Vector2& at) { drawAt(at.toPoint(), source, tile); });
     flipX = savedFlip;
     draw2d::setImageTransform(0);
 }

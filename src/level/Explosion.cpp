@@ -2,7 +2,6 @@
 
 #include "core/Random.h"
 #include "level/GameLinks.h"
-#include "level/ObjectSupport.h"
 
 namespace {
 constexpr double kAnimationPerTick = 0.16;
@@ -27,7 +26,7 @@ Explosion::Explosion(const Vector2& at, const Vector2& area)
     setPosition(at.x + within(r2, w) - kSize / 2, at.y + within(r1, h) - kSize / 2);
     frame = 0.0;
     gamelinks::playSound(kSound);
-    objectlinks::shakeCamera(5.0, 0.5);
+    gamelinks::shakeCamera(5.0, 0.5);
 }
 
 void Explosion::update()

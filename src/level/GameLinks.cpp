@@ -4,9 +4,12 @@
 #include "core/InputManager.h"
 #include "core/SoundManager.h"
 #include "level/Map.h"
+#include "level/QuorbleType.h"
 #include "progress/Achievements.h"
 #include "progress/MapData.h"
+#include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
+#include "progress/Trophies.h"
 
 namespace gamelinks {
 
@@ -84,6 +87,59 @@ void addTimePlayed(int32_t seconds)
 void checkAchievements(uint32_t mask)
 {
     ::checkAchievements(mask);
+}
+
+// The step length of the main loop in milliseconds.
+int64_t stepMs()
+{
+    Game* game = Game::existing();
+    return game ? static_cast<int64_t>(game->stepMs) : 33;
+}
+
+bool arcadeMode()
+{
+    Game* game = Game::existing();
+    return game && game->arcade;
+}
+
+std::string currentPackPath()
+{
+    Game* game = Game::existing();
+    return game && game->currentPack ? game->currentPack->path : std::string();
+}
+
+QuorbleType* kind(const std::string& key)
+{
+    Game* game = Game::existing();
+    if (!game) return &gDefaultQuorbleType;
+    return &game->creatureKinds[key];
+}
+
+void countBombExploded()
+{
+    if (PlayerProgress* p = progress()) p->bombs_exploded += 1;
+}
+
+void countBurgerEaten()
+{
+    if (PlayerProgress* p = progress()) p->burgers_eaten += 1;
+}
+
+const bool* vibrationOption()
+{
+    Game* game = Game::existing();
+    return game ? &game->settings.vibration_enabled : nullptr;
+}
+
+void shakeCamera(double amplitude, double seconds)
+{
+    if (Map* map = gamelinks::currentMap()) map->camera.shake(amplitude, seconds);
+}
+
+Trophy* trophyNamed(const std::string& name)
+{
+    PlayerProgress* p = progress();
+    return p ? p->trophyList.find(name) : nullptr;
 }
 
 } // namespace gamelinks

@@ -2,7 +2,7 @@
 
 #include "core/SpriteBatcher.h"
 #include "level/Box.h"
-#include "level/ObjectSupport.h"
+#include "level/TiledDrawing.h"
 #include "level/Quorble.h"
 #include "platform/Draw2D.h"
 
@@ -32,19 +32,14 @@ void GreenSlime::draw()
     if (hidden || !canDraw()) return;
     const Point16 source = currentFrameSource();
     const Size16 tile{kTile, kTile};
-    const int32_t columns = objectlinks::tileCount(width, kTile);
-    const int32_t rows = objectlinks::tileCount(height, kTile);
+    const tiles::Grid grid{tiles::tileCount(width, kTile), tiles::tileCount(height, kTile), kTile, kTile};
     // The whole patch is culled by its own corner.
     const Point16 corner = position.toPoint();
-    for (int32_t row = 0; row < rows; ++row) {
-        for (int32_t column = 0; column < columns; ++column) {
-            if (isOnScreen(corner, frameSize)) {
-                const Vector2 at(position.x + kTile * column + *offsetX, position.y + kTile * row + *offsetY);
-                drawImageRegionUnscaled(texture, at.toPoint(), source, tile);
-            }
-            draw2d::setImageTransform(0);
-        }
-    }
+    tiles::drawGrid(position, grid, [&](const Vector2& at) {
+        if (isOnScreen(corner, frameSize))
+            drawImageRegionUnscaled(texture, Vector2(at.x + *offsetX, at.y + *offsetY).toPoint(), source, tile);
+        draw2d::setImageTransform(0);
+    });
 }
 
 void GreenSlime::switchAction(int32_t /*value*/)

@@ -1,10 +1,10 @@
 #include "level/Hud.h"
 
+#include "core/ScreenMetrics.h"
 #include <memory>
 
 #include "core/Button.h"
 #include "core/Collision.h"
-#include "core/Game.h"
 #include "core/InputManager.h"
 #include "level/GameLinks.h"
 #include "level/LevelOverlay.h"
@@ -46,12 +46,10 @@ void Map::buildHud()
 {
     hudImages.clear();
     hudButtons.clear();
-    Game* game = Game::existing();
-    if (!game) return;
-    const double scale = game->scale > 0.0 ? game->scale : 1.0;
-    const double W = game->longSide / scale;
-    const double H = game->shortSide / scale;
-    for (const HudElement& e : hudLayout(game->inputManager.method, W, H)) {
+    InputManager* input = gamelinks::input();
+    if (!input) return;
+    const ScreenMetrics screen = screenMetrics();
+    for (const HudElement& e : hudLayout(input->method, screen.layoutWidth(), screen.layoutHeight())) {
         if (e.button) {
             hudButtons.push_back(std::make_unique<Button>(e.sheet, "menu", 1, 0, 0, e.width, e.height, 0.0,
                                                           &Map::onMenuButton, e.x, e.y, 1.0, false));

@@ -11,7 +11,7 @@
 #include "core/Button.h"
 #include "core/DrawScale.h"
 #include "core/DrawableImage.h"
-#include "core/Game.h"
+#include "core/InputManager.h"
 #include "core/SpriteBatcher.h"
 #include "level/Box.h"
 #include "level/GameLinks.h"
@@ -62,9 +62,7 @@ std::string lowerCase(std::string text)
 
 QuorbleType* kindFor(const std::string& key)
 {
-    Game* game = Game::existing();
-    if (!game) return &gDefaultQuorbleType;
-    return &game->creatureKinds[key];
+    return gamelinks::kind(key);
 }
 
 void flushLayer()
@@ -169,8 +167,7 @@ std::string Map::formatTime(uint64_t ms)
 
 void Map::update()
 {
-    Game* game = Game::existing();
-    timeMs += game ? game->stepMs : 33;
+    timeMs += static_cast<uint64_t>(gamelinks::stepMs());
 
     if (InputManager* input = gamelinks::input()) {
         const Vector2 tap = input->tap();
@@ -554,7 +551,7 @@ Entity* Map::loadSwitch(const TiXmlElement& element)
 
 void Map::loadTutorial(const TiXmlElement& element)
 {
-    if (Game* game = Game::existing(); game && game->arcade) return;
+    if (gamelinks::arcadeMode()) return;
     tutorialBox = std::make_unique<TutorialBox>();
     tutorialBox->setSample(loadDrawableImage(element, true));
     tutorialBox->activate();
@@ -591,7 +588,7 @@ std::unique_ptr<DrawableImage> Map::loadDrawableImage(const TiXmlElement& elemen
     auto& list = background != 0 ? backgroundImages : foregroundImages;
     if (!fileName.empty()) {
         std::string packPath;
-        if (Game* game = Game::existing(); game && game->currentPack) packPath = game->currentPack->path;
+        if (const std::string pack = gamelinks::currentPackPath(); !pack.empty()) packPath = pack;
         const std::string path = "/xml/" + packPath + "/" + fileName;
         s3eDebugTracePrintf("%s", path.c_str());
         auto image = std::make_unique<DrawableImage>(path, frames, xOffset, yOffset, width, height, animationSpeed);

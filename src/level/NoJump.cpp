@@ -1,7 +1,7 @@
 #include "level/NoJump.h"
 
 #include "level/Box.h"
-#include "level/ObjectSupport.h"
+#include "level/TiledDrawing.h"
 #include "level/Quorble.h"
 #include "platform/Draw2D.h"
 
@@ -29,13 +29,8 @@ void NoJump::draw()
 {
     const Point16 source = currentFrameSource();
     const Size16 tile{kTile, kTile};
-    const int32_t columns = objectlinks::tileCount(width, kTile);
-    const int32_t rows = objectlinks::tileCount(height, kTile);
-    for (int32_t row = 0; row < rows; ++row) {
-        for (int32_t column = 0; column < columns; ++column) {
-            drawAt(Vector2(position.x + kTile * column, position.y + kTile * row).toPoint(), source, tile);
-        }
-    }
+    const tiles::Grid grid{tiles::tileCount(width, kTile), tiles::tileCount(height, kTile), kTile, kTile};
+    tiles::drawGrid(position, grid, [&](const Vector2& at) { drawAt(at.toPoint(), source, tile); });
     draw2d::setImageTransform(0);
 }
 

@@ -18,7 +18,7 @@
 #include "level/Map.h"
 #include "level/MovingBox.h"
 #include "level/NoJump.h"
-#include "level/ObjectSupport.h"
+#include "level/GameLinks.h"
 #include "level/Portal.h"
 #include "level/PowerUp.h"
 #include "level/Spawner.h"
@@ -90,14 +90,14 @@ Entity* loadSpikes(Map& map, const Attributes& at)
 
 Entity* loadTrophy(Map& map, const TiXmlElement& element)
 {
-    Trophy* chosen = objectlinks::trophyNamed("Error Trophy");
+    Trophy* chosen = gamelinks::trophyNamed("Error Trophy");
     int32_t x = 0;
     int32_t y = 0;
     for (const TiXmlAttribute* a = element.FirstAttribute(); a; a = a->Next()) {
         if (named(a->Name(), "x")) x = xmlread::readInt(a->Value(), x);
         else if (named(a->Name(), "y")) y = xmlread::readInt(a->Value(), y);
         else if (named(a->Name(), "name")) {
-            if (Trophy* match = objectlinks::trophyNamed(a->Value())) chosen = match;
+            if (Trophy* match = gamelinks::trophyNamed(a->Value())) chosen = match;
         }
     }
     if (!chosen) return nullptr;

@@ -2,7 +2,6 @@
 
 #include "level/GameLinks.h"
 #include "level/Map.h"
-#include "level/ObjectSupport.h"
 #include "level/Quorble.h"
 #include "level/QuorbleType.h"
 #include "platform/Draw2D.h"
@@ -23,7 +22,7 @@ void PowerUp::draw()
 
 void PowerUp::changeKind(Quorble& creature, const char* key)
 {
-    creature.setType(objectlinks::kind(key));
+    creature.setType(gamelinks::kind(key));
 }
 
 AirTank::AirTank(int32_t x, int32_t y) : PowerUp(x, y, 781, 137) {}
@@ -57,7 +56,7 @@ void Burger::touch(Quorble& creature)
     if (name != "quorble" && name != "quorbella") return;
 
     changeKind(creature, "fat");
-    objectlinks::countBurgerEaten();
+    gamelinks::countBurgerEaten();
     remove = true;
 
     // The grown creature is moved out to the left of every solid object it now

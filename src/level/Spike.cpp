@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "level/ObjectSupport.h"
+#include "level/TiledDrawing.h"
 #include "level/Quorble.h"
 #include "level/QuorbleType.h"
 #include "platform/Draw2D.h"
@@ -27,13 +27,12 @@ void Spike::draw()
     const Point16 source = currentFrameSource();
     const int32_t x = truncateToInt(position.x);
     const int32_t y = truncateToInt(position.y);
-    // The last piece may reach past the strip's width.
-    const int64_t wanted = width > 0 ? (int64_t{width} + kPieceWidth - 1) / kPieceWidth : 0;
-    const int64_t pieces = std::min<int64_t>(wanted, objectlinks::kMaxTilesAcross);
-    for (int64_t i = 0; i < pieces; ++i) {
-        drawAt(Vector2(static_cast<double>(x) + static_cast<double>(i * kPieceWidth), y).toPoint(), source, frameSize);
+    // One row of pieces; the last piece may reach past the strip's width.
+    const tiles::Grid grid{tiles::coveringCount(width, kPieceWidth), 1, kPieceWidth, 0};
+    tiles::drawGrid(Vector2(x, y), grid, [&](const Vector2& at) {
+        drawAt(at.toPoint(), source, frameSize);
         draw2d::setImageTransform(0);
-    }
+    });
 }
 
 void Spike::switchAction(int32_t /*value*/)

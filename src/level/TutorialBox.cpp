@@ -1,9 +1,9 @@
 #include "level/TutorialBox.h"
 
+#include "core/ScreenMetrics.h"
 #include <cmath>
 
 #include "core/Collision.h"
-#include "core/Game.h"
 #include "core/InputManager.h"
 #include "core/SpriteBatcher.h"
 #include "level/GameLinks.h"
@@ -52,9 +52,7 @@ void TutorialBox::update()
 void TutorialBox::draw()
 {
     if (sample) {
-        Game* game = Game::existing();
-        const double scale = game && game->scale > 0.0 ? game->scale : 1.0;
-        const int32_t height = truncateToInt((game ? game->shortSide : 320) / scale);
+        const int32_t height = truncateToInt(screenMetrics().layoutHeight());
         const int32_t ratio = sample->frameSize.w != 0 ? sample->frameSize.h / sample->frameSize.w : 0;
         // A sample wider than tall (or without width) gets no width and is not seen.
         const int32_t width = ratio != 0 ? height / ratio : 0;

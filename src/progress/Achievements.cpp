@@ -3,7 +3,7 @@
 #include <cstring>
 #include <tinyxml.h>
 
-#include "core/Game.h"
+#include "progress/GameLink.h"
 #include "platform/s3eDebug.h"
 #include "progress/AtomicFile.h"
 #include "progress/PlayerProgress.h"
@@ -102,7 +102,6 @@ void checkAchievements(AchievementList& list, uint32_t mask)
 
 void checkAchievements(uint32_t mask)
 {
-    Game* game = Game::existing();
-    if (game && game->progress)
-        checkAchievements(game->progress->achievementList, mask);
+    if (PlayerProgress* progress = gamelink::playerProgress())
+        checkAchievements(progress->achievementList, mask);
 }

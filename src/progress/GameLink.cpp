@@ -30,4 +30,10 @@ void drawSplash(int percent)
         splash->draw(percent);
 }
 
+PlayerProgress* playerProgress()
+{
+    Game* game = Game::existing();
+    return game ? game->progress : nullptr;
+}
+
 } // namespace gamelink

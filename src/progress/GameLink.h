@@ -4,9 +4,13 @@
 // there is no game (or no splash), as in tools and tests.
 #include <string>
 
+class PlayerProgress;
+
 namespace gamelink {
 void showLoadingScreen(const std::string& text);
 void resetFrameTimer();
 bool arcadeMode();
 void drawSplash(int percent);
+// The game's player progress, or null.
+PlayerProgress* playerProgress();
 }

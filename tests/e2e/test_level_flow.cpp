@@ -444,6 +444,7 @@ TEST(LevelFlow, AResizeDuringTheLevelEndRecordsTheRunOnce)
     int centreBefore = 0, centreAfter = 0;
     size_t linesAfter = 0;
     bool resized = false;
+    int framesAtResize = -1;
     player.atLevelEnd = [&](size_t, Game& game, IngameState& state) {
         if (!resized) {
             // The window changes size; the loop applies it between turns.
@@ -455,6 +456,10 @@ TEST(LevelFlow, AResizeDuringTheLevelEndRecordsTheRunOnce)
         }
         if (IngameOverlay::centreLine() == centreBefore)
             return false;
+        if (framesAtResize < 0)
+            framesAtResize = harness.framesPresented();
+        if (harness.framesPresented() == framesAtResize)
+            return false;   // a frame at the new size first, for the screenshot
         centreAfter = IngameOverlay::centreLine();
         linesAfter = state.overlay.texts.size();
         MapData* data = game.currentMapData();

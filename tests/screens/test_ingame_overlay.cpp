@@ -13,6 +13,7 @@
 #include "core/Game.h"
 #include "core/IngameState.h"
 #include "core/PersistenceStore.h"
+#include "level/Explosion.h"
 #include "level/Map.h"
 #include "platform/Platform.h"
 #include "platform/s3eDevice.h"
@@ -241,6 +242,40 @@ TEST(TimeGates, OnlyTheLevelEndRevealsItsPartsInTurn)
     EXPECT_TRUE(overlay.buttonsActive(t + IngameOverlay::kButtonDelayMs + 1));
     overlay.desktop = true;
     EXPECT_TRUE(overlay.buttonsActive(t)) << "on the desktop at once";
+}
+
+TEST(PauseScreen, TheHeadUpMenuButtonOpensIt)
+{
+    LevelGame g;
+    useFirstMap(g);
+    g.game->inputManager.setInputMethod(InputMethodTouch);   // a method that shows the button
+    g.map().buildHud();
+    ASSERT_FALSE(g.map().hudButtons.empty());
+    g.map().hudButtons.back()->press();
+    EXPECT_TRUE(g.state->overlay.isShown());
+    EXPECT_EQ(g.state->overlay.kind, overlaykind::Pause);
+}
+
+TEST(LevelEndBackdrop, ObjectsKeepMovingWhileCreaturesAndTimeStandStill)
+{
+    LevelGame g;
+    useFirstMap(g);
+    g.loadText(levelWith("<Box x=\"-200\" y=\"64\" width=\"1200\" height=\"32\"/>"
+                         "<Quorble type=\"quorble\" x=\"0\" y=\"0\"/>"));
+    Entity* blast = g.map().addEntity(std::make_unique<Explosion>(Vector2(100, 0), Vector2(32, 32)));
+    const double blastY = blast->position.y;
+    g.state->overlay.showLevelEnd();
+    const Vector2 creatureAt = g.map().creatures.front()->position;
+    const uint64_t timeMs = g.map().timeMs;
+    tick(g);
+    EXPECT_LT(blast->position.y, blastY) << "the explosion rises behind the screen";
+    for (int i = 0; i < 200 && !g.map().entities.empty(); ++i) tick(g);
+    EXPECT_EQ(std::count_if(g.map().entities.begin(), g.map().entities.end(),
+                            [](const auto& e) { return dynamic_cast<Explosion*>(e.get()) != nullptr; }),
+              0) << "a finished explosion is taken away";
+    EXPECT_EQ(g.map().creatures.front()->position.x, creatureAt.x);
+    EXPECT_EQ(g.map().creatures.front()->position.y, creatureAt.y);
+    EXPECT_EQ(g.map().timeMs, timeMs);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Game.h"
+#include "core/GameState.h"
 #include "core/InputManager.h"
 #include "core/MenuState.h"
 #include "core/UIBox.h"
@@ -283,6 +284,24 @@ TEST_F(MenuTest, MapSquaresLieInTwoRowsWithTheirNumbersAndStars)
     // Pressing the locked square keeps the page.
     menu.mapItems[2]->press();
     EXPECT_EQ(menu.pageId, MenuPage::MapSelect);
+}
+
+// A direct start with nothing to start falls back to choosing a pack.
+TEST_F(MenuTest, AStartImmediatelyWithoutAPackOrMapShowsThePackPage)
+{
+    const struct {
+        const char* name;
+        int packs, maps;
+    } cases[] = {{"no pack", 0, 0}, {"a pack without maps", 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writePacks(c.packs, c.maps);
+        wg.roots.writeData("xq_persistence/menu.xml", "<Persistence start_immediately=\"1\" />");
+        Menu& menu = enterMenu();
+        menu.mainItems.front()->press();
+        EXPECT_EQ(wg.game->state->type, GameState::MENU) << "no level started";
+        EXPECT_EQ(menu.pageId, MenuPage::MapPack);
+    }
 }
 
 TEST(MapSelectStars, DifficultyInHalfStars)
