@@ -9,6 +9,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core
+  poppler-utils cups-daemon cups-client
   fonts-comfortaa
 )
 missing=()

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/DrawScale.h"
+#include "core/ExtDesktopResolution.h"
 #include "core/GameState.h"
 #include "core/LinkSettings.h"
 #include "core/PersistenceStore.h"
@@ -281,7 +282,24 @@ void Game::enterDesktopFullscreen()
         return;
     progress->start_in_fullscreen = s3eWindowIsFullscreen();
     progress->save();
-    // Choosing the mode from the desktop resolution comes with the extension bindings.
+    if (!s3eWindowAvailable() || !xq_desktopresolutionAvailable() || s3eWindowIsFullscreen())
+        return;
+    progress->start_in_fullscreen = true;
+    progress->save();
+    std::vector<s3eWindowDisplayMode> modes(static_cast<size_t>(std::max(0, s3eWindowGetDisplayModes(nullptr, 0))));
+    if (!modes.empty())
+        modes.resize(static_cast<size_t>(std::max(0, s3eWindowGetDisplayModes(modes.data(), static_cast<int32_t>(modes.size())))));
+    // No mode at all: the switch is skipped rather than made with an empty record.
+    if (modes.empty())
+        return;
+    // The lowest-numbered mode of the desktop's size, else the first one.
+    const int width = xq_desktopresolutionGetWidth();
+    const int height = xq_desktopresolutionGetHeight();
+    const s3eWindowDisplayMode* chosen = &modes.front();
+    for (auto it = modes.rbegin(); it != modes.rend(); ++it)
+        if (it->width == width && it->height == height)
+            chosen = &*it;
+    s3eWindowSetFullscreen(true, chosen);
 }
 
 int32_t Game::onScreenSizeChanged(void*, void*)

@@ -5,11 +5,6 @@
 
 InputCore* gInputCore = nullptr;
 
-PadSource* gamePadExtension() {
-    // No pad binding in this build yet: the game runs without a pad.
-    return nullptr;
-}
-
 InputCore::InputCore(PadSource* padSource) : keymap(kKeyCodeCount), pad(padSource) {
     if (gPersistenceStore) {
         gPersistenceStore->loadSection("input");

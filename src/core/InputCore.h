@@ -40,7 +40,7 @@ public:
     virtual double input(int32_t pad, int32_t code) = 0;   // code PadLeftStickX..PadRightTrigger
 };
 
-// The pad extension, or null when the game has no pad binding.
+// The pad extension through its bindings (src/core/ExtXInput.h).
 PadSource* gamePadExtension();
 
 class InputCore {

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/ExtDesktopResolution.h"
 #include "core/PersistenceStore.h"
 #include "core/SpriteBatcher.h"
 #include "platform/s3eDevice.h"
@@ -19,11 +20,13 @@ std::map<std::string, std::unique_ptr<gfx::Texture>> textureCache;
 
 const char* const kRendererSection = "renderer";
 
-// Pixel count of the desktop from the desktop-resolution extension, 0 when the
-// extension is not available. The extension binding fills this in later.
+// Pixel count of the desktop from the desktop-resolution extension, taken as it
+// comes; -1 when the extension is not available.
 int64_t desktopResolutionPixels()
 {
-    return 0;
+    if (!xq_desktopresolutionAvailable())
+        return -1;
+    return static_cast<int64_t>(xq_desktopresolutionGetWidth()) * xq_desktopresolutionGetHeight();
 }
 
 int32_t heapForScale(int32_t scale)
@@ -72,7 +75,7 @@ void selectAssetSet()
     const int32_t memory = s3eDeviceGetInt(S3E_DEVICE_MEM_TOTAL);
     int64_t pixels = static_cast<int64_t>(s3eSurfaceGetInt(S3E_SURFACE_DEVICE_HEIGHT))
                    * s3eSurfaceGetInt(S3E_SURFACE_DEVICE_WIDTH);
-    if (const int64_t desktop = desktopResolutionPixels(); desktop > 0)
+    if (const int64_t desktop = desktopResolutionPixels(); desktop >= 0)
         pixels = desktop;
     maxTextureSize = gfx::maxTextureSize();
 

@@ -12,6 +12,8 @@ struct Options {
     std::string dataRoot;   // empty: QUORBLE_DATA_DIR, else "data" beside the executable
     std::string userRoot;   // empty: QUORBLE_USER_DIR, else $XDG_DATA_HOME/quorble or ~/.local/share/quorble
     bool virtualClock = false;
+    // Absolute folder of the extension libraries; empty: the game library's own folder.
+    std::string extensionFolder;
     int windowWidth = 960, windowHeight = 640;
 };
 

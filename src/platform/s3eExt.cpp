@@ -30,6 +30,7 @@ struct Registered {
 std::map<uint32_t, Registered> gRegistry;
 std::vector<void*> gLibraries;
 std::vector<uint32_t> gTriedLoading;
+uint32_t gGeneration = 0;   // kept across platform restarts
 
 std::string gameLibraryFolder()
 {
@@ -59,7 +60,8 @@ void loadKnownLibrary(uint32_t hash)
             return;
     gTriedLoading.push_back(hash);
 
-    const std::string folder = gameLibraryFolder();
+    const std::string& chosen = platform::detail::state().options.extensionFolder;
+    const std::string folder = chosen.empty() ? gameLibraryFolder() : chosen;
     if (folder.empty() || folder[0] != '/')
         return;
     const std::string path = folder + "/lib" + name + ".so";
@@ -179,6 +181,12 @@ void platform::detail::unloadExtensions()
         dlclose(library);
     gLibraries.clear();
     gTriedLoading.clear();
+    ++gGeneration;
+}
+
+uint32_t s3eExtGeneration()
+{
+    return gGeneration;
 }
 
 bool s3eOSExecAvailable()

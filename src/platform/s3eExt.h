@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/s3eEdk.h"
 #include "platform/s3eTypes.h"
 #include <cstddef>
 #include <cstdint>
@@ -12,36 +13,16 @@ s3eResult s3eExtGetHash(uint32_t hash, void* table, int32_t bytes);
 // for each byte c: hash = hash * 33 + c, in 32-bit unsigned arithmetic).
 uint32_t s3eExtHash(const char* name);
 
-// ---- Extension library contract ----
-// The known extensions "xq_printer", "xq_xinput" and "xq_desktopresolution" live in
-// lib<name>.so in the folder of the game library (libquorble.so); the first
-// s3eExtGetHash for one of their hashes loads it with dlopen by that absolute path
-// (never a search path) and calls its exported entry
-//
-//     extern "C" void RegisterExt(const s3eEdkApi* api);
-//
-// which must call api->registerExt once with: the extension's name, its function
-// table (function addresses in slot order, slots x sizeof(void*) bytes), the
-// table's byte count, a flag array (one int32_t per slot, all 0), its init
-// operation, its terminate operation and 0. The layer copies the table, calls init
-// once right after registration (a result other than 0 leaves the extension
-// unavailable) and keeps the library loaded; platform::shutdown calls terminate and
-// unloads it. A library never links against the game: everything it needs from the
-// layer comes through the api record.
-typedef int32_t (*s3eEdkInitFn)();
-typedef void (*s3eEdkTerminateFn)();
-typedef s3eResult (*s3eEdkRegisterFn)(const char* name, const void* table, int32_t tableBytes,
-                                      const int32_t* flags, s3eEdkInitFn init, s3eEdkTerminateFn terminate,
-                                      int32_t reserved);
-typedef intptr_t (*s3eEdkOSCallFn)(void* argument);
-typedef intptr_t (*s3eEdkRunOnOSFn)(s3eEdkOSCallFn fn, void* argument);
+// The contract an extension library sees (its entry and the registration record)
+// is in s3eEdk.h. The known extensions "xq_printer", "xq_xinput" and
+// "xq_desktopresolution" live in lib<name>.so in the folder of the game library
+// (libquorble.so); the first s3eExtGetHash for one of their hashes loads it with
+// dlopen by that absolute path (never a search path) and calls its RegisterExt.
+// platform::shutdown calls every terminate operation and unloads the libraries.
 
-struct s3eEdkApi {
-    uint32_t version;                // 1
-    s3eEdkRegisterFn registerExt;    // s3eEdkRegister
-    s3eEdkRunOnOSFn runOnOSThread;   // s3eEdkThreadRunOnOS
-};
-typedef void (*s3eRegisterExtFn)(const s3eEdkApi* api);
+// Counts the unloads of the extension libraries: a table copied under an earlier
+// count points into a library that is gone and must be looked up again.
+uint32_t s3eExtGeneration();
 
 // The layer's side of the contract (what the api record points at). Registering a
 // name again replaces its table.

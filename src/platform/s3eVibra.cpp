@@ -6,16 +6,24 @@
 
 namespace {
 
+// The first attached game controller. SDL has one controller subsystem per
+// process: a pad the game-pad extension has open is the same controller here
+// (opening it again only counts a reference), so both drive one device.
 SDL_GameController* gController = nullptr;
-bool gTried = false;
+bool gSubsystem = false;
 
 SDL_GameController* controller()
 {
-    if (gController || gTried)
+    if (gController && SDL_GameControllerGetAttached(gController))
         return gController;
-    gTried = true;
-    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        return nullptr;
+    if (gController)
+        SDL_GameControllerClose(gController);
+    gController = nullptr;
+    if (!gSubsystem) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            return nullptr;
+        gSubsystem = true;
+    }
     for (int i = 0; i < SDL_NumJoysticks() && !gController; ++i)
         if (SDL_IsGameController(i))
             gController = SDL_GameControllerOpen(i);
@@ -37,5 +45,7 @@ void platform::detail::closeControllers()
     if (gController)
         SDL_GameControllerClose(gController);
     gController = nullptr;
-    gTried = false;
+    if (gSubsystem)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    gSubsystem = false;
 }

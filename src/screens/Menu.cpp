@@ -243,6 +243,11 @@ void Menu::switchMenu(int32_t page)
 {
     clearPage();
     game.inputManager.resetLatches();
+    // A pad's A or stick still held from the page before is latched now: it counts
+    // as held from one tick to the next, and would otherwise press or move on every
+    // page it opens.
+    game.inputManager.confirmHeld();
+    game.inputManager.directionHeld();
     pageId = page;
     ButtonList* list = listOf(page);
     if (!list) {

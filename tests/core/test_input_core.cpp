@@ -216,7 +216,7 @@ TEST_F(InputCoreTest, UnboundPadExtensionStaysQuiet) {
     EXPECT_FALSE(core.padConnected);
     EXPECT_EQ(pad.polls, 0);
     EXPECT_EQ(core.boundPad(), nullptr);
-    EXPECT_EQ(gamePadExtension(), nullptr) << "this build has no pad binding yet";
+    EXPECT_NE(gamePadExtension(), nullptr) << "the game reads its pad through the extension bindings";
 }
 
 // The key map the game ships: a desktop player's keys.

@@ -142,6 +142,7 @@ int E2EHarness::run(int maxMs)
     options.virtualClock = true;
     options.windowWidth = width_;
     options.windowHeight = height_;
+    options.extensionFolder = extensionFolder_;
     if (smallAssets_) {
         // A player's own settings file in the user folder overrides the shipped one.
         fs::create_directories(userRoot_ + "/xq_persistence/linux");

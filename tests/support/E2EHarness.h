@@ -28,6 +28,8 @@ public:
     // The user folder of a player who has started the game before (a statistics
     // file that is not a first start), so the run opens in the menu, not the intro.
     void returningPlayer();
+    // Looks for the extension libraries in this folder instead of the game library's.
+    void setExtensionFolder(const std::string& folder) { extensionFolder_ = folder; }
 
     // Runs action at the first yield at or after virtual time ms (counted from
     // the start of the run). Actions at the same time run in the order added.
@@ -79,6 +81,7 @@ private:
     std::string dataRoot_;
     int width_ = 960, height_ = 640;
     bool smallAssets_ = true;
+    std::string extensionFolder_;
     uint64_t startMs_ = 0;
     int frames_ = 0;
     std::string trace_;

@@ -1,0 +1,2 @@
+include(${CMAKE_SOURCE_DIR}/src/extensions/QuorbleExtension.cmake)
+quorble_extension(xq_desktopresolution ${ext_sources})
