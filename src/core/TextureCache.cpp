@@ -6,6 +6,7 @@
 #include "core/PersistenceStore.h"
 #include "core/SpriteBatcher.h"
 #include "platform/s3eDevice.h"
+#include "platform/s3eFile.h"
 #include "platform/s3eMemory.h"
 #include "platform/s3eSurface.h"
 
@@ -90,7 +91,12 @@ std::unique_ptr<gfx::Texture> loadTexture(const std::string& name, const std::st
 {
     s3eMemorySetInt(0, heapForScale(assetScale));
     auto texture = std::make_unique<gfx::Texture>();
-    texture->loadFromFile(folder + assetSetFolder + name);
+    std::string file = folder + assetSetFolder + name;
+    // A downloaded pack brings one picture, in its own folder, for every set.
+    const bool downloaded = folder.find("/maps/downloads/") != std::string::npos;
+    if (downloaded && !s3eFileCheckExists(file.c_str()))
+        file = folder + name;
+    texture->loadFromFile(file);
     s3eMemorySetInt(0, 0);
     return texture;
 }

@@ -155,6 +155,8 @@ void pumpEvents()
     State& st = state();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (st.textEntry && st.textEntry(e))
+            continue;
         switch (e.type) {
         case SDL_QUIT:
             requestExit();

@@ -14,6 +14,7 @@
 #include <vector>
 
 struct SDL_Window;
+union SDL_Event;
 struct SDL_Renderer;
 
 namespace platform::detail {
@@ -56,6 +57,9 @@ struct State {
 
     std::function<void(uint64_t)> yieldHook;
     std::function<void()> presentHook;
+    // While a text prompt is up: sees every SDL event first and returns true for
+    // those it takes (typed text and key presses), which the game then never sees.
+    std::function<bool(const SDL_Event&)> textEntry;
 
     std::vector<Handler> handlers;
     std::vector<QueuedCallback> queue;

@@ -1,4 +1,5 @@
 #include "platform/s3eExt.h"
+#include "platform/TextPrompt.h"
 
 #include "platform/PlatformState.h"
 
@@ -227,12 +228,12 @@ s3eResult s3eOSExecExecute(const char* url, bool exitApp)
 
 bool s3eOSReadStringAvailable()
 {
-    return false;
+    return platform::detail::textPromptAvailable();
 }
 
-const char* s3eOSReadStringUTF8(const char*, int32_t)
+const char* s3eOSReadStringUTF8(const char* prompt, int32_t)
 {
-    return nullptr;
+    return platform::detail::runTextPrompt(prompt ? prompt : "");
 }
 
 bool s3eWebViewAvailable()

@@ -39,7 +39,9 @@ intptr_t s3eEdkThreadRunOnOS(s3eEdkOSCallFn fn, void* argument);
 // quit (exit callback at the next yield).
 bool s3eOSExecAvailable();
 s3eResult s3eOSExecExecute(const char* url, bool exitApp);
-// Text prompt: not available on this desktop; the read returns null (cancelled).
+// Text prompt: a modal one-line entry drawn in the game window (available while
+// the window is open). Returns the UTF-8 text entered, valid until the next call,
+// or null when the player cancelled with Escape or closed the window.
 bool s3eOSReadStringAvailable();
 const char* s3eOSReadStringUTF8(const char* prompt, int32_t flags);
 // Web view: not available.

@@ -13,8 +13,10 @@
 #include "platform/s3eDevice.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
+#include "progress/MapDownloader.h"
 #include "screens/AchievementPage.h"
 #include "screens/ArcadeSession.h"
+#include "screens/DownloadPage.h"
 #include "screens/EggPage.h"
 #include "screens/MainPage.h"
 #include "screens/MapPackPage.h"
@@ -259,6 +261,8 @@ void Menu::switchMenu(int32_t page)
         game.eventLog.logEvent(event, false);
     buildPage(page);
     preselect(page);
+    if (page == MenuPage::DownloadMaps)
+        DownloadPage::addButton(*this);
 
     if (page == MenuPage::MapSelect) {
         backButton = std::make_unique<Button>("back", "menu", 1, 0, 0, 73, 42, 0.0, showMapPackPage, 40,
@@ -532,7 +536,15 @@ void Menu::render()
 
 void Menu::drawDownloadLine()
 {
-    // The download progress line comes with the map-pack downloader.
+    const MapDownloader& downloads = game.mapDownloader;
+    const std::string line = DownloadPage::progressLine(downloads.queue().size(), downloads.batchSize());
+    if (line.empty())
+        return;
+    // Colour and size stay as the page's texts last set them.
+    flushSprites();
+    font::setAlignment(font::ALIGN_LEFT, font::ALIGN_TOP);
+    font::setRect(25, 100, *longSide, 10);
+    font::drawText(line.c_str());
 }
 
 void Menu::drawTicker()

@@ -113,8 +113,7 @@ TEST(BuiltInExtensions, UnavailableOnesAndWindowModes)
 {
     testsupport::PlatformEnv env{true};
     EXPECT_FALSE(s3eWebViewAvailable());
-    EXPECT_FALSE(s3eOSReadStringAvailable());
-    EXPECT_EQ(s3eOSReadStringUTF8("Enter an URL or Mappack code", 0), nullptr);
+    EXPECT_TRUE(s3eOSReadStringAvailable()) << "the text prompt is drawn in the game window";
     EXPECT_FALSE(s3eWindowAvailable()) << "the dummy driver has no real window";
     EXPECT_FALSE(s3eWindowIsFullscreen());
 

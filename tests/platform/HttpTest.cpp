@@ -198,7 +198,7 @@ TEST(HttpClient, CallbacksComeOnlyFromTheYieldAndNeverAfterCancel)
     Fetch other;
     ASSERT_EQ(deleter.client->get(server.url("/a"), Deleter::onHeaders, &deleter), S3E_RESULT_SUCCESS);
     ASSERT_EQ(other.client->get(server.url("/a"), Fetch::onHeaders, &other), S3E_RESULT_SUCCESS);
-    for (int i = 0; i < 3000 && !other.finished; ++i)
+    for (int i = 0; i < 3000 && (!other.finished || deleter.client); ++i)
         s3eDeviceYield(33);
     EXPECT_EQ(deleter.client, nullptr);
     EXPECT_EQ(other.body(), "abc");

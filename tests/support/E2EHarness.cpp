@@ -60,6 +60,7 @@ void E2EHarness::keyTap(uint64_t ms, int sc, uint64_t holdMs)
     keyDown(ms, sc);
     keyUp(ms + holdMs, sc);
 }
+void E2EHarness::typeText(uint64_t ms, const std::string& text) { at(ms, [text] { testsupport::pushText(text); }); }
 void E2EHarness::mouseDown(uint64_t ms, int x, int y) { at(ms, [x, y] { pushMouse(x, y, true); }); }
 void E2EHarness::mouseUp(uint64_t ms, int x, int y) { at(ms, [x, y] { pushMouse(x, y, false); }); }
 void E2EHarness::mouseMove(uint64_t ms, int x, int y)

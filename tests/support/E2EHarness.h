@@ -43,6 +43,8 @@ public:
     void keyDown(uint64_t ms, int sdlScancode);
     void keyUp(uint64_t ms, int sdlScancode);
     void keyTap(uint64_t ms, int sdlScancode, uint64_t holdMs = 66);
+    // Types UTF-8 text (SDL text input events) at ms.
+    void typeText(uint64_t ms, const std::string& text);
     void mouseDown(uint64_t ms, int x, int y);
     void mouseUp(uint64_t ms, int x, int y);
     void mouseMove(uint64_t ms, int x, int y);

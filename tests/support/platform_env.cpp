@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,21 @@ void pushKey(int sdlScancode, bool down)
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.scancode = static_cast<SDL_Scancode>(sdlScancode);
     SDL_PushEvent(&e);
+}
+
+void pushText(const std::string& text)
+{
+    // One event per character, as a keyboard types them.
+    for (size_t i = 0; i < text.size();) {
+        size_t n = 1;
+        while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
+            ++n;
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        text.copy(e.text.text, std::min(n, sizeof e.text.text - 1), i);
+        SDL_PushEvent(&e);
+        i += n;
+    }
 }
 
 } // namespace testsupport

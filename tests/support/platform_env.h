@@ -52,5 +52,7 @@ std::string readFile(const std::string& realPath);
 
 // Pushes an SDL key event for a scancode; it reaches the game at the next yield.
 void pushKey(int sdlScancode, bool down);
+// Pushes SDL text input events for UTF-8 text, as typing gives them (a few bytes each).
+void pushText(const std::string& text);
 
 } // namespace testsupport

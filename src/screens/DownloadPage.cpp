@@ -1,0 +1,39 @@
+#include "screens/DownloadPage.h"
+
+#include <memory>
+
+#include "core/Button.h"
+#include "core/Collision.h"
+#include "core/Game.h"
+#include "platform/s3eExt.h"
+#include "progress/MapDownloader.h"
+#include "screens/Menu.h"
+
+void DownloadPage::addButton(Menu& menu)
+{
+    auto add = std::make_unique<Button>("back", "menu", 1, 0, 0, 74, 42, 0.0, promptForMapPack, 100,
+                                        truncateToInt(menu.height() - 42.0), false);
+    menu.packItems.push_back(std::move(add));
+}
+
+void DownloadPage::promptForMapPack()
+{
+    Game* game = Game::existing();
+    if (!game || !s3eOSReadStringAvailable())
+        return;
+    const char* text = s3eOSReadStringUTF8("Enter an URL or Mappack code", 0);
+    // The prompt ran its own frames: that time is no backlog of steps.
+    game->resetFrameTimer();
+    if (text)
+        game->mapDownloader.download(text);
+}
+
+std::string DownloadPage::progressLine(size_t queued, int32_t batchSize)
+{
+    if (queued == 0 || batchSize <= 0)
+        return {};
+    const int32_t percent = 100 - static_cast<int32_t>(100.0 / batchSize * static_cast<double>(queued));
+    if (percent == 100)
+        return {};
+    return "Downloading " + std::to_string(percent) + "%";
+}

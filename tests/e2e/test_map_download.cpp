@@ -1,0 +1,208 @@
+// A player downloads a map pack: opens the download page, clicks the add button,
+// types the pack's address, watches the progress line, finds the pack with its
+// picture on the page and plays its first map to the end. The pack comes from a
+// server on the loopback interface.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Game.h"
+#include "level/Map.h"
+#include "progress/MapData.h"
+#include "progress/MapDownloader.h"
+#include "progress/MapPacks.h"
+#include "progress/PlayerProgress.h"
+#include "screens/DownloadPage.h"
+#include "screens/Menu.h"
+#include "screens/MenuActions.h"
+#include "support/E2EHarness.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/MenuRun.h"
+#include "support/platform_env.h"
+
+namespace {
+
+constexpr uint32_t kMagenta = 0xFFFF00FF;   // 0xAABBGGRR
+
+// A plain magenta picture, as PNG bytes.
+std::string magentaPng(const std::string& folder)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 150, 150, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 0, 255, 255));
+    const std::string path = folder + "/picture.png";
+    IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    return testsupport::readFile(path);
+}
+
+bool nearlyMagenta(uint32_t pixel)
+{
+    const int r = pixel & 0xFF, g = (pixel >> 8) & 0xFF, b = (pixel >> 16) & 0xFF;
+    return r > 200 && g < 60 && b > 200;
+}
+
+TEST(MapDownload, TypedAddressBringsAPackWhoseFirstMapIsPlayed)
+{
+    E2EHarness run;
+    menurun::skipFirstStart(run);
+    testsupport::TempDir scratch;
+    LoopbackHttpServer server;
+    const std::string levels = run.dataRoot() + "/xml/maps/korvane1/";
+    std::string pack = "<?xml version=\"1.0\" ?>\n<Mappack name=\"Hill Country\" difficulty=\"2\">\n";
+    for (const char* file : {"map01.xml", "map02.xml", "map03.xml"}) {
+        server.route(std::string("/hills/") + file, testsupport::readFile(levels + file));
+        pack += std::string("    <Map path=\"") + file + "\" link=\"" + server.url("/hills/") + file + "\" />\n";
+    }
+    pack += "    <Map link=\"" + server.url("/hills/mappack.png") + "\" />\n</Mappack>\n";
+    server.route("/hills/mappack.xml", pack);
+    server.route("/hills/mappack.png", magentaPng(scratch.path()));
+
+    // 960 x 640: the menu's unit is 2 pixels; the add button is at (100, 320 - 42).
+    constexpr int kAddX = (100 + 37) * 2, kAddY = (320 - 42 + 21) * 2;
+    constexpr uint64_t kOpen = menurun::kMenuUpMs;
+    run.at(kOpen, [] {
+        if (Menu* menu = currentMenu())
+            menu->switchMenu(MenuPage::DownloadMaps);
+    });
+    run.mouseDown(kOpen + 300, kAddX, kAddY);
+    run.mouseUp(kOpen + 366, kAddX, kAddY);
+    run.typeText(kOpen + 700, server.url("/hills/mappack.xml"));
+    run.keyTap(kOpen + 1000, SDL_SCANCODE_RETURN);
+
+    const std::string shots = E2EHarness::screenshotDir();
+    std::string progressShot, packShot, progressLine;
+    bool promptShot = false;
+    run.at(kOpen + 900, [&] {
+        promptShot = E2EHarness::saveFrame(shots + "/download_prompt.png");
+    });
+    run.everyFrame([&] {
+        Game* game = Game::existing();
+        if (!game || !progressShot.empty())
+            return;
+        const auto& d = game->mapDownloader;
+        const std::string line = DownloadPage::progressLine(d.queue().size(), d.batchSize());
+        if (!line.empty() && d.queue().size() < static_cast<size_t>(d.batchSize())) {
+            progressLine = line;
+            progressShot = shots + "/download_page_progress.png";
+            E2EHarness::saveFrame(progressShot);
+        }
+    });
+
+    // Once the batch is done: the page again (it is not rebuilt by itself), a look
+    // at it, then Return on the pack and on its first map.
+    enum Phase { Downloading, PageShown, MapsShown, Playing, Ended } phase = Downloading;
+    uint64_t since = 0, levelStart = 0;
+    bool rightDown = false;
+    bool confirmDown = false;
+    uint64_t nextTap = 0;
+    bool pictureShown = false;
+    int32_t score = -1, needed = -1, saved = -1;
+    std::string packName;
+    run.everyYield([&](uint64_t t) {
+        Game* game = Game::existing();
+        if (!game || !game->progress)
+            return;
+        switch (phase) {
+        case Downloading: {
+            MapPacks& downloaded = game->progress->downloadedPacks();
+            if (t > kOpen + 1000 && game->mapDownloader.queue().empty() && !downloaded.packs.empty()) {
+                packName = downloaded.packs.front()->name;
+                if (Menu* menu = currentMenu())
+                    menu->switchMenu(MenuPage::DownloadMaps);
+                phase = PageShown;
+                since = t;
+            }
+            break;
+        }
+        case PageShown:
+            if (t >= since + 400) {
+                std::vector<uint32_t> pixels;
+                int w = 0, h = 0;
+                if (E2EHarness::grabFrame(pixels, w, h) && w == 960) {
+                    // The pack button: 150 units square at (50, 50), 2 pixels a unit.
+                    pictureShown = nearlyMagenta(pixels[static_cast<size_t>(250) * 960 + 250]);
+                }
+                packShot = shots + "/download_page_pack.png";
+                E2EHarness::saveFrame(packShot);
+                testsupport::pushKey(SDL_SCANCODE_RETURN, true);
+                testsupport::pushKey(SDL_SCANCODE_RETURN, false);
+                phase = MapsShown;
+                since = t;
+            }
+            break;
+        case MapsShown:
+            if (t >= since + 300) {
+                testsupport::pushKey(SDL_SCANCODE_RETURN, true);
+                testsupport::pushKey(SDL_SCANCODE_RETURN, false);
+                phase = Playing;
+                since = t;
+            }
+            break;
+        case Playing: {
+            Map* map = game->currentMap();
+            if (!map) {
+                if (t > since + 3000)
+                    game->quit();   // the level never started
+                return;
+            }
+            if (levelStart == 0) {
+                // The level information comes first: Return on its "play".
+                if (map->overlayShown()) {
+                    // Taps, a few steps apart, until the screen gives way.
+                    if (t >= nextTap) {
+                        testsupport::pushKey(SDL_SCANCODE_RETURN, !confirmDown);
+                        confirmDown = !confirmDown;
+                        nextTap = t + 200;
+                    }
+                    return;
+                }
+                if (confirmDown)
+                    testsupport::pushKey(SDL_SCANCODE_RETURN, false);
+                levelStart = t;
+            }
+            const uint64_t tick = (t - levelStart) / 33;
+            if (!rightDown && tick >= 5) {
+                testsupport::pushKey(SDL_SCANCODE_RIGHT, true);
+                rightDown = true;
+            }
+            if (map->creatures.empty() && !map->levelEndPending) {
+                testsupport::pushKey(SDL_SCANCODE_RIGHT, false);
+                score = map->score;
+                if (MapData* data = game->currentMapData())
+                    needed = data->points_needed;
+                saved = game->progress->quorbles_saved;
+                phase = Ended;
+                game->quit();
+            } else if (tick > 450) {
+                game->quit();
+            }
+            break;
+        }
+        case Ended:
+            break;
+        }
+    });
+    run.quitAt(60000);
+    EXPECT_EQ(run.run(), 0);
+
+    EXPECT_TRUE(promptShot);
+    EXPECT_FALSE(progressShot.empty()) << "no frame showed the download line";
+    std::printf("progress line seen: \"%s\"\n", progressLine.c_str());
+    EXPECT_EQ(packName, "Hill Country");
+    EXPECT_TRUE(pictureShown) << "the pack's own picture on its button";
+    for (const char* file : {"map01.xml", "map02.xml", "map03.xml", "mappack.png", "mappack.xml"})
+        EXPECT_TRUE(std::filesystem::exists(run.userRoot() + "/xml/maps/downloads/Hill_Country/" + file)) << file;
+    ASSERT_EQ(phase, Ended) << "the downloaded pack's first map was not played to its end (level start "
+                            << levelStart << ")";
+    EXPECT_GT(needed, 0);
+    EXPECT_GE(score, needed);
+    EXPECT_GT(saved, 0);
+}
+
+} // namespace
