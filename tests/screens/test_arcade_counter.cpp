@@ -6,6 +6,7 @@
 #include "core/InputCore.h"
 #include "progress/HighscoreTable.h"
 #include "screens/ArcadeNameEntry.h"
+#include "screens/ArcadeSession.h"
 #include "screens/ScoreCounter.h"
 #include "support/TempGameRoots.h"
 
@@ -156,4 +157,54 @@ TEST(ArcadeNameEntry, EraseAndHeldAction)
         entry.update(input);
     }
     EXPECT_EQ(entry.name(), "A");
+}
+
+TEST(ArcadeSession, EndingTheLoopFilesRunsStillOpen)
+{
+    TempGameRoots roots;
+    {
+        // Closed while the give-up prompt waits: a give-up without a name.
+        ArcadeSession session;
+        session.counter.addPart(300);
+        int32_t score = 4;
+        EXPECT_FALSE(session.levelEnded(score, 10, false, 60000));
+        EXPECT_TRUE(session.promptPending());
+    }
+    {
+        // Closed while a name is entered: filed under the letters so far,
+        // before the table saves itself.
+        ArcadeSession session;
+        session.counter.addPart(120);
+        session.openNameEntry();
+        EXPECT_TRUE(session.nameEntryOpen());
+    }
+    HighscoreTable table;
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table.line(1), "*** #1 |  | 300 ***");
+    EXPECT_EQ(table.line(2), "*** #2 | A | 120 ***");
+}
+
+TEST(ArcadeSession, PassedLevelCountsPointsPerSecondAndATrophy)
+{
+    TempGameRoots roots;
+    ArcadeSession session;
+    const struct { int32_t score; bool trophy; uint64_t ms; int32_t part; int32_t scoreAfter; } cases[] = {
+        {300, false, 60000, 500, 300},   // 5.00 points a second
+        {300, true, 60000, 666, 400},    // the trophy's 100 more
+        {10, false, 0, 0, 10},           // no time: no points
+    };
+    for (const auto& c : cases) {
+        int32_t score = c.score;
+        const size_t before = session.counter.entry.parts.size();
+        EXPECT_TRUE(session.levelEnded(score, 10, c.trophy, c.ms));
+        EXPECT_EQ(score, c.scoreAfter);
+        ASSERT_EQ(session.counter.entry.parts.size(), before + 1);
+        EXPECT_EQ(session.counter.entry.parts.back(), c.part) << c.score;
+    }
+    int32_t score = 3;
+    EXPECT_FALSE(session.levelEnded(score, 10, false, 1000));
+    session.continueRun(score, 10);
+    EXPECT_EQ(score, 10);
+    EXPECT_EQ(session.counter.entry.parts.back(), -10000);
+    EXPECT_FALSE(session.promptPending());
 }
