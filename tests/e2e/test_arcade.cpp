@@ -31,6 +31,8 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 
+using testsupport::pushMouse;
+
 namespace {
 
 IngameState* ingame(Game& game)
@@ -38,16 +40,6 @@ IngameState* ingame(Game& game)
     return dynamic_cast<IngameState*>(game.state.get());
 }
 
-void pushMouse(int x, int y, bool down)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
 
 std::string shot(const std::string& name)
 {

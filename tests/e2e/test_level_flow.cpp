@@ -35,6 +35,8 @@
 
 using namespace playthrough;
 
+using testsupport::pushMouse;
+
 namespace {
 
 IngameState* ingame(Game& game)
@@ -65,16 +67,6 @@ int highlightPixels()
     return count;
 }
 
-void pushMouse(int x, int y, bool down)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
 
 std::string shot(const std::string& name)
 {

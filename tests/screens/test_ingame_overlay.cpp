@@ -22,6 +22,9 @@
 #include "progress/PlayerProgress.h"
 #include "screens/IngameOverlay.h"
 #include "support/LevelGame.h"
+#include "support/platform_env.h"
+
+using testsupport::pushMouse;
 
 namespace {
 
@@ -56,16 +59,6 @@ void tick(LevelGame& g)
     g.state->update();
 }
 
-void pushMouse(int x, int y, bool down)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
 
 struct StarCase {
     int32_t difficulty;

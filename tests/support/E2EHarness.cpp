@@ -21,18 +21,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-void pushMouse(int x, int y, bool down)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
-}
+using testsupport::pushMouse;
 
 E2EHarness::E2EHarness()
 {

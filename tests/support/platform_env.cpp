@@ -121,6 +121,17 @@ void pushKey(int sdlScancode, bool down)
     SDL_PushEvent(&e);
 }
 
+void pushMouse(int x, int y, bool down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
 void pushText(const std::string& text)
 {
     // One event per character, as a keyboard types them.
