@@ -15,6 +15,7 @@
 #include "level/Map.h"
 #include "platform/Platform.h"
 #include "support/E2EHarness.h"
+#include "support/platform_env.h"
 
 namespace {
 
@@ -29,13 +30,7 @@ struct PauseCounter : LevelOverlay {
 
 void pushMouse(bool down, int x, int y)
 {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
+    testsupport::pushMouse(x, y, down);
 }
 
 TEST(CatchUpTap, TheMenuButtonIsHitInAnUpdateWithoutAFrame)
