@@ -9,7 +9,11 @@ function(quorble_extension name)
   # Only the platform's contract header (platform/s3eEdk.h) is included from src/.
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE PkgConfig::SDL2_CORE)
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  # clang links its sanitizer runtimes into the executable only, so a shared
+  # library of a clang sanitizer build has them undefined; the plain build checks.
+  if(NOT (CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (QUORBLE_FUZZ OR QUORBLE_SANITIZE)))
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
   set_target_properties(${name} PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
     CXX_VISIBILITY_PRESET hidden
