@@ -3,28 +3,20 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 #include "core/Button.h"
 #include "core/DrawScale.h"
-#include "core/DrawableImage.h"
 #include "core/InputManager.h"
 #include "core/SpriteBatcher.h"
-#include "level/Box.h"
 #include "level/GameLinks.h"
-#include "level/Home.h"
 #include "level/LevelOverlay.h"
 #include "level/ObjectFactory.h"
-#include "level/QuorbleType.h"
 #include "level/TutorialBox.h"
 #include "level/XmlReading.h"
 #include "platform/Graphics.h"
 #include "platform/s3eDebug.h"
-#include "progress/MapData.h"
-#include "progress/MapPacks.h"
 
 namespace {
 
@@ -35,34 +27,6 @@ constexpr int32_t kBoundsGrowth = 512;
 int32_t clampToInt32(int64_t value)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-bool named(const char* name, const char* wanted) { return std::strcmp(name, wanted) == 0; }
-
-struct DecorationSource {
-    const char* name;
-    int x, y, w, h;
-};
-
-constexpr DecorationSource kDecorations[] = {
-    {"tree", 265, 234, 55, 96},       {"flower", 216, 8, 84, 78},      {"arrow_diag", 352, 352, 128, 126},
-    {"flowers", 419, 81, 77, 52},     {"arrow_right", 128, 250, 128, 102}, {"mushroom", 344, 83, 64, 74},
-    {"arrow_down", 0, 224, 128, 128}, {"mushrooms", 261, 379, 64, 61}, {"skull", 128, 352, 128, 128},
-    {"nuclear", 116, 114, 94, 69},    {"dont", 0, 352, 128, 128},      {"rock", 507, 226, 64, 47},
-    {"danger", 480, 352, 128, 128},   {"root", 425, 203, 77, 71},      {"bone", 126, 193, 74, 55},
-    {"skull2", 226, 108, 96, 79},     {"dino", 746, 483, 275, 145},    {"firtree", 329, 240, 85, 94},
-    {"dirt", 626, 362, 128, 112},     {"owl", 351, 171, 63, 62},       {"wall", 20, 21, 64, 64},
-};
-
-std::string lowerCase(std::string text)
-{
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-QuorbleType* kindFor(const std::string& key)
-{
-    return gamelinks::kind(key);
 }
 
 void flushLayer()
@@ -146,7 +110,7 @@ Entity* Map::replaceWater(std::unique_ptr<Entity> newWater)
 Quorble* Map::addQuorble(const std::string& kindKey, int32_t x, int32_t y)
 {
     auto creature = std::make_unique<Quorble>();
-    creature->setType(kindFor(kindKey));
+    creature->setType(gamelinks::kind(kindKey));
     creature->setPosition(x, y);
     creatures.push_back(std::move(creature));
     return creatures.back().get();
@@ -400,22 +364,7 @@ void Map::render()
 
 void Map::parse(const TiXmlDocument& document)
 {
-    const TiXmlElement* root = nullptr;
-    for (const TiXmlNode* node = document.FirstChild(); node; node = node->NextSibling()) {
-        const TiXmlElement* element = node->ToElement();
-        if (element && named(element->Value(), "Map")) {
-            root = element;
-            break;
-        }
-    }
-    if (root) {
-        for (const TiXmlElement* group = root->FirstChildElement(); group; group = group->NextSiblingElement()) {
-            const char* name = group->Value();
-            if (named(name, "Quorbles") || named(name, "Entities")) loadGroup(group->FirstChildElement(), false);
-            else if (named(name, "Images")) loadGroup(group->FirstChildElement(), true);
-        }
-    }
-
+    levelobjects::readLevel(*this, document);
     buildHud();
     if (entities.empty()) return;
     fitLevel();
@@ -474,162 +423,4 @@ void Map::fitLevel()
 
     setBody(std::make_unique<CollisionBox>(clampToInt32(bx - kBoundsGrowth / 2), clampToInt32(by - kBoundsGrowth),
                                            clampToInt32(bw + kBoundsGrowth), clampToInt32(bh + kBoundsGrowth)));
-}
-
-void Map::loadGroup(const TiXmlElement* first, bool images)
-{
-    for (const TiXmlElement* element = first; element; element = element->NextSiblingElement()) {
-        if (images) loadDecoration(*element);
-        else createEntity(*element);
-    }
-}
-
-Entity* Map::createEntity(const TiXmlElement& element)
-{
-    const char* name = element.Value();
-    if (named(name, "Quorble")) return loadQuorble(element);
-    if (named(name, "DrawableImage")) {
-        loadDrawableImage(element, false);
-        return nullptr;
-    }
-    if (named(name, "Box")) return loadBox(element);
-    if (named(name, "Goal")) return loadGoal(element);
-    if (named(name, "Switch")) return loadSwitch(element);
-    if (named(name, "Tutorial")) {
-        loadTutorial(element);
-        return nullptr;
-    }
-    // Every other level object (and the water).
-    return levelobjects::create(*this, element);
-}
-
-Quorble* Map::loadQuorble(const TiXmlElement& element)
-{
-    std::string type;
-    int32_t x = 0;
-    int32_t y = 0;
-    for (const TiXmlAttribute* a = element.FirstAttribute(); a; a = a->Next()) {
-        const char* key = a->Name();
-        if (named(key, "type")) type = a->Value();
-        else if (named(key, "x")) x = xmlread::readInt(a->Value(), x);
-        else if (named(key, "y")) y = xmlread::readInt(a->Value(), y);
-    }
-    return addQuorble(lowerCase(type), x, y);
-}
-
-Entity* Map::loadBox(const TiXmlElement& element)
-{
-    int32_t x = 0, y = 0, width = 0, height = 0, invisible = 0;
-    for (const TiXmlAttribute* a = element.FirstAttribute(); a; a = a->Next()) {
-        const char* key = a->Name();
-        if (named(key, "x")) x = xmlread::readInt(a->Value(), x);
-        else if (named(key, "y")) y = xmlread::readInt(a->Value(), y);
-        else if (named(key, "height")) height = xmlread::readInt(a->Value(), height);
-        else if (named(key, "width")) width = xmlread::readInt(a->Value(), width);
-        else if (named(key, "invisible")) invisible = xmlread::readInteger(a->Value());
-    }
-    auto box = std::make_unique<Box>(x, y, width, height);
-    if (invisible != 0) box->hidden = true;
-    return addEntity(std::move(box));
-}
-
-Entity* Map::loadGoal(const TiXmlElement& element)
-{
-    int32_t x = 0, y = 0;
-    for (const TiXmlAttribute* a = element.FirstAttribute(); a; a = a->Next()) {
-        const char* key = a->Name();
-        if (named(key, "x")) x = xmlread::readInt(a->Value(), x);
-        else if (named(key, "y")) y = xmlread::readInt(a->Value(), y);
-    }
-    return addEntity(std::make_unique<Home>(x, y, &levelEndPending));
-}
-
-Entity* Map::loadSwitch(const TiXmlElement& element)
-{
-    return levelobjects::loadSwitch(*this, element);
-}
-
-void Map::loadTutorial(const TiXmlElement& element)
-{
-    if (gamelinks::arcadeMode()) return;
-    tutorialBox = std::make_unique<TutorialBox>();
-    tutorialBox->setSample(loadDrawableImage(element, true));
-    tutorialBox->activate();
-    for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement()) {
-        for (const TiXmlAttribute* a = child->FirstAttribute(); a; a = a->Next()) {
-            if (named(a->Name(), "text")) tutorialBox->addLine(a->Value());
-        }
-    }
-}
-
-std::unique_ptr<DrawableImage> Map::loadDrawableImage(const TiXmlElement& element, bool noList)
-{
-    int32_t x = 0, y = 0, width = 0, height = 0, xOffset = 0, yOffset = 0, frames = 1, background = 1;
-    double animationSpeed = 1.0;
-    std::string imageName;
-    std::string fileName;
-    for (const TiXmlAttribute* a = element.FirstAttribute(); a; a = a->Next()) {
-        const char* key = a->Name();
-        const char* value = a->Value();
-        if (named(key, "x")) x = xmlread::readInt(value, x);
-        else if (named(key, "y")) y = xmlread::readInt(value, y);
-        else if (named(key, "width")) width = xmlread::readInt(value, width);
-        else if (named(key, "height")) height = xmlread::readInt(value, height);
-        else if (named(key, "x_offset")) xOffset = xmlread::readInt(value, xOffset);
-        else if (named(key, "y_offset")) yOffset = xmlread::readInt(value, yOffset);
-        else if (named(key, "frames")) frames = xmlread::readInt(value, frames);
-        else if (named(key, "animation_speed")) animationSpeed = xmlread::readDouble(value, animationSpeed);
-        else if (named(key, "background")) background = xmlread::readInteger(value);
-        else if (named(key, "backwards_animation")) (void)xmlread::readInteger(value);
-        else if (named(key, "image_name")) imageName = value;
-        else if (named(key, "file_name")) fileName = value;
-    }
-
-    auto& list = background != 0 ? backgroundImages : foregroundImages;
-    if (!fileName.empty()) {
-        std::string packPath;
-        if (const std::string pack = gamelinks::currentPackPath(); !pack.empty()) packPath = pack;
-        const std::string path = "/xml/" + packPath + "/" + fileName;
-        s3eDebugTracePrintf("%s", path.c_str());
-        auto image = std::make_unique<DrawableImage>(path, frames, xOffset, yOffset, width, height, animationSpeed);
-        image->position = Vector2(x, y);
-        if (noList) return image;
-        list.push_back(std::move(image));
-    }
-    if (imageName == "right" || imageName == "left") {
-        auto arrow = std::make_unique<DrawableImage>(imageName, x, y);
-        if (noList) return arrow;
-        list.push_back(std::move(arrow));
-    }
-    return nullptr;
-}
-
-void Map::loadDecoration(const TiXmlElement& element)
-{
-    int32_t x = 0, y = 0, width = 0, height = 0, mirroredH = 0, mirroredV = 0, background = 1;
-    for (const TiXmlAttribute* a = element.FirstAttribute(); a; a = a->Next()) {
-        const char* key = a->Name();
-        const char* value = a->Value();
-        if (named(key, "x")) x = xmlread::readInt(value, x);
-        else if (named(key, "y")) y = xmlread::readInt(value, y);
-        else if (named(key, "width")) width = xmlread::readInt(value, width);
-        else if (named(key, "height")) height = xmlread::readInt(value, height);
-        else if (named(key, "mirrored_h")) mirroredH = xmlread::readInt(value, mirroredH);
-        else if (named(key, "mirrored_v")) mirroredV = xmlread::readInt(value, mirroredV);
-        else if (named(key, "background")) background = xmlread::readInteger(value);
-    }
-
-    DecorationSource source{"", 0, 0, 0, 0};
-    for (const DecorationSource& candidate : kDecorations) {
-        if (named(element.Value(), candidate.name)) {
-            source = candidate;
-            break;
-        }
-    }
-    auto image = std::make_unique<DrawableImage>("environment", "world", 1, source.x, source.y, source.w, source.h,
-                                                 1.0, x, y, false);
-    image->drawSize = Size16{static_cast<int16_t>(width), static_cast<int16_t>(height)};
-    image->mirrorX = mirroredH != 0;
-    image->mirrorY = mirroredV != 0;
-    (background != 0 ? backgroundImages : foregroundImages).push_back(std::move(image));
 }

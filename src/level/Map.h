@@ -19,10 +19,8 @@
 #include "platform/Draw2D.h"
 
 class Button;
-class DrawableImage;
 class LevelOverlay;
 class TiXmlDocument;
-class TiXmlElement;
 class TutorialBox;
 struct Trophy;
 
@@ -69,20 +67,9 @@ public:
     // list order (the end of a step, and behind the level-end screen).
     void stepEntities();
 
-    // Level file.
+    // Reads a level document (the level file reader, level/ObjectFactory.h), then
+    // builds the head-up controls and fits the bounds, camera and background.
     void parse(const TiXmlDocument& document);
-    void loadGroup(const TiXmlElement* first, bool images);
-    // The entity factory: the created creature, entity or water, or null.
-    Entity* createEntity(const TiXmlElement& element);
-    void loadDecoration(const TiXmlElement& element);
-    // The image loader. Without noList the images go to the image lists and the
-    // result is null; with noList the image is handed to the caller.
-    std::unique_ptr<DrawableImage> loadDrawableImage(const TiXmlElement& element, bool noList);
-    Quorble* loadQuorble(const TiXmlElement& element);
-    Entity* loadBox(const TiXmlElement& element);
-    Entity* loadGoal(const TiXmlElement& element);
-    Entity* loadSwitch(const TiXmlElement& element);
-    void loadTutorial(const TiXmlElement& element);
 
     // The level bounds box (the collidable's body).
     CollisionBox& bounds();

@@ -1,23 +1,25 @@
 #pragma once
-// The level-file loaders of the level objects: each element name of the entity
-// factory that the map does not build itself, the switch with its linked
-// children, and the water with its levels.
+// The level file reader: the groups of a level document, the entity factory with
+// one loader per element name (creatures, level objects, the switch with its
+// linked children, the water with its levels, images and the hint box) and the
+// decoration images. Every attribute of every level element is read here, one
+// way (xmlread's I, A, D and S readings). What the loaders make goes into the map,
+// which owns it and runs it.
 class Entity;
 class Map;
+class TiXmlDocument;
 class TiXmlElement;
 
 namespace levelobjects {
 
-// Builds the object of element and appends it to the map's entities (the water
-// becomes the map's water instead). Returns it, or null when the element makes
-// nothing or its name is not one of these objects.
+// Reads the first "Map" element of the document: its "Quorbles" and "Entities"
+// groups through the factory, its "Images" groups as decorations, in document
+// order. Other groups, and a document without a "Map", add nothing.
+void readLevel(Map& map, const TiXmlDocument& document);
+
+// The entity factory: builds the object of element into the map. Returns the
+// creature, the entity or the water it made, or null when the element makes
+// nothing (an image, a hint box, a trophy without a record) or names nothing.
 Entity* create(Map& map, const TiXmlElement& element);
-
-// The switch: its children go through the map's factory first and every object
-// they make is linked; the switch follows them in the entities.
-Entity* loadSwitch(Map& map, const TiXmlElement& element);
-
-// The water: replaces the map's water; its layers go to the map's image lists.
-Entity* loadWater(Map& map, const TiXmlElement& element);
 
 } // namespace levelobjects
