@@ -1,6 +1,5 @@
 // The level's restart, next-level and finish actions (button callbacks of the
 // pause menu and the level-end screen).
-#include "core/Game.h"
 #include "level/GameLinks.h"
 #include "level/LevelOverlay.h"
 #include "level/Map.h"
@@ -29,53 +28,54 @@ void exitToMapPacks()
 
 void Map::restartLevel()
 {
-    Game* game = Game::existing();
-    if (!game) return;
-    MapData* current = game->currentMapData();
-    game->eventLog.logEventWithParams("Level Restarted", false, "name", current ? current->name : std::string());
-    if (game->progress) {
-        game->progress->save();
-        game->progress->achievementList.save();
+    MapData* current = gamelinks::currentMapData();
+    gamelinks::logEvent("Level Restarted", current ? current->name : std::string());
+    if (PlayerProgress* progress = gamelinks::playerProgress()) {
+        progress->save();
+        progress->achievementList.save();
     }
     if (current) startLevel(MapData(*current), true);
 }
 
 void Map::nextLevel()
 {
-    Game* game = Game::existing();
-    if (!game) return;
-    if (MapData* current = game->currentMapData()) current->saveProgress();
-    if (game->progress) {
-        game->progress->save();
-        game->progress->achievementList.save();
-        game->progress->trophyList.save();
-        game->progress->eggList.save();
+    if (MapData* current = gamelinks::currentMapData()) current->saveProgress();
+    PlayerProgress* progress = gamelinks::playerProgress();
+    if (progress) {
+        progress->save();
+        progress->achievementList.save();
+        progress->trophyList.save();
+        progress->eggList.save();
     }
-    if (!game->currentPack) return;
+    MapPack* pack = gamelinks::currentPack();
+    if (!pack) return;
 
-    auto& maps = game->currentPack->loadMaps(true);
-    const int next = game->currentMapEntry + 1;
+    auto& maps = pack->loadMaps(true);
+    const int next = gamelinks::currentMapEntry() + 1;
     if (next >= 0 && static_cast<size_t>(next) < maps.size()) {
-        game->currentMapEntry = next;
+        gamelinks::setCurrentMapEntry(next);
         MapData& data = *maps[static_cast<size_t>(next)];
         data.saveProgress();
-        game->eventLog.logEventWithParams("Next Level Started", false, "name", data.name);
+        gamelinks::logEvent("Next Level Started", data.name);
         startLevel(MapData(data), false);
         return;
     }
 
-    if (!game->arcade) {
+    if (!gamelinks::arcadeMode()) {
         exitToMapPacks();
         return;
     }
     // Arcade: after the first built-in pack comes the second; any other pack starts again.
-    if (game->progress) {
-        auto& packs = game->progress->mapPacks.packs;
-        if (packs.size() > 1 && packs[0].get() == game->currentPack) game->currentPack = packs[1].get();
+    if (progress) {
+        auto& packs = progress->mapPacks.packs;
+        if (packs.size() > 1 && packs[0].get() == pack) {
+            pack = packs[1].get();
+            gamelinks::setCurrentPack(pack);
+        }
     }
-    auto& firstMaps = game->currentPack->loadMaps(true);
+    auto& firstMaps = pack->loadMaps(true);
     if (firstMaps.empty()) return;
-    game->currentMapEntry = 0;
+    gamelinks::setCurrentMapEntry(0);
     startLevel(MapData(*firstMaps[0]), false);
 }
 
