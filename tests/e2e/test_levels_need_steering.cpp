@@ -69,7 +69,7 @@ TEST_P(LevelsNeedSteering, NoFixedInputWinsTheLevel)
 std::vector<PackLevel> levelsAfterTheLessons()
 {
     std::vector<PackLevel> levels;
-    for (int n : {3, 5, 6, 7, 10, 11, 12, 14, 16, 17, 18}) {
+    for (int n = 3; n <= 18; ++n) {
         char file[16];
         std::snprintf(file, sizeof file, "map%02d.xml", n);
         levels.push_back({0, file});

@@ -1,15 +1,16 @@
-// Korvane Meadows 13: a burger and a heart change two creatures' kinds; both jump
-// the salad.
+// Korvane Meadows 13: the burger behind the crowd makes a fat one, the heart ahead
+// a quorbella; both must jump the salad, the slow fat one later than the others.
 #include <gtest/gtest.h>
 
 #include "support/E2EHarness.h"
 #include "support/PackPlaythrough.h"
+#include "support/ShippedScripts.h"
 
 using namespace playthrough;
 
 TEST(PlaythroughChangeOfHeart, TheChangedKindsBringMorePointsThanFourPlainCreatures)
 {
-    const Level level{"map13.xml", {{kRight, 5, 400}, {kJump, 82, 85}, {kJump, 103, 106}}, 400};
+    const Level& level = shippedScript(0, "map13.xml");
     E2EHarness harness;
     harness.setWindowSize(480, 320);
     const Outcome outcome = play(level, harness);
@@ -20,7 +21,9 @@ TEST(PlaythroughChangeOfHeart, TheChangedKindsBringMorePointsThanFourPlainCreatu
 
 TEST(PlaythroughChangeOfHeart, WithoutJumpingTheSaladCostsTheLevel)
 {
-    const Level level{"map13.xml", {{kRight, 5, 400}}, 400};
+    // The burger fetched, but nobody jumps: the salad slims or kills whoever of the
+    // two changed ones reaches it first.
+    const Level level{"map13.xml", {{kConfirm, 2, 3}, {kConfirm, 6, 7}, {kLeft, 8, 48}, {kRight, 48, 600}}, 600};
     E2EHarness harness;
     harness.setWindowSize(480, 320);
     const Outcome outcome = play(level, harness);

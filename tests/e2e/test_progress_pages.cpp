@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -287,7 +288,7 @@ private:
             stage_ = Stage::Play;
             base_ = 0;
             return;
-        case Stage::Play:
+        case Stage::Play: {
             if (!state)
                 return;
             if (pressedAt_ != 0 && game->lastStepMs > pressedAt_)
@@ -311,14 +312,17 @@ private:
                 ticks_ += static_cast<int>((game->lastStepMs - base_) / playthrough::kStepMs);
                 base_ = game->lastStepMs;
             }
+            // A key is held on the ticks some hold of it covers (a script's first
+            // hold may start on tick 0, and two steps may pass in one yield).
+            std::map<int, bool> wanted;
             for (const playthrough::KeyHold& k : level_.script) {
                 const int tick = ticks_ + 1;
-                if (tick == k.fromTick)
-                    hold(k.scancode, true);
-                if (tick == k.toTick)
-                    hold(k.scancode, false);
+                wanted[k.scancode] = wanted[k.scancode] || (k.fromTick <= tick && tick < k.toTick);
             }
+            for (const auto& [scancode, down] : wanted)
+                hold(scancode, down);
             return;
+        }
         case Stage::End:
             if (pressedAt_ != 0 && game->lastStepMs > pressedAt_)
                 release(game);
