@@ -133,16 +133,17 @@ void fillRect(int16_t x, int16_t y, int16_t w, int16_t h)
     platform::detail::queueFillFan(xy, 4, gColour);
 }
 
-void fillArc(int16_t cx, int16_t cy, int16_t rx, int16_t ry, double startAngle, double endAngle, int segments)
+int arcFan(int16_t cx, int16_t cy, int16_t rx, int16_t ry, double startAngle, double endAngle, int segments,
+           std::vector<int32_t>& xy)
 {
     const double sweep = endAngle - startAngle;
     if (sweep == 0.0 || (rx == 0 && ry == 0))
-        return;
+        return 0;
     if (segments <= 0) {
         const double radius = std::max(std::abs(int{rx}), std::abs(int{ry}));
         segments = std::clamp(static_cast<int>(std::ceil(std::abs(sweep) * radius / 6.0)), 6, 96);
     }
-    std::vector<int32_t> xy(static_cast<size_t>(segments + 2) * 2);
+    xy.resize(static_cast<size_t>(segments + 2) * 2);
     transformPoint(cx, cy, xy.data());
     for (int i = 0; i <= segments; ++i) {
         const double a = startAngle + sweep * i / segments;
@@ -150,7 +151,15 @@ void fillArc(int16_t cx, int16_t cy, int16_t rx, int16_t ry, double startAngle, 
         const int32_t py = cy + static_cast<int32_t>(std::lround(ry * std::sin(a)));
         transformPoint(px, py, xy.data() + 2 * (i + 1));
     }
-    platform::detail::queueFillFan(xy.data(), segments + 2, gColour);
+    return segments + 2;
+}
+
+void fillArc(int16_t cx, int16_t cy, int16_t rx, int16_t ry, double startAngle, double endAngle, int segments)
+{
+    std::vector<int32_t> xy;
+    const int count = arcFan(cx, cy, rx, ry, startAngle, endAngle, segments, xy);
+    if (count > 0)
+        platform::detail::queueFillFan(xy.data(), count, gColour);
 }
 
 void surfaceClear(uint32_t abgr)

@@ -2,6 +2,7 @@
 // 2D layer: colour, alpha mode, image transform, the 4.12 fixed-point transform,
 // filled shapes and the surface clear and show.
 #include <cstdint>
+#include <vector>
 
 namespace draw2d {
 
@@ -36,6 +37,11 @@ void fillRect(int16_t x, int16_t y, int16_t w, int16_t h);
 // Filled arc (pie slice) centred at (cx, cy) with radii (rx, ry), angles in radians
 // from startAngle to endAngle.
 void fillArc(int16_t cx, int16_t cy, int16_t rx, int16_t ry, double startAngle, double endAngle, int segments = 0);
+// The points fillArc fills: the centre, then the rim from startAngle to endAngle,
+// as screen pixels (x, y pairs) under the current transform. Returns how many
+// points xy holds, 0 when there is nothing to fill.
+int arcFan(int16_t cx, int16_t cy, int16_t rx, int16_t ry, double startAngle, double endAngle, int segments,
+           std::vector<int32_t>& xy);
 
 void surfaceClear(uint32_t abgr);       // sets the clear colour and clears
 void surfaceShow();                     // graphics flush and buffer swap

@@ -155,6 +155,11 @@ void setClearColour(uint32_t abgr)
     gClearColour = abgr;
 }
 
+uint32_t clearColour()
+{
+    return gClearColour;
+}
+
 void clear()
 {
     gFillVertices.clear();   // fills queued before a clear would be cleared anyway

@@ -18,6 +18,7 @@ SDL_Window* window();
 
 int32_t maxTextureSize();               // GL_MAX_TEXTURE_SIZE equivalent
 void setClearColour(uint32_t abgr);     // 0xAABBGGRR
+uint32_t clearColour();
 void clear();                           // clears the frame with the clear colour
 void flush();                           // submits pending fills (no-op when nothing pending)
 void swapBuffers();                     // presents the frame

@@ -129,12 +129,27 @@ void MenuBackground::drawTiled(Drawable& hill)
     hill.position.x = x;
 }
 
-void MenuBackground::draw()
+void MenuBackground::drawSky()
 {
-    backdrop.draw();
     flushSprites();
+    const auto drawBackdrop = [this] {
+        backdrop.draw();
+        flushSprites();
+    };
+    if ((sky_.isCurrent() || sky_.capture(drawBackdrop)) && sky_.beginFrame()) {
+        rays.blendInto(sky_);
+        sky_.drawFrame();
+        return;
+    }
+    // No picture of the screen can be kept: the backdrop and the rays are drawn.
+    drawBackdrop();
     gfx::flush();
     rays.draw();
+}
+
+void MenuBackground::draw()
+{
+    drawSky();
     gfx::flush();
     for (Drawable& cloud : clouds)
         cloud.draw();

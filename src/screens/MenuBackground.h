@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Drawable.h"
+#include "platform/ScreenLayer.h"
 #include "screens/LightRays.h"
 
 class Box;
@@ -28,8 +29,13 @@ public:
 
     // One tick. hop: the player asks for a jump or the pointer is down.
     void update(bool hop);
-    // One frame, under the menu's scaled transform.
+    // One frame, under the menu's scaled transform. The scene is the first thing
+    // in a frame: its sky covers the whole screen.
     void draw();
+    // The sky of a frame: the backdrop with the rays over it. The backdrop is
+    // kept as a picture of the screen (made again when the screen's size or the
+    // transform changes) and the rays are blended into a copy of it.
+    void drawSky();
 
     // The screen height in menu units.
     double height() const;
@@ -50,4 +56,6 @@ public:
 
 private:
     void drawTiled(Drawable& hill);
+
+    gfx::ScreenLayer sky_;
 };

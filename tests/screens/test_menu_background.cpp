@@ -2,13 +2,26 @@
 // hop, and how the ground, clouds and hills move.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/DrawScale.h"
 #include "core/Random.h"
+#include "core/SpriteBatcher.h"
 #include "level/Box.h"
 #include "level/Quorble.h"
 #include "level/QuorbleType.h"
+#include "platform/Draw2D.h"
+#include "platform/Graphics.h"
+#include "platform/Platform.h"
 #include "screens/MenuBackground.h"
 #include "support/DrawingSetup.h"
 #include "support/WidgetGame.h"
+#include "support/platform_env.h"
 
 namespace {
 
@@ -116,6 +129,63 @@ TEST(MenuPictures, APathFromTheDataFolderTopFindsItsPicture)
     Drawable egg("/gfx/world/egg/0.png", 1, 0, 0, 32, 32, 1.0);
     ASSERT_NE(egg.texture, nullptr);
     EXPECT_EQ(egg.texture->getWidth(), 32);
+}
+
+} // namespace
+
+namespace {
+
+// The sky is kept as a picture of the screen with the rays blended into a copy
+// of it. Every frame must look exactly like drawing the backdrop and filling the
+// rays, at any turn of the rays, and also after the window changes size under
+// the same scene (the kept picture is then taken again).
+TEST(MenuSky, LooksLikeTheBackdropWithTheRaysFilledOverIt)
+{
+    WidgetGame wg;
+    wg.startGraphics();
+    const std::filesystem::path art =
+        std::filesystem::path(testsupport::shippedDataRoot()) / "gfx/1024/menu/background.png";
+    const std::filesystem::path copy = std::filesystem::path(wg.roots.dataRoot) / "gfx/1024/menu/background.png";
+    std::filesystem::create_directories(copy.parent_path());
+    std::filesystem::copy_file(art, copy);
+
+    int32_t shortSide = 640, longSide = 960;
+    MenuBackground scene(shortSide, longSide, 0, nullptr);
+    const struct {
+        int w, h;
+        int32_t angle;
+    } cases[] = {{960, 640, 0},     {960, 640, 37},   {960, 540, 500}, {480, 320, 1000},
+                 {1280, 720, 2222}, {720, 720, 3000}, {960, 640, 4095}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " turned " + std::to_string(c.angle));
+        SDL_SetWindowSize(gfx::window(), c.w, c.h);
+        shortSide = std::min(c.w, c.h);
+        longSide = std::max(c.w, c.h);
+        scene.scale = longSide / 480.0;
+        scene.rays.angle = c.angle;
+        DrawScaleScope scope(scene.scale, draw2d::Matrix::scaled(scene.scale));
+
+        std::vector<uint32_t> drawn, kept;
+        int w = 0, h = 0;
+        wg.clearScreen(0xFF402010);
+        scene.backdrop.draw();
+        flushSprites();
+        gfx::flush();
+        scene.rays.draw();
+        ASSERT_TRUE(platform::readFrame(drawn, w, h));
+        ASSERT_EQ(w, c.w);
+        ASSERT_EQ(h, c.h);
+
+        wg.clearScreen(0xFF402010);
+        scene.drawSky();
+        ASSERT_TRUE(platform::readFrame(kept, w, h));
+        ASSERT_EQ(kept.size(), drawn.size());
+        int differing = 0;
+        for (size_t i = 0; i < kept.size(); ++i)
+            differing += kept[i] != drawn[i];
+        EXPECT_EQ(differing, 0);
+        EXPECT_NE(drawn[static_cast<size_t>(w) * (h / 4) + w / 2], 0xFF402010u) << "the backdrop was drawn";
+    }
 }
 
 } // namespace

@@ -1,0 +1,258 @@
+#include "platform/ScreenLayer.h"
+
+#include "platform/Draw2D.h"
+#include "platform/Graphics.h"
+#include "platform/PlatformState.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+using platform::detail::state;
+
+namespace gfx {
+
+namespace {
+
+// Twice the signed area of (a, b, c): positive when the turn is clockwise on screen.
+int64_t cross(int32_t ax, int32_t ay, int32_t bx, int32_t by, int64_t cx, int64_t cy)
+{
+    return int64_t{bx - ax} * (cy - ay) - int64_t{by - ay} * (cx - ax);
+}
+
+// Floor of n / d for d > 0.
+int64_t floorDiv(int64_t n, int64_t d)
+{
+    return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+
+// A 32-bit format with one byte per channel, as the screen's pixels are kept.
+bool byteChannels(uint32_t format, uint32_t* shifts, bool* hasAlpha)
+{
+    int bpp = 0;
+    Uint32 masks[4] = {};
+    if (!SDL_PixelFormatEnumToMasks(format, &bpp, &masks[0], &masks[1], &masks[2], &masks[3]) || bpp < 24 ||
+        SDL_BYTESPERPIXEL(format) != 4)
+        return false;
+    for (int c = 0; c < 4; ++c) {
+        if (masks[c] == 0) {
+            if (c < 3)
+                return false;
+            shifts[c] = 0;
+            continue;
+        }
+        uint32_t shift = 0;
+        while (!((masks[c] >> shift) & 1u))
+            ++shift;
+        if (masks[c] >> shift != 0xFFu)
+            return false;
+        shifts[c] = shift;
+    }
+    *hasAlpha = masks[3] != 0;
+    return true;
+}
+
+} // namespace
+
+ScreenLayer::~ScreenLayer()
+{
+    release();
+}
+
+void ScreenLayer::release()
+{
+    if (texture_ && state().renderer && generation_ == state().rendererGeneration)
+        SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    pixels_ = nullptr;
+    picture_.clear();
+    width_ = height_ = 0;
+}
+
+bool ScreenLayer::isCurrent() const
+{
+    SDL_Renderer* r = state().renderer;
+    if (!texture_ || !r || generation_ != state().rendererGeneration || clearColour_ != gfx::clearColour())
+        return false;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w != width_ || h != height_)
+        return false;
+    const draw2d::Matrix& m = draw2d::getTransform();
+    const int32_t transform[6] = {m.m00, m.m01, m.m10, m.m11, m.tx, m.ty};
+    return std::equal(std::begin(transform), std::end(transform), std::begin(transform_));
+}
+
+bool ScreenLayer::capture(const std::function<void()>& draw)
+{
+    release();
+    SDL_Renderer* r = state().renderer;
+    int w = 0, h = 0;
+    if (!r || SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0)
+        return false;
+    // The screen's own format, so that drawing into the capture rounds as drawing
+    // on the screen does.
+    format_ = state().window ? SDL_GetWindowPixelFormat(state().window) : uint32_t{SDL_PIXELFORMAT_UNKNOWN};
+    if (!byteChannels(format_, shifts_, &hasAlpha_)) {
+        format_ = SDL_PIXELFORMAT_ARGB8888;
+        byteChannels(format_, shifts_, &hasAlpha_);
+    }
+    flush();   // fills queued so far belong on the screen
+    SDL_Texture* target = SDL_CreateTexture(r, format_, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target)
+        return false;
+    SDL_Texture* screen = SDL_GetRenderTarget(r);
+    if (SDL_SetRenderTarget(r, target) != 0) {
+        SDL_DestroyTexture(target);
+        return false;
+    }
+    clear();
+    draw();
+    flush();
+    picture_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    const bool read = SDL_RenderReadPixels(r, nullptr, format_, picture_.data(), w * 4) == 0;
+    SDL_SetRenderTarget(r, screen);
+    SDL_DestroyTexture(target);
+    if (!read) {
+        picture_.clear();
+        return false;
+    }
+    texture_ = SDL_CreateTexture(r, format_, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!texture_) {
+        picture_.clear();
+        return false;
+    }
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    width_ = w;
+    height_ = h;
+    generation_ = state().rendererGeneration;
+    clearColour_ = gfx::clearColour();
+    const draw2d::Matrix& m = draw2d::getTransform();
+    const int32_t transform[6] = {m.m00, m.m01, m.m10, m.m11, m.tx, m.ty};
+    std::copy(std::begin(transform), std::end(transform), std::begin(transform_));
+    return true;
+}
+
+bool ScreenLayer::beginFrame()
+{
+    pixels_ = nullptr;
+    if (!texture_ || generation_ != state().rendererGeneration)
+        return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0)
+        return false;
+    pixels_ = static_cast<uint32_t*>(pixels);
+    pitch_ = pitch / 4;
+    const size_t row = static_cast<size_t>(width_) * 4;
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(pixels_ + static_cast<size_t>(y) * pitch_, picture_.data() + static_cast<size_t>(y) * width_, row);
+    return true;
+}
+
+void ScreenLayer::blendFan(const int32_t* xy, int count, uint32_t abgr)
+{
+    if (!pixels_ || !xy || count < 3)
+        return;
+    // The colour as the renderer blends a white texture modulated by it: the
+    // source premultiplied and every product rounded down.
+    const int mode = platform::detail::alphaMode();
+    uint32_t a = abgr >> 24;
+    if (mode == draw2d::ALPHA_HALF)
+        a /= 2;
+    const uint32_t colour[3] = {abgr & 0xFFu, (abgr >> 8) & 0xFFu, (abgr >> 16) & 0xFFu};
+    for (int c = 0; c < 4; ++c) {
+        uint32_t source = c < 3 ? colour[c] : a;
+        if (a < 255)
+            source = source * a / 255;
+        for (uint32_t d = 0; d < 256; ++d) {
+            uint32_t out;
+            if (mode == draw2d::ALPHA_ADD)
+                out = c < 3 ? std::min(source + d, 255u) : d;
+            else
+                out = source + (255 - a) * d / 255;
+            blendTable_[c][d] = static_cast<uint8_t>(out);
+        }
+    }
+    // Triangles of the fan in the order the renderer draws them, in half pixels.
+    for (int i = 1; i + 1 < count; ++i)
+        blendTriangle(Point{xy[0] * 2, xy[1] * 2}, Point{xy[2 * i] * 2, xy[2 * i + 1] * 2},
+                      Point{xy[2 * i + 2] * 2, xy[2 * i + 3] * 2});
+}
+
+void ScreenLayer::blendTriangle(Point d0, Point d1, Point d2)
+{
+    const int64_t area = cross(d0.x, d0.y, d1.x, d1.y, d2.x, d2.y);
+    if (area == 0)
+        return;
+    const bool clockwise = area > 0;
+
+    // Every pixel whose centre can lie inside, on the screen.
+    const int32_t minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
+    const int32_t minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
+    const int32_t left = std::max(minX >> 1, 0);
+    const int32_t right = std::min((minX >> 1) + ((maxX - minX) >> 1), width_);
+    const int32_t top = std::max(minY >> 1, 0);
+    const int32_t bottom = std::min((minY >> 1) + ((maxY - minY) >> 1), height_);
+    if (left >= right || top >= bottom)
+        return;
+
+    // Each edge as a function of the pixel centre, positive inside. A pixel centre
+    // exactly on an edge counts only for a top or a left edge, so triangles
+    // sharing an edge never blend a pixel twice.
+    struct Edge {
+        int64_t atLeft;   // at the left column of the current row
+        int64_t stepX, stepY;
+    } edges[3];
+    const Point* corners[3][2] = {{&d1, &d2}, {&d2, &d0}, {&d0, &d1}};
+    const int64_t sign = clockwise ? 1 : -1;
+    for (int e = 0; e < 3; ++e) {
+        const Point& a = *corners[e][0];
+        const Point& b = *corners[e][1];
+        const bool topLeft = clockwise ? ((a.y == b.y && a.x < b.x) || b.y < a.y)
+                                       : ((a.y == b.y && b.x < a.x) || a.y < b.y);
+        edges[e].atLeft = sign * cross(a.x, a.y, b.x, b.y, 2 * int64_t{left} + 1, 2 * int64_t{top} + 1)
+                          + (topLeft ? 0 : -1);
+        edges[e].stepX = sign * 2 * (a.y - b.y);
+        edges[e].stepY = sign * 2 * (b.x - a.x);
+    }
+
+    const int64_t lastColumn = right - left - 1;
+    for (int32_t y = top; y < bottom; ++y) {
+        int64_t from = 0, to = lastColumn;
+        for (const Edge& e : edges) {
+            if (e.stepX > 0)
+                from = std::max(from, -floorDiv(e.atLeft, e.stepX));
+            else if (e.stepX < 0)
+                to = std::min(to, floorDiv(e.atLeft, -e.stepX));
+            else if (e.atLeft < 0)
+                to = -1;
+        }
+        if (from <= to) {
+            uint32_t* p = pixels_ + static_cast<size_t>(y) * pitch_ + left;
+            for (int64_t x = from; x <= to; ++x) {
+                const uint32_t v = p[x];
+                uint32_t out = static_cast<uint32_t>(blendTable_[0][(v >> shifts_[0]) & 0xFFu]) << shifts_[0] |
+                               static_cast<uint32_t>(blendTable_[1][(v >> shifts_[1]) & 0xFFu]) << shifts_[1] |
+                               static_cast<uint32_t>(blendTable_[2][(v >> shifts_[2]) & 0xFFu]) << shifts_[2];
+                if (hasAlpha_)
+                    out |= static_cast<uint32_t>(blendTable_[3][(v >> shifts_[3]) & 0xFFu]) << shifts_[3];
+                p[x] = out;
+            }
+        }
+        for (Edge& e : edges)
+            e.atLeft += e.stepY;
+    }
+}
+
+void ScreenLayer::drawFrame()
+{
+    if (!pixels_)
+        return;
+    pixels_ = nullptr;
+    SDL_UnlockTexture(texture_);
+    flush();   // fills queued before lie below
+    SDL_RenderCopy(state().renderer, texture_, nullptr, nullptr);
+}
+
+} // namespace gfx
