@@ -219,6 +219,11 @@ void Game::drawFrame()
 {
     gfx::clear();
     draw2d::setTransform(draw2d::Matrix::identity());
+    // Every frame starts in opaque white: a colour left by whatever drew last
+    // (the hint box's translucent grey, a loading screen's veil) would tint and
+    // thin out the whole next frame, and the sky's overlapping tiles would show
+    // as lines.
+    draw2d::setColour(0xFFFFFFFF);
     draw2d::surfaceClear(clearColour);
     if (state)
         state->render();
