@@ -228,6 +228,54 @@ TEST_F(ImageInventory, TiledPicturesJoinWithoutSeams)
     }
 }
 
+// Mean difference of all four channels between two pixel rows of a picture
+// (image pixels), 0 to 255.
+double rowDifference(const SDL_Surface* s, int ya, int yb, int x, int w)
+{
+    const auto* pixels = static_cast<const uint8_t*>(s->pixels);
+    double sum = 0;
+    for (int col = x; col < x + w; ++col)
+        for (int c = 0; c < 4; ++c)
+            sum += std::abs(int(pixels[ya * s->pitch + col * 4 + c]) - int(pixels[yb * s->pitch + col * 4 + c]));
+    return sum / (4.0 * w);
+}
+
+// The background strips the level repeats across the screen, scaled up, are
+// framed by their own continuation: the pixel column left of each holds its
+// last column and the one right of it its first (the sky also has its top row
+// above it and its bottom row below), so a renderer that filters across the
+// strip's edge blends in the strip itself, not the transparent gap around it,
+// and no line shows where two copies meet.
+TEST_F(ImageInventory, RepeatedBackgroundStripsContinuePastTheirEdges)
+{
+    struct Case {
+        const char* rect;
+        bool rows;   // the top and bottom edges show on screen too
+    };
+    const Case cases[] = {{"sky", true}, {"layer_back", false}, {"layer_mid", false}, {"layer_front", false}};
+    const SheetSpec* env = find("gfx/", "world/environment.png");
+    ASSERT_TRUE(env);
+    for (int scale : images::kScales) {
+        Surface img = loadRgba(dataRoot() + "/" + env->file(scale));
+        ASSERT_TRUE(img);
+        for (const Case& c : cases) {
+            const ImageRect& r = env->rect(c.rect);
+            const int x0 = r.x * scale, x1 = r.right() * scale;     // x1 exclusive
+            const int y0 = r.y * scale, y1 = r.bottom() * scale;
+            EXPECT_LE(columnDifference(img.get(), x0 - 1, x1 - 1, y0, y1 - y0), 1.0)
+                << c.rect << " at scale " << scale << ": left of it";
+            EXPECT_LE(columnDifference(img.get(), x1, x0, y0, y1 - y0), 1.0)
+                << c.rect << " at scale " << scale << ": right of it";
+            if (!c.rows)
+                continue;
+            EXPECT_LE(rowDifference(img.get(), y0 - 1, y0, x0, x1 - x0), 1.0)
+                << c.rect << " at scale " << scale << ": above it";
+            EXPECT_LE(rowDifference(img.get(), y1, y1 - 1, x0, x1 - x0), 1.0)
+                << c.rect << " at scale " << scale << ": below it";
+        }
+    }
+}
+
 // The sheet names the game's code asks for, written out here on their own so
 // that a slip in the shared table is caught.
 TEST_F(ImageInventory, HoldsEverySheetTheGameNames)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace images {
 
@@ -182,6 +184,73 @@ void clearRect(cairo_t* cr, double x, double y, double w, double h)
     cairo_rectangle(cr, x, y, w, h);
     cairo_fill(cr);
     cairo_restore(cr);
+}
+
+void extendRepeatedEdges(cairo_t* cr, const SheetSpec& sheet, const ImageRect& r, bool rows)
+{
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        return;
+    cairo_surface_flush(target);
+    unsigned char* data = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const int width = cairo_image_surface_get_width(target);
+    const int height = cairo_image_surface_get_height(target);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const int s = int(std::lround(m.xx));   // pixels per unit of the 1024 set
+    if (!data || s < 1)
+        return;
+
+    // Whether the unit (x, y) of the sheet belongs to a picture other than r.
+    auto taken = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= sheet.width || y >= sheet.height)
+            return true;
+        for (const ImageRect& q : sheet.rects) {
+            if (q.name == r.name)
+                continue;
+            for (int i = 0; i < q.frames; ++i)
+                if (x >= q.frameX(i) && x < q.frameX(i) + q.w && y >= q.y && y < q.bottom())
+                    return true;
+        }
+        return false;
+    };
+    auto pixel = [&](int x, int y) -> uint32_t& {
+        return *reinterpret_cast<uint32_t*>(data + std::ptrdiff_t(y) * stride + std::ptrdiff_t(x) * 4);
+    };
+    // Copies the unit-wide column of pixels starting at pixel column `from` to
+    // the unit-wide column at the unit `toUnit`, over the rows of unit row uy.
+    auto copyColumn = [&](int from, int toUnit, int uy) {
+        for (int py = uy * s; py < uy * s + s && py < height; ++py)
+            for (int dx = 0; dx < s && toUnit * s + dx < width; ++dx)
+                pixel(toUnit * s + dx, py) = pixel(from + dx, py);
+    };
+    const int left = r.x - 1;
+    const int right = r.right();
+    for (int uy = r.y; uy < r.bottom(); ++uy) {
+        if (!taken(left, uy))
+            copyColumn((r.right() - 1) * s, left, uy);
+        if (!taken(right, uy))
+            copyColumn(r.x * s, right, uy);
+    }
+    if (rows) {
+        const int top = r.y - 1;
+        const int bottom = r.bottom();
+        for (int ux = left; ux <= right; ++ux) {
+            for (int dx = 0; dx < s; ++dx) {
+                const int px = ux * s + dx;
+                if (px < 0 || px >= width)
+                    continue;
+                if (!taken(ux, top))
+                    for (int py = top * s; py < top * s + s; ++py)
+                        pixel(px, py) = pixel(px, r.y * s);
+                if (!taken(ux, bottom) && bottom * s + s <= height)
+                    for (int py = bottom * s; py < bottom * s + s; ++py)
+                        pixel(px, py) = pixel(px, bottom * s - 1);
+            }
+        }
+    }
+    cairo_surface_mark_dirty(target);
 }
 
 }  // namespace images

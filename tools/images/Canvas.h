@@ -107,4 +107,14 @@ void eachFrame(cairo_t* cr, const ImageRect& r, Paint paint)
 // Clears a rectangle to full transparency.
 void clearRect(cairo_t* cr, double x, double y, double w, double h);
 
+// For a picture the game draws repeated side by side, scaled up: copies its
+// edges one unit outward into the unused border around it. The column left of
+// it repeats its last column and the column right of it its first, as the next
+// copy continues it; with `rows`, the row above repeats its top row and the row
+// below its bottom row. A renderer that filters across the picture's edge then
+// blends in the picture's own continuation instead of the transparent gap, and
+// no line shows where two copies meet. Pixels of other pictures of the sheet
+// are left alone. Works on the finished painting of the context's target.
+void extendRepeatedEdges(cairo_t* cr, const SheetSpec& sheet, const ImageRect& r, bool rows);
+
 }  // namespace images

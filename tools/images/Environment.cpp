@@ -1697,6 +1697,12 @@ void paintEnvironment(cairo_t* cr, const SheetSpec& s)
     paintRightSign(cr, s.rect("sign_right"));
     drawDecorations(cr, s);
     drawObjects(cr, s);
+    // Last, once every picture is painted: the level repeats the sky and the
+    // three hill bands across the screen at the interface scale, and the sky's
+    // top and bottom edges show too.
+    extendRepeatedEdges(cr, s, s.rect("sky"), true);
+    for (const char* layer : {"layer_back", "layer_mid", "layer_front"})
+        extendRepeatedEdges(cr, s, s.rect(layer), false);
 }
 
 }  // namespace images
