@@ -11,6 +11,7 @@ PKGS=(
   fonts-dejavu-core
   poppler-utils cups-daemon cups-client
   fonts-comfortaa
+  libegl-mesa0 libgl1-mesa-dri
 )
 missing=()
 for p in "${PKGS[@]}"; do
