@@ -80,6 +80,8 @@ struct LevelRun {
     bool ended = false;
     int32_t score = -1;
     int32_t pointsNeeded = -1;
+    int32_t saved = -1;                  // creatures brought home in this level
+    int32_t savedBefore = 0;             // the player's count when the level information came up
     uint64_t timeMs = 0;
     std::string trophy;
     std::vector<std::string> lines;      // heading and the three runs
@@ -180,6 +182,7 @@ private:
             }
             if (!run.infoShown) {
                 run.infoShown = true;
+                if (game->progress) run.savedBefore = game->progress->quorbles_saved;
                 run.infoName = state->overlay.texts.at(0)->text;
             }
             if (atLevelInfo && !atLevelInfo(current_, *game, *state))
@@ -211,6 +214,7 @@ private:
                 run.score = state->map.score;
                 run.timeMs = state->map.timeMs;
                 if (state->map.foundTrophy) run.trophy = state->map.foundTrophy->name;
+                if (game->progress) run.saved = game->progress->quorbles_saved - run.savedBefore;
                 if (MapData* data = game->currentMapData()) {
                     run.pointsNeeded = data->points_needed;
                     run.mapFile = testsupport::readFile(harness_.userRoot() + "/" + data->progressPath());
@@ -343,6 +347,9 @@ TEST_P(EveryShippedLevel, PlayedThroughTheScreensRecordedOnceAndNextGoesOn)
     ASSERT_TRUE(run.infoShown) << "the level information came up";
     ASSERT_TRUE(run.ended) << "the script brought the level to its end";
     ASSERT_GE(run.score, run.pointsNeeded);
+    std::printf("%s of pack %d: %d points of %d needed, %d saved\n", level.file.c_str(), packIndex + 1, run.score,
+                run.pointsNeeded, run.saved);
+    if (level.saved >= 0) EXPECT_EQ(run.saved, level.saved) << "creatures brought home";
 
     ASSERT_EQ(run.lines.size(), 4u);
     EXPECT_EQ(run.lines[0], "Highscore");

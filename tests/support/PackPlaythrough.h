@@ -35,6 +35,7 @@ struct Level {
     std::vector<KeyHold> script;
     int maxTicks;              // the level must end before this
     int pack = 0;              // place of the pack in the built-in list
+    int saved = -1;            // creatures the script brings home, where a test checks it
 };
 
 struct Outcome {

@@ -1,7 +1,9 @@
 #pragma once
-// The winning script of every shipped level, pack by pack in map order: the
-// level-flow test plays them one after another through the level-end screen's
-// "next". Whoever changes a shipped level keeps its script here in step.
+// The winning script of every shipped level, pack by pack in map order, with the
+// creatures it brings home: the level-flow test plays each from the map selection
+// through the level-end screen's "next". Ticks count from "play"; a level's hints
+// are read by the script's own confirm presses, one per line. Whoever changes a
+// shipped level keeps its script here in step.
 #include <string>
 #include <vector>
 
