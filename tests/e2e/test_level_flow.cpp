@@ -17,6 +17,7 @@
 #include "core/DrawableText.h"
 #include "core/Game.h"
 #include "core/GameState.h"
+#include "core/Random.h"
 #include "core/IngameState.h"
 #include "level/Map.h"
 #include "platform/s3eDevice.h"
@@ -68,6 +69,31 @@ int highlightPixels()
 }
 
 
+// The player's files of someone who has passed every map before this one: every
+// map of the earlier built-in packs (the last of which revealed this pack) and
+// the maps of this pack before the given one. The map selection then preselects
+// the given map, and the map-pack page this pack.
+void passMapsBefore(const E2EHarness& harness, int packIndex, int mapIndex)
+{
+    const auto writeMap = [&harness](int pack, const std::string& file) {
+        testsupport::writeFile(harness.userRoot() + "/xml/persistence/./maps/korvane" + std::to_string(pack + 1) + "/"
+                                   + file,
+                               "<?xml version=\"1.0\" ?>\n<HighScores />\n"
+                               "<MapData completed=\"1\" visible=\"1\" unlocked=\"1\" />\n");
+    };
+    for (int pack = 0; pack < packIndex; ++pack) {
+        const std::vector<Level>& maps = shippedScripts(pack);
+        for (const Level& map : maps) writeMap(pack, map.file);
+        const std::string count = std::to_string(maps.size());
+        testsupport::writeFile(harness.userRoot() + "/xml/persistence/./maps/korvane" + std::to_string(pack + 1)
+                                   + "/mappack.xml",
+                               "<?xml version=\"1.0\" ?>\n<Mappack completed=\"1\" visible=\"1\" unlocked=\"1\" "
+                               "totalMaps=\""
+                                   + count + "\" finishedMaps=\"" + count + "\" />\n");
+    }
+    for (int map = 0; map < mapIndex; ++map) writeMap(packIndex, shippedScripts(packIndex).at(map).file);
+}
+
 std::string shot(const std::string& name)
 {
     return E2EHarness::screenshotDir() + "/" + name + ".png";
@@ -93,17 +119,16 @@ struct LevelRun {
 
 // Drives the game through the screens as a player does, with keys only: Enter on
 // the level information ("play"), the level's script, Enter on the level-end
-// screen (its focused button). Starts the first level as the map selection does.
+// screen (its focused button). The first level is reached from the main page with
+// Enter on each page, in the files of a player who has passed every map before it.
 class FlowPlayer {
 public:
     FlowPlayer(E2EHarness& harness, int packIndex, std::vector<Level> levels)
         : harness_(harness), pack_(packIndex), levels_(std::move(levels))
     {
         runs.resize(levels_.size());
-        if (pack_ == 0 && mapIndexOf(levels_.front().file) == 0)
-            startFromMenu();
-        else
-            harness_.at(kLevelStartMs, [this] { startFirst(); });
+        passMapsBefore(harness_, pack_, mapIndexOf(levels_.front().file));
+        startFromMenu();
         harness_.everyYield([this](uint64_t) { onYield(); });
     }
 
@@ -128,16 +153,8 @@ public:
 private:
     enum class Stage { Info, Play, End, Leaving, Done };
 
-    void startFirst()
-    {
-        Game* game = Game::instance();
-        MapPack* pack = game->progress->mapPacks.packs.at(static_cast<size_t>(pack_)).get();
-        openMapSelect(pack);
-        startMapByIndex(mapIndexOf(levels_.front().file));
-    }
-
-    // From the main page to the first map of the first pack as a player goes:
-    // start, the pack, the map (each preselected), Enter on each.
+    // From the main page to the first level as a player goes: start, the pack, the
+    // map (each preselected by the progress passMapsBefore wrote), Enter on each.
     void startFromMenu()
     {
         menurun::skipFirstStart(harness_);
@@ -182,6 +199,9 @@ private:
             }
             if (!run.infoShown) {
                 run.infoShown = true;
+                // The level plays from the same random state however the menus
+                // before it drew, so that its script brings the same count home.
+                seedRandomForTests();
                 if (game->progress) run.savedBefore = game->progress->quorbles_saved;
                 run.infoName = state->overlay.texts.at(0)->text;
             }
@@ -349,7 +369,9 @@ TEST_P(EveryShippedLevel, PlayedThroughTheScreensRecordedOnceAndNextGoesOn)
     ASSERT_GE(run.score, run.pointsNeeded);
     std::printf("%s of pack %d: %d points of %d needed, %d saved\n", level.file.c_str(), packIndex + 1, run.score,
                 run.pointsNeeded, run.saved);
-    if (level.saved >= 0) EXPECT_EQ(run.saved, level.saved) << "creatures brought home";
+    if (level.saved >= 0) {
+        EXPECT_EQ(run.saved, level.saved) << "creatures brought home";
+    }
 
     ASSERT_EQ(run.lines.size(), 4u);
     EXPECT_EQ(run.lines[0], "Highscore");
@@ -370,7 +392,8 @@ TEST_P(EveryShippedLevel, PlayedThroughTheScreensRecordedOnceAndNextGoesOn)
         << run.statsFile;
     EXPECT_NE(run.statsFile.find("highest_score=\"" + std::to_string(run.score) + "\""), std::string::npos);
     EXPECT_NE(run.statsFile.find("levels_started=\"1\""), std::string::npos) << run.statsFile;
-    EXPECT_NE(packFile.find("finishedMaps=\"1\""), std::string::npos) << packFile;
+    EXPECT_NE(packFile.find("finishedMaps=\"" + std::to_string(i + 1) + "\""), std::string::npos)
+        << "the maps before this one and this one: " << packFile;
     if (!run.trophy.empty()) {
         const std::string trophies = testsupport::readFile(harness.userRoot() + "/xml/persistence/trophies.xml");
         EXPECT_NE(trophies.find("name=\"" + run.trophy + "\" found=\"1\""), std::string::npos) << trophies;

@@ -36,12 +36,12 @@ const std::vector<std::vector<Level>>& packs()
              {{kConfirm, 2, 3}, {kConfirm, 6, 7}, {kConfirm, 10, 11}, {kConfirm, 14, 15}, {kRight, 16, 96},
               {kLeft, 96, 116}, {kRight, 116, 500}, {kJump, 116, 500}},
              500, 0, 5},
-            {"map16.xml", {{kLeft, 0, 40}, {kRight, 40, 700}, {kJump, 120, 123}, {kJump, 150, 153}}, 700, 0, 6},
+            {"map16.xml", {{kLeft, 0, 40}, {kRight, 40, 700}, {kJump, 120, 123}, {kJump, 150, 153}}, 700, 0, 5},
             {"map17.xml", {{kLeft, 0, 50}, {kRight, 50, 600}, {kJump, 150, 153}}, 600, 0, 6},
             {"map18.xml",
              {{kConfirm, 2, 3}, {kConfirm, 6, 7}, {kRight, 8, 128}, {kJump, 66, 69}, {kLeft, 128, 158},
               {kRight, 158, 900}, {kJump, 233, 236}},
-             900, 0, 13},
+             900, 0, 12},
         },
         // Korvane Heights
         {
