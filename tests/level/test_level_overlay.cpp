@@ -5,11 +5,16 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "core/Game.h"
 #include "core/IngameState.h"
 #include "core/InputManager.h"
 #include "level/LevelOverlay.h"
 #include "level/Map.h"
+#include "progress/MapData.h"
+#include "progress/MapPacks.h"
+#include "progress/PlayerProgress.h"
 #include "support/LevelGame.h"
 
 namespace {
@@ -18,10 +23,17 @@ struct CountingOverlay : LevelOverlay {
     void showLevelEnd() override { ++levelEnds; }
     void showPauseMenu() override { ++pauses; }
     bool overlayShown() const override { return false; }
-    void startLevel(const MapData&, bool) override {}
-    void exitToMapPacks() override {}
+    void startLevel(const MapData& data, bool skipInfo) override
+    {
+        started = data.levelPath();
+        startedSkippingInfo = skipInfo;
+    }
+    void exitToMapPacks() override { ++exits; }
     int levelEnds = 0;
     int pauses = 0;
+    std::string started;   // level path of the map last started, empty when none
+    bool startedSkippingInfo = false;
+    int exits = 0;
 };
 
 TEST(LevelOverlayCalls, LevelEndOpensOnceFromTheStepThatFindsNoCreature)
@@ -74,6 +86,60 @@ TEST(LevelOverlayCalls, ALevelWithoutScreensRunsOnItsOwn)
     Map::finishLevel();
     Map::onMenuButton();
     EXPECT_FALSE(level.map().levelEndPending);
+}
+
+// Replay and next choose the map through the game's current pack and entry and
+// start it through the screens; in arcade mode the first built-in pack leads on to
+// the second and any other pack starts again.
+TEST(LevelOverlayCalls, ReplayAndNextPickTheMapAndTheCurrentPack)
+{
+    struct Case {
+        const char* what;
+        bool next;         // else replay
+        bool arcade;
+        size_t pack;       // index in the built-in pack list
+        bool lastMap;      // else the first map
+        size_t wantPack;   // current pack afterwards
+        int wantEntry;     // -2: the pack's last map
+        bool wantExit;     // back to the pack page, nothing started
+        bool wantSkipInfo;
+    };
+    const Case cases[] = {
+        {"replay", false, false, 0, false, 0, 0, false, true},
+        {"next inside a pack", true, false, 0, false, 0, 1, false, false},
+        {"next after the last map", true, false, 0, true, 0, -2, true, false},
+        {"arcade: first pack leads on", true, true, 0, true, 1, 0, false, false},
+        {"arcade: other packs start again", true, true, 1, true, 1, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelGame level;
+        auto& packs = level.progress->mapPacks.packs;
+        ASSERT_GE(packs.size(), 2u);
+        MapPack* pack = packs[c.pack].get();
+        const int last = static_cast<int>(pack->loadMaps(false).size()) - 1;
+        ASSERT_GT(last, 0);
+        level.game->arcade = c.arcade;
+        level.game->currentPack = pack;
+        level.game->currentMapEntry = c.lastMap ? last : 0;
+        CountingOverlay overlay;
+        level.map().levelOverlay = &overlay;
+
+        if (c.next) Map::nextLevel();
+        else Map::restartLevel();
+
+        MapPack* wantPack = packs[c.wantPack].get();
+        const int wantEntry = c.wantEntry == -2 ? last : c.wantEntry;
+        EXPECT_EQ(level.game->currentPack, wantPack);
+        EXPECT_EQ(level.game->currentMapEntry, wantEntry);
+        EXPECT_EQ(overlay.exits, c.wantExit ? 1 : 0);
+        if (c.wantExit) {
+            EXPECT_EQ(overlay.started, "");
+        } else {
+            EXPECT_EQ(overlay.started, wantPack->loadMaps(false).at(static_cast<size_t>(wantEntry))->levelPath());
+            EXPECT_EQ(overlay.startedSkippingInfo, c.wantSkipInfo);
+        }
+    }
 }
 
 } // namespace
