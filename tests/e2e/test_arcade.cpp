@@ -1,25 +1,33 @@
 // The arcade edition end to end, through keys and clicks only: the first map
 // passed and its part counted up in the banner, the second given up with the
 // give-up keys, the prompt answered with them again, "BZD" entered, the run in
-// the table file and in the menu's ticker, the receipt's voucher taken.
+// the table file and in the menu's ticker, the receipt's voucher taken. Once
+// more with a private print scheduler as the default printer: the receipt is
+// one real print job.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <chrono>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/Game.h"
 #include "core/GameState.h"
 #include "core/IngameState.h"
+#include "core/LinkSettings.h"
 #include "level/Map.h"
 #include "platform/s3eTimer.h"
 #include "progress/MapData.h"
 #include "screens/ArcadeSession.h"
 #include "screens/IngameOverlay.h"
+#include "screens/Receipt.h"
 #include "support/E2EHarness.h"
 #include "support/MenuRun.h"
+#include "support/PrivateScheduler.h"
+#include "support/ScopedEnv.h"
 #include "support/ShippedScripts.h"
 #include "support/platform_env.h"
 
@@ -84,6 +92,7 @@ public:
     bool promptSeen = false;
     bool entrySeen = false;
     std::string nameBeforeClose;
+    std::string redeemAddress;   // the receipt's, as the running game has it
     bool inMenuAfterGiveUp = false;
     std::string tickerLine;
     bool done = false;
@@ -240,6 +249,7 @@ private:
             if (!entrySeen) {
                 entrySeen = true;
                 inMenuAfterGiveUp = game->state && game->state->type == GameState::MENU;
+                redeemAddress = linkSetting("redeem");
                 // B, Z, D: one, twenty-five and three turns up, a confirm after each.
                 for (int turns : {1, 25, 3}) {
                     for (int i = 0; i < turns; ++i)
@@ -312,6 +322,41 @@ private:
     bool entryShotPending_ = false;
 };
 
+// An arcade player's user folder: arcade mode on, a table whose top run this one
+// stays below, and the voucher file.
+void prepareUserFolder(const E2EHarness& harness, const std::string& vouchers)
+{
+    testsupport::writeFile(harness.userRoot() + "/xq_persistence/game.xml",
+                           "<?xml version=\"1.0\" ?>\n<Persistence arcade_enabled=\"1\" />\n");
+    testsupport::writeFile(harness.userRoot() + "/arcade.highscore",
+                           "<Highscore><Score name=\"TOP\" totalPoints=\"999999\" /></Highscore>");
+    testsupport::writeFile(harness.userRoot() + "/promocodes.txt", vouchers);
+}
+
+// What a printed text shows: each line without its trailing blanks, no empty
+// lines before or after, and the indent all lines share (a page margin) taken off.
+std::string visibleText(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    size_t indent = std::string::npos;
+    while (std::getline(in, line)) {
+        const size_t end = line.find_last_not_of(" \t\r\f");
+        line.resize(end == std::string::npos ? 0 : end + 1);
+        if (!line.empty())
+            indent = std::min(indent, line.find_first_not_of(' '));
+        if (!line.empty() || !lines.empty())
+            lines.push_back(line);
+    }
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    std::string shown;
+    for (const std::string& l : lines)
+        shown += (l.empty() ? l : l.substr(indent)) + "\n";
+    return shown;
+}
+
 } // namespace
 
 class Arcade : public ::testing::TestWithParam<std::pair<int, int>> {};
@@ -323,11 +368,12 @@ TEST_P(Arcade, ARunPassedGivenUpNamedAndFiled)
         GTEST_SKIP() << "the full-HD run is left to the normal build: software drawing under the sanitizers is slow";
     E2EHarness harness;
     harness.setWindowSize(w, h);
-    testsupport::writeFile(harness.userRoot() + "/xq_persistence/game.xml",
-                           "<?xml version=\"1.0\" ?>\n<Persistence arcade_enabled=\"1\" />\n");
-    testsupport::writeFile(harness.userRoot() + "/arcade.highscore",
-                           "<Highscore><Score name=\"TOP\" totalPoints=\"999999\" /></Highscore>");
-    testsupport::writeFile(harness.userRoot() + "/promocodes.txt", "FIRST-CODE\r\nLAST-CODE");
+    prepareUserFolder(harness, "FIRST-CODE\r\nLAST-CODE");
+    // The receipt goes to a scheduler that is not there, never to the machine's printer.
+    testsupport::TempDir home;
+    testsupport::ScopedEnv env;
+    env.set("CUPS_SERVER", home.path() + "/no-scheduler.sock");
+    env.set("HOME", home.path());
     ArcadePlayer player(harness, std::to_string(w) + "x" + std::to_string(h));
     EXPECT_EQ(harness.run(), 0);
     ASSERT_TRUE(player.done) << "the run did not reach its end";
@@ -355,3 +401,40 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Arcade, ::testing::Values(std::make_pair(480, 32
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
+
+// The same run with a private print scheduler as the default printer: the game's
+// worker thread sends one job, whose document is the receipt the game built
+// with the rank, the score and the voucher taken, and the voucher file lost that
+// line and not a byte more.
+TEST(ArcadeRealPrint, TheReceiptIsOneJobAndItsVoucherLeavesTheFile)
+{
+    using testsupport::PrivateScheduler;
+    if (!PrivateScheduler::installed())
+        GTEST_SKIP() << "cupsd and lpadmin are not installed (install-deps.sh installs them)";
+    PrivateScheduler scheduler;
+    ASSERT_TRUE(scheduler.ready()) << scheduler.log();
+    testsupport::TempDir home;
+    testsupport::ScopedEnv env;
+    scheduler.becomeDefault(env, home.path());
+
+    E2EHarness harness;
+    harness.setWindowSize(480, 320);
+    // LF line ends, with one CR LF among them that must survive.
+    prepareUserFolder(harness, "AAAA-1111\r\nBBBB-2222\nCCCC-3333");
+    ArcadePlayer player(harness, "480x320_printed");
+    EXPECT_EQ(harness.run(), 0);   // the loop's end waits a bounded time for the print job
+    ASSERT_TRUE(player.done) << "the run did not reach its end";
+    EXPECT_EQ(player.nameBeforeClose, "BZD");
+
+    EXPECT_EQ(testsupport::readFile(harness.userRoot() + "/promocodes.txt"), "AAAA-1111\r\nBBBB-2222");
+    const std::vector<PrivateScheduler::Job> jobs = scheduler.finishedJobs(1, std::chrono::seconds(30));
+    ASSERT_EQ(jobs.size(), 1u) << scheduler.log();
+    EXPECT_EQ(jobs[0].title, "xq_printer");
+    EXPECT_TRUE(jobs[0].completed()) << "job state " << jobs[0].state << "\n" << scheduler.log();
+
+    // Second below the shipped top run, with the points counted for the one map passed.
+    const std::string receipt = receiptText(2, player.firstPart, "CCCC-3333", player.redeemAddress);
+    const std::string printed = testsupport::pdfGridText(scheduler.documentPath(jobs[0].id));
+    ASSERT_FALSE(printed.empty()) << "no document text: " << scheduler.documentPath(jobs[0].id);
+    EXPECT_EQ(visibleText(printed), visibleText(receipt));
+}
