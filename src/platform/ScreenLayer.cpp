@@ -65,7 +65,8 @@ void ScreenLayer::release()
     if (texture_ && state().renderer && generation_ == state().rendererGeneration)
         SDL_DestroyTexture(texture_);
     texture_ = nullptr;
-    pixels_ = nullptr;
+    frameOpen_ = false;
+    triangles_.clear();
     picture_.clear();
     width_ = height_ = 0;
 }
@@ -97,6 +98,7 @@ bool ScreenLayer::capture(const std::function<void()>& draw)
         format_ = SDL_PIXELFORMAT_ARGB8888;
         byteChannels(format_, shifts_, &hasAlpha_);
     }
+    packed_ = !hasAlpha_ && shifts_[1] == 8 && shifts_[0] + shifts_[2] == 16 && shifts_[0] % 16 == 0;
     flush();   // fills queued so far belong on the screen
     SDL_Texture* target = SDL_CreateTexture(r, format_, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!target)
@@ -135,75 +137,73 @@ bool ScreenLayer::capture(const std::function<void()>& draw)
 
 bool ScreenLayer::beginFrame()
 {
-    pixels_ = nullptr;
-    if (!texture_ || generation_ != state().rendererGeneration)
-        return false;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0)
-        return false;
-    pixels_ = static_cast<uint32_t*>(pixels);
-    pitch_ = pitch / 4;
-    const size_t row = static_cast<size_t>(width_) * 4;
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(pixels_ + static_cast<size_t>(y) * pitch_, picture_.data() + static_cast<size_t>(y) * width_, row);
-    return true;
+    triangles_.clear();
+    blendTables_.clear();
+    tableColours_.clear();
+    frameOpen_ = texture_ && generation_ == state().rendererGeneration;
+    return frameOpen_;
 }
 
 void ScreenLayer::blendFan(const int32_t* xy, int count, uint32_t abgr)
 {
-    if (!pixels_ || !xy || count < 3)
+    if (!frameOpen_ || !xy || count < 3)
         return;
     // The colour as the renderer blends a white texture modulated by it: the
     // source premultiplied and every product rounded down.
     const int mode = platform::detail::alphaMode();
-    uint32_t a = abgr >> 24;
-    if (mode == draw2d::ALPHA_HALF)
-        a /= 2;
-    const uint32_t colour[3] = {abgr & 0xFFu, (abgr >> 8) & 0xFFu, (abgr >> 16) & 0xFFu};
-    for (int c = 0; c < 4; ++c) {
-        uint32_t source = c < 3 ? colour[c] : a;
-        if (a < 255)
-            source = source * a / 255;
-        for (uint32_t d = 0; d < 256; ++d) {
-            uint32_t out;
-            if (mode == draw2d::ALPHA_ADD)
-                out = c < 3 ? std::min(source + d, 255u) : d;
-            else
-                out = source + (255 - a) * d / 255;
-            blendTable_[c][d] = static_cast<uint8_t>(out);
+    const std::pair<uint32_t, int> key{abgr, mode};
+    if (tableColours_.empty() || tableColours_.back() != key) {
+        uint32_t a = abgr >> 24;
+        if (mode == draw2d::ALPHA_HALF)
+            a /= 2;
+        const uint32_t colour[3] = {abgr & 0xFFu, (abgr >> 8) & 0xFFu, (abgr >> 16) & 0xFFu};
+        Blend& blend = blendTables_.emplace_back();
+        auto& table = blend.table;
+        blend.plain = mode != draw2d::ALPHA_ADD;
+        blend.kept = 255 - a;
+        for (int c = 0; c < 4; ++c) {
+            uint32_t source = c < 3 ? colour[c] : a;
+            if (a < 255)
+                source = source * a / 255;
+            if (c < 3)
+                blend.source |= source << shifts_[c];
+            for (uint32_t d = 0; d < 256; ++d) {
+                uint32_t out;
+                if (mode == draw2d::ALPHA_ADD)
+                    out = c < 3 ? std::min(source + d, 255u) : d;
+                else
+                    out = source + (255 - a) * d / 255;
+                table[c][d] = static_cast<uint8_t>(out);
+            }
         }
+        tableColours_.push_back(key);
     }
     // Triangles of the fan in the order the renderer draws them, in half pixels.
     for (int i = 1; i + 1 < count; ++i)
-        blendTriangle(Point{xy[0] * 2, xy[1] * 2}, Point{xy[2 * i] * 2, xy[2 * i + 1] * 2},
+        queueTriangle(Point{xy[0] * 2, xy[1] * 2}, Point{xy[2 * i] * 2, xy[2 * i + 1] * 2},
                       Point{xy[2 * i + 2] * 2, xy[2 * i + 3] * 2});
 }
 
-void ScreenLayer::blendTriangle(Point d0, Point d1, Point d2)
+void ScreenLayer::queueTriangle(Point d0, Point d1, Point d2)
 {
     const int64_t area = cross(d0.x, d0.y, d1.x, d1.y, d2.x, d2.y);
     if (area == 0)
         return;
     const bool clockwise = area > 0;
 
+    Triangle t;
     // Every pixel whose centre can lie inside, on the screen.
     const int32_t minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
     const int32_t minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
-    const int32_t left = std::max(minX >> 1, 0);
-    const int32_t right = std::min((minX >> 1) + ((maxX - minX) >> 1), width_);
-    const int32_t top = std::max(minY >> 1, 0);
-    const int32_t bottom = std::min((minY >> 1) + ((maxY - minY) >> 1), height_);
-    if (left >= right || top >= bottom)
+    t.left = std::max(minX >> 1, 0);
+    t.right = std::min((minX >> 1) + ((maxX - minX) >> 1), width_);
+    t.top = std::max(minY >> 1, 0);
+    t.bottom = std::min((minY >> 1) + ((maxY - minY) >> 1), height_);
+    if (t.left >= t.right || t.top >= t.bottom)
         return;
 
-    // Each edge as a function of the pixel centre, positive inside. A pixel centre
-    // exactly on an edge counts only for a top or a left edge, so triangles
-    // sharing an edge never blend a pixel twice.
-    struct Edge {
-        int64_t atLeft;   // at the left column of the current row
-        int64_t stepX, stepY;
-    } edges[3];
+    // A pixel centre exactly on an edge counts only for a top or a left edge, so
+    // triangles sharing an edge never blend a pixel twice.
     const Point* corners[3][2] = {{&d1, &d2}, {&d2, &d0}, {&d0, &d1}};
     const int64_t sign = clockwise ? 1 : -1;
     for (int e = 0; e < 3; ++e) {
@@ -211,45 +211,74 @@ void ScreenLayer::blendTriangle(Point d0, Point d1, Point d2)
         const Point& b = *corners[e][1];
         const bool topLeft = clockwise ? ((a.y == b.y && a.x < b.x) || b.y < a.y)
                                        : ((a.y == b.y && b.x < a.x) || a.y < b.y);
-        edges[e].atLeft = sign * cross(a.x, a.y, b.x, b.y, 2 * int64_t{left} + 1, 2 * int64_t{top} + 1)
-                          + (topLeft ? 0 : -1);
-        edges[e].stepX = sign * 2 * (a.y - b.y);
-        edges[e].stepY = sign * 2 * (b.x - a.x);
+        t.edges[e].atTopLeft = sign * cross(a.x, a.y, b.x, b.y, 2 * int64_t{t.left} + 1, 2 * int64_t{t.top} + 1)
+                               + (topLeft ? 0 : -1);
+        t.edges[e].stepX = sign * 2 * (a.y - b.y);
+        t.edges[e].stepY = sign * 2 * (b.x - a.x);
     }
+    t.blend = blendTables_.size() - 1;
+    triangles_.push_back(t);
+}
 
-    const int64_t lastColumn = right - left - 1;
-    for (int32_t y = top; y < bottom; ++y) {
-        int64_t from = 0, to = lastColumn;
-        for (const Edge& e : edges) {
-            if (e.stepX > 0)
-                from = std::max(from, -floorDiv(e.atLeft, e.stepX));
-            else if (e.stepX < 0)
-                to = std::min(to, floorDiv(e.atLeft, -e.stepX));
-            else if (e.atLeft < 0)
-                to = -1;
+void ScreenLayer::blendRow(const Triangle& t, int32_t y, uint32_t* row) const
+{
+    int64_t from = 0, to = t.right - t.left - 1;
+    for (const Triangle::Edge& e : t.edges) {
+        const int64_t atLeft = e.atTopLeft + (y - t.top) * e.stepY;
+        if (e.stepX > 0)
+            from = std::max(from, -floorDiv(atLeft, e.stepX));
+        else if (e.stepX < 0)
+            to = std::min(to, floorDiv(atLeft, -e.stepX));
+        else if (atLeft < 0)
+            return;
+    }
+    const Blend& blend = blendTables_[t.blend];
+    uint32_t* p = row + t.left;
+    if (packed_ && blend.plain) {
+        // source + kept * below / 255 in every channel, the division rounded down:
+        // x / 255 == (x + 1 + (x >> 8)) >> 8 for every x up to 255 * 255.
+        const uint32_t kept = blend.kept, source = blend.source;
+        uint32_t* __restrict span = p + from;
+        const int64_t n = to - from + 1;
+        for (int64_t x = 0; x < n; ++x) {
+            uint32_t redBlue = (span[x] & 0x00FF00FFu) * kept;
+            uint32_t green = ((span[x] >> 8) & 0xFFu) * kept;
+            redBlue = ((redBlue + 0x00010001u + ((redBlue >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+            green = (green + 1 + (green >> 8)) >> 8;
+            span[x] = (redBlue | green << 8) + source;
         }
-        if (from <= to) {
-            uint32_t* p = pixels_ + static_cast<size_t>(y) * pitch_ + left;
-            for (int64_t x = from; x <= to; ++x) {
-                const uint32_t v = p[x];
-                uint32_t out = static_cast<uint32_t>(blendTable_[0][(v >> shifts_[0]) & 0xFFu]) << shifts_[0] |
-                               static_cast<uint32_t>(blendTable_[1][(v >> shifts_[1]) & 0xFFu]) << shifts_[1] |
-                               static_cast<uint32_t>(blendTable_[2][(v >> shifts_[2]) & 0xFFu]) << shifts_[2];
-                if (hasAlpha_)
-                    out |= static_cast<uint32_t>(blendTable_[3][(v >> shifts_[3]) & 0xFFu]) << shifts_[3];
-                p[x] = out;
-            }
-        }
-        for (Edge& e : edges)
-            e.atLeft += e.stepY;
+        return;
+    }
+    const auto& table = blend.table;
+    for (int64_t x = from; x <= to; ++x) {
+        const uint32_t v = p[x];
+        uint32_t out = static_cast<uint32_t>(table[0][(v >> shifts_[0]) & 0xFFu]) << shifts_[0] |
+                       static_cast<uint32_t>(table[1][(v >> shifts_[1]) & 0xFFu]) << shifts_[1] |
+                       static_cast<uint32_t>(table[2][(v >> shifts_[2]) & 0xFFu]) << shifts_[2];
+        if (hasAlpha_)
+            out |= static_cast<uint32_t>(table[3][(v >> shifts_[3]) & 0xFFu]) << shifts_[3];
+        p[x] = out;
     }
 }
 
 void ScreenLayer::drawFrame()
 {
-    if (!pixels_)
+    if (!frameOpen_)
         return;
-    pixels_ = nullptr;
+    frameOpen_ = false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0)
+        return;
+    // Row by row, so each row is blended while it is still at hand after its copy.
+    const size_t rowBytes = static_cast<size_t>(width_) * 4;
+    for (int32_t y = 0; y < height_; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
+        std::memcpy(row, picture_.data() + static_cast<size_t>(y) * width_, rowBytes);
+        for (const Triangle& t : triangles_)
+            if (y >= t.top && y < t.bottom)
+                blendRow(t, y, row);
+    }
     SDL_UnlockTexture(texture_);
     flush();   // fills queued before lie below
     SDL_RenderCopy(state().renderer, texture_, nullptr, nullptr);

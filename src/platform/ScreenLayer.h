@@ -11,8 +11,10 @@
 // same colours as filling them through the renderer: the pixel whose centre lies
 // inside a triangle, an edge pixel going to the triangle whose edge is a top or
 // left one, and straight alpha blending rounded down.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 struct SDL_Texture;
@@ -47,23 +49,47 @@ private:
     struct Point {
         int32_t x, y;   // in half pixels
     };
-    void blendTriangle(Point d0, Point d1, Point d2);
+    // One triangle of a fan, clipped to the screen. Each edge is a function of
+    // the pixel centre, at least 0 inside.
+    struct Triangle {
+        struct Edge {
+            int64_t atTopLeft;   // at the centre of pixel (left, top)
+            int64_t stepX, stepY;
+        } edges[3];
+        int32_t left, right, top, bottom;
+        size_t blend;   // its colour's entry in blendTables_
+    };
+    // One colour under one alpha mode: what each byte of a channel (red, green,
+    // blue, alpha) becomes under it; for a plain blend also the source's bytes
+    // in pixel order and the share of the pixel below that is kept (of 255).
+    struct Blend {
+        std::array<std::array<uint8_t, 256>, 4> table;
+        bool plain = false;
+        uint32_t source = 0;
+        uint32_t kept = 0;
+    };
+
+    void queueTriangle(Point d0, Point d1, Point d2);
+    void blendRow(const Triangle& t, int32_t y, uint32_t* row) const;
     void release();
 
     SDL_Texture* texture_ = nullptr;   // streaming, the screen's size and pixel format
     std::vector<uint32_t> picture_;
-    uint32_t* pixels_ = nullptr;       // the texture's pixels while a frame is open
-    int pitch_ = 0;                    // in pixels
+    bool frameOpen_ = false;
+    std::vector<Triangle> triangles_;  // of the open frame, in drawing order
+    std::vector<Blend> blendTables_;
+    std::vector<std::pair<uint32_t, int>> tableColours_;   // colour and alpha mode each table is for
     int width_ = 0, height_ = 0;
     uint32_t format_ = 0;
     // What the picture was captured for.
     int32_t transform_[6] = {};
     uint32_t clearColour_ = 0;
     uint32_t generation_ = 0;
-    // Per channel: what a byte becomes under the fan colour being blended.
-    uint8_t blendTable_[4][256] = {};
     uint32_t shifts_[4] = {};          // red, green, blue, alpha
     bool hasAlpha_ = false;
+    // Red and blue in the low bytes of the two halves, green between, no alpha:
+    // a plain blend works on two channels at once.
+    bool packed_ = false;
 };
 
 } // namespace gfx

@@ -60,6 +60,7 @@ const Fan kFans[] = {
     {"wholly off screen", {400, 10, 500, 10, 450, 90}},
     {"no area", {10, 10, 50, 50, 90, 90}},
     {"an upright rectangle", {200, 30, 260, 30, 260, 80, 200, 80}},
+    {"folding back over itself, so pixels are blended twice", {100, 100, 150, 50, 190, 140, 120, 40, 60, 20}},
 };
 
 struct Paint {
@@ -109,6 +110,35 @@ TEST(ScreenLayer, BlendedFansLookLikeFilledFans)
             EXPECT_EQ(differing, 0);
         }
     }
+}
+
+TEST(ScreenLayer, OverlappingFansOfManyColoursInOneFrameBlendInTheirOrder)
+{
+    testsupport::PlatformEnv env(true, "", kWidth, kHeight);
+    const std::vector<int32_t> first{160, 100, 300, 20, 280, 180, 40, 190};
+    const std::vector<int32_t> second{150, 90, 20, 10, 290, 30, 250, 160};
+    const uint32_t colours[] = {0x80FF2010, 0x6010F0F0, 0x80FF2010};
+
+    draw2d::surfaceClear(0xFF302010);
+    drawPicture();
+    for (uint32_t colour : colours) {
+        platform::detail::queueFillFan(first.data(), 4, colour);
+        gfx::flush();
+        platform::detail::queueFillFan(second.data(), 4, colour ^ 0x00FFFF00);
+        gfx::flush();
+    }
+    const std::vector<uint32_t> filled = frame();
+
+    draw2d::surfaceClear(0xFF302010);
+    gfx::ScreenLayer layer;
+    ASSERT_TRUE(layer.capture(drawPicture));
+    ASSERT_TRUE(layer.beginFrame());
+    for (uint32_t colour : colours) {
+        layer.blendFan(first.data(), 4, colour);
+        layer.blendFan(second.data(), 4, colour ^ 0x00FFFF00);
+    }
+    layer.drawFrame();
+    EXPECT_EQ(frame(), filled);
 }
 
 TEST(ScreenLayer, ThePictureIsTakenAgainWhenTheScreenOrTheTransformChanges)
