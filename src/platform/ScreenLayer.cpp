@@ -6,6 +6,10 @@
 
 #include <SDL.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 
@@ -238,9 +242,27 @@ void ScreenLayer::blendRow(const Triangle& t, int32_t y, uint32_t* row) const
         // source + kept * below / 255 in every channel, the division rounded down:
         // x / 255 == (x + 1 + (x >> 8)) >> 8 for every x up to 255 * 255.
         const uint32_t kept = blend.kept, source = blend.source;
-        uint32_t* __restrict span = p + from;
+        uint32_t* span = p + from;
         const int64_t n = to - from + 1;
-        for (int64_t x = 0; x < n; ++x) {
+        int64_t x = 0;
+#ifdef __SSE2__
+        // Four pixels at a time, each byte widened to 16 bits.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i keptWide = _mm_set1_epi16(static_cast<int16_t>(kept));
+        const __m128i one = _mm_set1_epi16(1);
+        const __m128i sourceBytes = _mm_set1_epi32(static_cast<int32_t>(source));
+        const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
+        for (; x + 4 <= n; x += 4) {
+            const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(span + x));
+            __m128i low = _mm_mullo_epi16(_mm_unpacklo_epi8(below, zero), keptWide);
+            __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(below, zero), keptWide);
+            low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(low, one), _mm_srli_epi16(low, 8)), 8);
+            high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, one), _mm_srli_epi16(high, 8)), 8);
+            const __m128i kept4 = _mm_and_si128(_mm_packus_epi16(low, high), colourBytes);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(span + x), _mm_add_epi8(kept4, sourceBytes));
+        }
+#endif
+        for (; x < n; ++x) {
             uint32_t redBlue = (span[x] & 0x00FF00FFu) * kept;
             uint32_t green = ((span[x] >> 8) & 0xFFu) * kept;
             redBlue = ((redBlue + 0x00010001u + ((redBlue >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
