@@ -217,7 +217,6 @@ MapPacks* Game::downloadedPacks()
 
 void Game::drawFrame()
 {
-    gfx::clear();
     draw2d::setTransform(draw2d::Matrix::identity());
     // Every frame starts in opaque white: a colour left by whatever drew last
     // (the hint box's translucent grey, a loading screen's veil) would tint and
