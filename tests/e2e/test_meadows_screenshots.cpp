@@ -15,32 +15,12 @@ using namespace playthrough;
 
 TEST(MeadowsScreenshots, ThreeReworkedLevelsInPlay)
 {
-    struct Shot {
-        Level level;
-        int tick;   // level ticks after the hints
-        std::string file;
-    };
     const std::vector<Shot> shots = {
         {Level{"map04.xml", {{kRight, 0, 90}, {kJump, 0, 90}, {kLeft, 90, 300}, {kJump, 105, 108}}, 125}, 115,
          "meadows_04_treasure_on_the_rock.png"},
         {Level{"map08.xml", {{kRight, 232, 700}, {kJump, 232, 700}}, 330}, 315, "meadows_08_beasts_on_patrol.png"},
         {Level{"map09.xml", {{kLeft, 0, 25}, {kRight, 25, 37}, {kLeft, 125, 500}}, 160}, 150,
          "meadows_09_blast_the_wall.png"}};
-    std::vector<Level> levels;
-    for (const Shot& shot : shots) levels.push_back(shot.level);
-
-    E2EHarness harness;
-    harness.setWindowSize(960, 640);
-    size_t current = 0;
-    int tick = -1;
-    std::vector<bool> saved(shots.size(), false);
-    harness.everyFrame([&] {
-        if (current < shots.size() && !saved[current] && tick >= shots[current].tick)
-            saved[current] = E2EHarness::saveFrame(E2EHarness::screenshotDir() + "/" + shots[current].file);
-    });
-    playInTurn(levels, harness, [&](Map& map, size_t index) {
-        current = index;
-        tick = static_cast<int>(map.timeMs / kStepMs);
-    });
+    const std::vector<bool> saved = saveShotsInPlay(shots, 960, 640);
     for (size_t i = 0; i < shots.size(); ++i) EXPECT_TRUE(saved[i]) << shots[i].file;
 }

@@ -49,31 +49,11 @@ namespace {
 // crowd on its way to the tunnel's flame.
 TEST(HeightsScreenshots, ThreeLevelsInPlay)
 {
-    struct Shot {
-        Level level;
-        int tick;
-        std::string file;
-    };
     const std::vector<Shot> shots = {
         {heights("map01.xml", {{kLeft, 0, 45}, {kRight, 45, 900}}, 330), 320, "heights_01_deep_breath.png"},
         {heights("map07.xml", {{kLeft, 0, 40}, {kRight, 40, 600}}, 170), 160, "heights_07_round_the_bend.png"},
         {heights("map12.xml", {{kLeft, 0, 60}, {kRight, 60, 400}}, 150), 140, "heights_12_the_summit.png"}};
-    std::vector<Level> levels;
-    for (const Shot& shot : shots) levels.push_back(shot.level);
-
-    E2EHarness harness;
-    harness.setWindowSize(960, 640);
-    size_t current = 0;
-    int tick = -1;
-    std::vector<bool> saved(shots.size(), false);
-    harness.everyFrame([&] {
-        if (current < shots.size() && !saved[current] && tick >= shots[current].tick)
-            saved[current] = E2EHarness::saveFrame(E2EHarness::screenshotDir() + "/" + shots[current].file);
-    });
-    playInTurn(levels, harness, [&](Map& map, size_t index) {
-        current = index;
-        tick = static_cast<int>(map.timeMs / kStepMs);
-    });
+    const std::vector<bool> saved = saveShotsInPlay(shots, 960, 640);
     for (size_t i = 0; i < shots.size(); ++i) EXPECT_TRUE(saved[i]) << shots[i].file;
 }
 

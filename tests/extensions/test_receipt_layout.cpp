@@ -1,13 +1,13 @@
 // The receipt's character grid, and the PDF page drawn from it read back as text.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "extensions/printer/ReceiptLayout.h"
 #include "extensions/printer/ReceiptPage.h"
+#include "support/PrivateScheduler.h"
 #include "support/platform_env.h"
 
 namespace {
@@ -140,16 +140,7 @@ std::string pdfText(const std::string& pdf)
     testsupport::TempDir dir;
     const std::string path = dir.path() + "/receipt.pdf";
     testsupport::writeFile(path, pdf);
-    const std::string command = "pdftotext -layout '" + path + "' -";
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
+    return testsupport::pdfText(path);
 }
 
 TEST(ReceiptPage, DrawsTheLinesInOrderInAMonospaceGrid)

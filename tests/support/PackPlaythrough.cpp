@@ -189,6 +189,26 @@ std::vector<Outcome> playInTurn(const std::vector<Level>& levels, E2EHarness& ha
     return outcomes;
 }
 
+std::vector<bool> saveShotsInPlay(const std::vector<Shot>& shots, int width, int height)
+{
+    std::vector<Level> levels;
+    for (const Shot& shot : shots) levels.push_back(shot.level);
+    E2EHarness harness;
+    harness.setWindowSize(width, height);
+    size_t current = 0;
+    int tick = -1;
+    std::vector<bool> saved(shots.size(), false);
+    harness.everyFrame([&] {
+        if (current < shots.size() && !saved[current] && tick >= shots[current].tick)
+            saved[current] = E2EHarness::saveFrame(E2EHarness::screenshotDir() + "/" + shots[current].file);
+    });
+    playInTurn(levels, harness, [&](Map& map, size_t index) {
+        current = index;
+        tick = static_cast<int>(map.timeMs / kStepMs);
+    });
+    return saved;
+}
+
 Outcome playLevel(const Level& level, E2EHarness& harness, const std::function<void(Map&)>& watch)
 {
     const std::vector<Outcome> outcomes = playInTurn({level}, harness, [&watch](Map& map, size_t) {

@@ -68,6 +68,18 @@ std::vector<Outcome> playInTurn(const std::vector<Level>& levels, E2EHarness& ha
 // level has ended, the last time with the map as it ended.
 Outcome playLevel(const Level& level, E2EHarness& harness, const std::function<void(Map&)>& watch = {});
 
+// A frame to keep for people to look at: the level played by its script as
+// playInTurn plays it, saved as `file` in the screenshot folder once `tick` level
+// ticks have passed.
+struct Shot {
+    Level level;
+    int tick;
+    std::string file;
+};
+// Plays the shots' levels in turn in one run at the given window size; whether
+// each shot's frame was saved, in order.
+std::vector<bool> saveShotsInPlay(const std::vector<Shot>& shots, int width, int height);
+
 // The level ended with at least its points needed, on the virtual clock.
 void expectPassed(const Outcome& outcome, const Level& level);
 
