@@ -162,22 +162,6 @@ private:
             harness_.keyTap(menurun::kMenuUpMs + 400 * static_cast<uint64_t>(page), SDL_SCANCODE_RETURN);
     }
 
-    void key(int scancode, bool down)
-    {
-        if (down == (held_.count(scancode) > 0))
-            return;
-        testsupport::pushKey(scancode, down);
-        if (down)
-            held_.insert(scancode);
-        else
-            held_.erase(scancode);
-    }
-
-    void releaseAll()
-    {
-        for (int scancode : std::set<int>(held_)) key(scancode, false);
-    }
-
     void onYield()
     {
         Game* game = Game::existing();
@@ -193,8 +177,8 @@ private:
             if (!state || !state->overlay.isShown() || state->overlay.kind != overlaykind::LevelInfo
                 || game->currentMapEntry != mapIndexOf(level.file))
                 return;
-            if (held_.count(SDL_SCANCODE_RETURN)) {   // let go of the key that left the last screen
-                key(SDL_SCANCODE_RETURN, false);
+            if (keys_.held(SDL_SCANCODE_RETURN)) {   // let go of the key that left the last screen
+                keys_.set(SDL_SCANCODE_RETURN, false);
                 return;
             }
             if (!run.infoShown) {
@@ -228,7 +212,7 @@ private:
                 ticks_ = 0;
             }
             if (state->overlay.isShown() && state->overlay.kind == overlaykind::LevelEnd) {
-                releaseAll();
+                keys_.releaseAll();
                 stage_ = Stage::End;
                 run.ended = true;
                 run.score = state->map.score;
@@ -256,8 +240,8 @@ private:
             if (whilePlaying && !state->overlay.isShown()) whilePlaying(current_, *game, *state, tick);
             for (const KeyHold& k : level.script) {
                 const bool shouldHold = tick >= k.fromTick && tick < k.toTick;
-                if (shouldHold != (held_.count(k.scancode) > 0) && (shouldHold || !holdsElsewhere(level, k, tick)))
-                    key(k.scancode, shouldHold);
+                if (shouldHold != keys_.held(k.scancode) && (shouldHold || !holdsElsewhere(level, k, tick)))
+                    keys_.set(k.scancode, shouldHold);
             }
             if (tick > level.maxTicks + 100) {
                 ADD_FAILURE() << level.file << ": no level end";
@@ -271,7 +255,7 @@ private:
                 return;
             if (run.highlightPixels < 0) run.highlightPixels = highlightPixels();
             if (atLevelEnd && !atLevelEnd(current_, *game, *state)) return;
-            key(endKey, true);
+            keys_.set(endKey, true);
             stage_ = Stage::Leaving;
             return;
         case Stage::Leaving:
@@ -279,7 +263,7 @@ private:
                 return;   // the key has not acted yet
             ++current_;
             if (current_ >= levels_.size()) {
-                key(endKey, false);
+                keys_.set(endKey, false);
                 finished = true;
                 stateTypeAfter = game->state ? game->state->type : 0;
                 entryAfter = game->currentMapEntry;
@@ -320,7 +304,7 @@ private:
     uint64_t base_ = 0;
     int ticks_ = 0;
     uint64_t tapDownStep_ = 0;
-    std::set<int> held_;
+    testsupport::HeldKeys keys_;
 };
 
 struct ShippedLevel {

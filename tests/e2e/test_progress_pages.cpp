@@ -299,8 +299,7 @@ private:
                 base_ = game->lastStepMs;
             }
             if (state->overlay.isShown() && state->overlay.kind == overlaykind::LevelEnd) {
-                for (int key : std::set<int>(held_))
-                    hold(key, false);
+                keys_.releaseAll();
                 ended = true;
                 if (state->map.foundTrophy)
                     trophy = state->map.foundTrophy->name;
@@ -320,7 +319,7 @@ private:
                 wanted[k.scancode] = wanted[k.scancode] || (k.fromTick <= tick && tick < k.toTick);
             }
             for (const auto& [scancode, down] : wanted)
-                hold(scancode, down);
+                keys_.set(scancode, down);
             return;
         }
         case Stage::End:
@@ -345,35 +344,14 @@ private:
     void tap(Game* game, int x, int y)
     {
         point_ = {x, y};
-        push(x, y, true);
+        testsupport::pushMouse(x, y, true);
         pressedAt_ = game->lastStepMs;
     }
     void release(Game*)
     {
-        push(point_.first, point_.second, false);
+        testsupport::pushMouse(point_.first, point_.second, false);
         pressedAt_ = 0;
     }
-    static void push(int x, int y, bool down)
-    {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    }
-    void hold(int scancode, bool down)
-    {
-        if (down == (held_.count(scancode) > 0))
-            return;
-        testsupport::pushKey(scancode, down);
-        if (down)
-            held_.insert(scancode);
-        else
-            held_.erase(scancode);
-    }
-
     const playthrough::Level& level_;
     Stage stage_ = Stage::Info;
     uint64_t base_ = 0;
@@ -382,7 +360,7 @@ private:
     uint64_t endShownAt_ = 0;
     bool exitTapped_ = false;
     std::pair<int, int> point_;
-    std::set<int> held_;
+    testsupport::HeldKeys keys_;
 };
 
 } // namespace

@@ -132,6 +132,22 @@ void pushMouse(int x, int y, bool down)
     SDL_PushEvent(&e);
 }
 
+void HeldKeys::set(int sdlScancode, bool down)
+{
+    if (down == held(sdlScancode))
+        return;
+    pushKey(sdlScancode, down);
+    if (down)
+        held_.insert(sdlScancode);
+    else
+        held_.erase(sdlScancode);
+}
+
+void HeldKeys::releaseAll()
+{
+    for (int scancode : std::set<int>(held_)) set(scancode, false);
+}
+
 void pushText(const std::string& text)
 {
     // One event per character, as a keyboard types them.

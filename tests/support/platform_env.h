@@ -1,6 +1,7 @@
 #pragma once
 // Test helpers for the platform layer: temporary roots and a platform brought up
 // over them with the virtual clock.
+#include <set>
 #include <string>
 
 namespace testsupport {
@@ -56,5 +57,17 @@ void pushKey(int sdlScancode, bool down);
 void pushMouse(int x, int y, bool down);
 // Pushes SDL text input events for UTF-8 text, as typing gives them (a few bytes each).
 void pushText(const std::string& text);
+
+// The keys a scripted player holds down: an event is pushed only when a key's
+// state changes, and whatever is still down can be let go at once.
+class HeldKeys {
+public:
+    void set(int sdlScancode, bool down);
+    bool held(int sdlScancode) const { return held_.count(sdlScancode) > 0; }
+    void releaseAll();
+
+private:
+    std::set<int> held_;
+};
 
 } // namespace testsupport
