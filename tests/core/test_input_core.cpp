@@ -37,13 +37,7 @@ public:
     std::map<int32_t, double> values;
 };
 
-void pushKey(SDL_Scancode scancode, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    SDL_PushEvent(&event);
-}
+using testsupport::pushKey;
 
 std::string keymapXml(const std::string& attributes) {
     return "<?xml version=\"1.0\" ?>\n<Persistence " + attributes + " />\n";

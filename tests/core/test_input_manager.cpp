@@ -10,6 +10,7 @@
 #include "platform/s3eDevice.h"
 #include "platform/s3ePointer.h"
 #include "support/TempGameRoots.h"
+#include "support/platform_env.h"
 
 namespace {
 
@@ -25,23 +26,7 @@ public:
     std::map<int32_t, double> values;
 };
 
-void pushKey(SDL_Scancode scancode, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = scancode;
-    SDL_PushEvent(&event);
-}
-
-void pushMouseButton(int x, int y, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = x;
-    event.button.y = y;
-    SDL_PushEvent(&event);
-}
+using testsupport::pushKey;
 
 void pushMouseMotion(int x, int y) {
     SDL_Event event{};
@@ -407,13 +392,13 @@ TEST_F(InputManagerTest, TapNeedsPressAndReleaseClose) {
     const struct { int dx; bool tap; } cases[] = {{0, true}, {49, true}, {50, false}, {-49, true}, {-50, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dx);
-        pushMouseButton(200, 200, true);
+        testsupport::pushMouse(200, 200, true);
         tick();
         EXPECT_EQ(input.tap().x, 0.0);
         pushMouseMotion(200 + c.dx, 200 + c.dx / 2);
         tick();
         EXPECT_EQ(input.tap().x, 0.0);
-        pushMouseButton(200 + c.dx, 200 + c.dx / 2, false);
+        testsupport::pushMouse(200 + c.dx, 200 + c.dx / 2, false);
         tick();
         const Vector2 tap = input.tap();
         if (c.tap) {
@@ -428,12 +413,12 @@ TEST_F(InputManagerTest, TapNeedsPressAndReleaseClose) {
         EXPECT_EQ(input.tap().x, 0.0) << "reported once";
     }
     // The mouse button also fed the touch table through the registered callbacks.
-    pushMouseButton(321, 123, true);
+    testsupport::pushMouse(321, 123, true);
     tick();
     EXPECT_TRUE(input.pointerDown());
     EXPECT_TRUE(InputManager::touches[0].pressed);
     EXPECT_EQ(InputManager::touches[0].x, 321);
-    pushMouseButton(321, 123, false);
+    testsupport::pushMouse(321, 123, false);
     tick();
     EXPECT_FALSE(input.pointerDown());
     EXPECT_FALSE(InputManager::touches[0].pressed);
@@ -441,20 +426,20 @@ TEST_F(InputManagerTest, TapNeedsPressAndReleaseClose) {
 
 TEST_F(InputManagerTest, TapRadiusFollowsTheScale) {
     // Scale 2: 99 px is still a tap.
-    pushMouseButton(300, 300, true);
+    testsupport::pushMouse(300, 300, true);
     tick();
     input.tap();
     pushMouseMotion(399, 300);
     tick();
     input.tap();
-    pushMouseButton(399, 300, false);
+    testsupport::pushMouse(399, 300, false);
     tick();
     EXPECT_EQ(input.tap().x, 399.0);
     // Only positions seen while down count: a release far away taps where the pointer last was.
-    pushMouseButton(300, 300, true);
+    testsupport::pushMouse(300, 300, true);
     tick();
     input.tap();
-    pushMouseButton(900, 300, false);
+    testsupport::pushMouse(900, 300, false);
     tick();
     EXPECT_EQ(input.tap().x, 300.0);
 }
@@ -470,13 +455,13 @@ TEST_F(InputManagerTest, EveryQueryOfATickSeesTheSameSnapshot) {
     } cases[] = {{"press and release on separate ticks", false}, {"press and release inside one tick", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        pushMouseButton(120, 80, true);
+        testsupport::pushMouse(120, 80, true);
         if (!c.releaseInSameTick) {
             tick();
             EXPECT_TRUE(input.pointerDown());
             EXPECT_EQ(input.tap().x, 0.0);
         }
-        pushMouseButton(122, 81, false);
+        testsupport::pushMouse(122, 81, false);
         tick();
         for (int query = 0; query < 3; ++query) {
             SCOPED_TRACE(query);
@@ -491,9 +476,9 @@ TEST_F(InputManagerTest, EveryQueryOfATickSeesTheSameSnapshot) {
         EXPECT_FALSE(input.pointerDown());
     }
     // A quick click far from where it went down is still no tap.
-    pushMouseButton(100, 100, true);
+    testsupport::pushMouse(100, 100, true);
     pushMouseMotion(300, 100);
-    pushMouseButton(300, 100, false);
+    testsupport::pushMouse(300, 100, false);
     tick();
     EXPECT_EQ(input.tap().x, 0.0);
     EXPECT_EQ(input.pressPos.x, 0.0) << "the press is forgotten with the release";
@@ -501,7 +486,7 @@ TEST_F(InputManagerTest, EveryQueryOfATickSeesTheSameSnapshot) {
 
 TEST_F(InputManagerTest, ShutdownUnregistersTheCallbacks) {
     input.shutdown();
-    pushMouseButton(77, 88, true);
+    testsupport::pushMouse(77, 88, true);
     s3eDeviceYield(33);
     EXPECT_FALSE(InputManager::touches[0].pressed);
     input.init(core.get());   // TearDown shuts down again

@@ -33,12 +33,6 @@
 
 using namespace playthrough;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 using testsupport::pushMouse;
 
 namespace {
@@ -364,7 +358,7 @@ class Arcade : public ::testing::TestWithParam<std::pair<int, int>> {};
 TEST_P(Arcade, ARunPassedGivenUpNamedAndFiled)
 {
     const auto [w, h] = GetParam();
-    if (kSanitized && w > 480)
+    if (E2EHarness::sanitized() && w > 480)
         GTEST_SKIP() << "the full-HD run is left to the normal build: software drawing under the sanitizers is slow";
     E2EHarness harness;
     harness.setWindowSize(w, h);

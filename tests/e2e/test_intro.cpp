@@ -25,12 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 Intro* currentIntro()
 {
     Game* game = Game::existing();
@@ -394,12 +388,7 @@ TEST(Intro, TheMainPageIntroButtonPlaysItAgainFromTheFirstPicture)
 
 TEST(Intro, PicturesAreSavedForPeopleToLookAt)
 {
-    const struct {
-        int w, h;
-    } sizes[] = {{480, 320}, {1920, 1080}};
-    for (const auto& size : sizes) {
-        if (kSanitized && size.w > 480)
-            continue;   // full-HD software drawing is many times slower there; the pictures are for people
+    for (const E2EHarness::Size& size : E2EHarness::screenshotSizes()) {
         E2EHarness run;
         run.setWindowSize(size.w, size.h);
         if (size.w > 480)

@@ -37,12 +37,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // The shipped trophies, in the order of their definitions, by picture.
 const std::vector<std::string> kTrophyImages = {"error_trophy",  "golden_acorn", "crystal_mushroom",
                                                 "silver_feather", "ancient_bone", "lucky_clover",
@@ -579,12 +573,7 @@ TEST(ProgressPages, AchievementPageHoldsOnlyItsBackButton)
 
 TEST(ProgressPages, PagesAreSavedForPeopleToLookAt)
 {
-    const struct {
-        int w, h;
-    } sizes[] = {{480, 320}, {1920, 1080}};
-    for (const auto& size : sizes) {
-        if (kSanitized && size.w > 480)
-            continue;   // full-HD software drawing is many times slower there; the pictures are for people
+    for (const E2EHarness::Size& size : E2EHarness::screenshotSizes()) {
         E2EHarness run;
         run.returningPlayer();
         run.setWindowSize(size.w, size.h);

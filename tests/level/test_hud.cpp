@@ -11,6 +11,7 @@
 #include "level/Hud.h"
 #include "level/Map.h"
 #include "support/LevelGame.h"
+#include "support/platform_env.h"
 
 namespace {
 
@@ -54,23 +55,14 @@ TEST(HudTap, ATapOnTheMenuButtonSkipsTheRestOfTheStep)
     ASSERT_EQ(map.hudButtons.size(), 1u);
     ASSERT_EQ(map.hudImages.size(), 5u);
 
-    auto pushButton = [](bool down) {
-        SDL_Event event{};
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = 230;
-        event.button.y = 300;
-        SDL_PushEvent(&event);
-    };
     level.step();
-    pushButton(true);
+    testsupport::pushMouse(230, 300, true);
     level.step();
     const double y = map.creatures[0]->position.y;
     const double vy = map.creatures[0]->velocity.y;
     const uint64_t time = map.timeMs;
     ASSERT_GT(vy, 0.0) << "falling";
-    pushButton(false);
+    testsupport::pushMouse(230, 300, false);
     level.state->render();   // as the main loop draws between steps (the head-up layer's draw scale)
     level.step();            // the release completes the tap
     EXPECT_TRUE(map.hudButtons[0]->selected) << "the button was hit";

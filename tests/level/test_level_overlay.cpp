@@ -16,6 +16,7 @@
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "support/LevelGame.h"
+#include "support/platform_env.h"
 
 namespace {
 
@@ -64,13 +65,7 @@ TEST(LevelOverlayCalls, MenuButtonOpensThePauseScreen)
     level.map().levelOverlay = &overlay;
     ASSERT_EQ(level.map().hudButtons.size(), 1u);
     for (bool down : {true, false}) {
-        SDL_Event event{};
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = 230;
-        event.button.y = 300;
-        SDL_PushEvent(&event);
+        testsupport::pushMouse(230, 300, down);
         level.step();
     }
     EXPECT_EQ(overlay.pauses, 1);

@@ -122,17 +122,6 @@ TEST(KeyCodes, MapSdlScancodesIntoOurRange)
     }
 }
 
-void pushMouseButton(bool down, int x, int y)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
-
 void pushMouseMotion(int x, int y)
 {
     SDL_Event e{};
@@ -147,7 +136,7 @@ TEST(Pointer, PolledStateEdgesAndPosition)
     testsupport::PlatformEnv env;
     const int D = S3E_POINTER_STATE_DOWN, P = S3E_POINTER_STATE_PRESSED, R = S3E_POINTER_STATE_RELEASED;
 
-    pushMouseButton(true, 10, 20);
+    testsupport::pushMouse(10, 20, true);
     s3eDeviceYield(0);
     s3ePointerUpdate();
     EXPECT_EQ(s3ePointerGetState(0), D | P);
@@ -160,14 +149,14 @@ TEST(Pointer, PolledStateEdgesAndPosition)
     EXPECT_EQ(s3ePointerGetState(0), D);
     EXPECT_EQ(s3ePointerGetX(), 30);
 
-    pushMouseButton(false, 31, 41);
+    testsupport::pushMouse(31, 41, false);
     s3eDeviceYield(0);
     s3ePointerUpdate();
     EXPECT_EQ(s3ePointerGetState(0), R);
     EXPECT_EQ(s3ePointerGetY(), 41);
 
-    pushMouseButton(true, 1, 1);
-    pushMouseButton(false, 1, 1);
+    testsupport::pushMouse(1, 1, true);
+    testsupport::pushMouse(1, 1, false);
     s3eDeviceYield(0);
     s3ePointerUpdate();
     EXPECT_EQ(s3ePointerGetState(0), P | R);
@@ -235,7 +224,7 @@ TEST(Callbacks, DeliveredOnlyInsideYieldInEventOrder)
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);   // already paused: no second pause
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 500, 300);
-    pushMouseButton(true, 5, 6);
+    testsupport::pushMouse(5, 6, true);
     SDL_PumpEvents();
     s3eKeyboardUpdate();
     s3ePointerUpdate();

@@ -220,6 +220,13 @@ bool E2EHarness::saveFrame(const std::string& path)
     return platform::saveFramePng(path);
 }
 
+std::vector<E2EHarness::Size> E2EHarness::screenshotSizes()
+{
+    if (sanitized())
+        return {{480, 320}};
+    return {{480, 320}, {1920, 1080}};
+}
+
 std::string E2EHarness::screenshotDir()
 {
     const std::string dir = testsupport::buildRoot() + "/screenshots";

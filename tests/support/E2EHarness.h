@@ -78,6 +78,23 @@ public:
     // Folder where tests leave screenshots for people to look at.
     static std::string screenshotDir();
 
+    struct Size {
+        int w, h;
+    };
+    // The smallest and largest window sizes screenshots are taken at. Under the
+    // sanitizers only the smallest: full-HD software drawing is many times slower
+    // there, and the pictures are for people.
+    static std::vector<Size> screenshotSizes();
+    // Whether this build runs under the address sanitizer.
+    static constexpr bool sanitized()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        return true;
+#else
+        return false;
+#endif
+    }
+
 private:
     std::string userRoot_;
     std::string dataRoot_;
