@@ -70,6 +70,8 @@ void BM_MapUpdate(benchmark::State& state)
 BENCHMARK(BM_MapUpdate)
     ->Arg(200)
     ->Arg(400)
+    ->Arg(1000)
+    ->Arg(2000)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
