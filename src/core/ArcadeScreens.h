@@ -1,7 +1,7 @@
 #pragma once
 // What the main loop asks of the arcade edition's screens: the score counter and
 // the name entry are ticked after the state and drawn over it, and the back key
-// rests while a name is being entered. The screens themselves live with the other
+// rests while a name is being entered or the give-up prompt waits for its answer. The screens themselves live with the other
 // screens; the loop only knows this face of them.
 #include <memory>
 
@@ -15,6 +15,8 @@ public:
     // Drawn after the state: the counter's banner, then the name entry.
     virtual void draw() = 0;
     virtual bool nameEntryOpen() const = 0;
+    // The name entry is open or the give-up prompt is up: the back key does nothing.
+    virtual bool holdsBackKey() const = 0;
 };
 
 // The arcade table, score counter and name entry of one run of the main loop:

@@ -205,8 +205,8 @@ void Game::updateStep()
     }
     if (arcadeScreens)
         arcadeScreens->tick(*gInputCore);
-    const bool nameEntryOpen = arcadeScreens && arcadeScreens->nameEntryOpen();
-    if (state && !popup && !nameEntryOpen && inputManager.backPressed())
+    const bool backRests = arcadeScreens && arcadeScreens->holdsBackKey();
+    if (state && !popup && !backRests && inputManager.backPressed())
         state->onBack();
 }
 

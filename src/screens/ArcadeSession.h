@@ -21,6 +21,9 @@ public:
     void tick(const InputCore& input) override;
     void draw() override;
     bool nameEntryOpen() const override { return nameEntry != nullptr; }
+    // The prompt answers only continue or give up; leaving the level under it would
+    // leave the run unanswered.
+    bool holdsBackKey() const override { return nameEntryOpen() || promptPending_; }
 
     // A level of the run has ended with score points of pointsNeeded. Passed: a
     // found trophy adds 100 to score and the level's points per second (in
