@@ -48,8 +48,10 @@ void Settings::load() {
         return;
     }
     const TiXmlElement* root = document.FirstChildElement("QuorbleConfig");
-    if (!root)
+    if (!root) {
+        keepDamagedCopy(kFileName);   // the defaults will be saved over it
         return;
+    }
     if (const TiXmlElement* general = root->FirstChildElement("General")) {
         for (const TiXmlAttribute* a = general->FirstAttribute(); a; a = a->Next()) {
             const std::string name = a->Name();

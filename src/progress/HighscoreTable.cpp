@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include <string_view>
+
 #include "core/XmlDocument.h"
 #include "progress/AtomicFile.h"
 #include "progress/PlayerFile.h"
@@ -31,7 +33,11 @@ void HighscoreTable::load()
     TiXmlDocument doc;
     if (!loadPlayerXmlDocument(doc, kTableFile))
         return;
+    // Any first element is read, but a table saved by this game is "Highscore":
+    // anything else is kept beside the table that will be saved over it.
     const TiXmlElement* root = doc.FirstChildElement();
+    if (!root || std::string_view(root->Value()) != "Highscore")
+        keepDamagedCopy(kTableFile);
     if (!root)
         return;
     for (const TiXmlElement* e = root->FirstChildElement("Score"); e; e = e->NextSiblingElement("Score")) {

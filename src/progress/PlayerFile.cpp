@@ -26,8 +26,14 @@ bool keepDamagedCopy(const std::string& gamePath)
     const std::string target = gamePath + kDamagedSuffix;
     const std::string temporary = target + ".tmp";
     s3eFile* from = s3eFileOpen(gamePath.c_str(), "rb");
-    if (!from)
-        return false;
+    if (!from) {
+        // A file the game may not read cannot be copied: it is moved aside
+        // instead, so the save that follows does not replace it.
+        if (s3eFileRename(gamePath.c_str(), target.c_str()) != S3E_RESULT_SUCCESS)
+            return false;
+        s3eDebugTracePrintf("Kept a damaged file as %.100s", target.c_str());
+        return true;
+    }
     s3eFile* to = s3eFileOpen(temporary.c_str(), "wb");
     if (!to) {
         s3eFileClose(from);

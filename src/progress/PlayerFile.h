@@ -17,5 +17,6 @@ inline constexpr const char* kDamagedSuffix = ".damaged";
 bool loadPlayerXmlDocument(TiXmlDocument& doc, const std::string& gamePath);
 
 // Copies the file at gamePath to gamePath + ".damaged" in the user root,
-// replacing an older copy in one step. False when nothing could be copied.
+// replacing an older copy in one step; a file that cannot be opened for reading
+// is moved there instead. False when nothing could be kept.
 bool keepDamagedCopy(const std::string& gamePath);

@@ -1,0 +1,150 @@
+// Player files that the game replaces by defaults are kept beside the new file
+// with ".damaged" appended: an options file or arcade table whose root element is
+// not the game's, and a file the game may not read.
+#include <gtest/gtest.h>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/Settings.h"
+#include "platform/s3eFile.h"
+#include "progress/HighscoreTable.h"
+#include "support/TempGameRoots.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// While it lives, the file cannot be read by this thread: its mode is 000 and,
+// when the thread runs with the rights to read any file (as root), those rights
+// are set aside from its effective set and taken up again at the end.
+class ReadRefused {
+public:
+    explicit ReadRefused(std::string path) : path_(std::move(path))
+    {
+        fs::permissions(path_, fs::perms::none);
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        header_.pid = 0;
+        if (syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~ReadRefused()
+    {
+        if (lowered_)
+            syscall(SYS_capset, &header_, saved_);
+        if (fs::exists(path_))
+            fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    ReadRefused(const ReadRefused&) = delete;
+    ReadRefused& operator=(const ReadRefused&) = delete;
+
+private:
+    std::string path_;
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
+};
+
+const std::string kDefaultOptions =
+    "<?xml version=\"1.0\" ?>\n"
+    "<QuorbleConfig>\n"
+    "    <General input_method=\"0\" vibration_enabled=\"1\" />\n"
+    "    <Sound sfx_muted=\"0\" bgm_muted=\"0\" bgm_volume=\"100\" />\n"
+    "</QuorbleConfig>\n";
+
+const std::string kPlayersOptions =
+    "<?xml version=\"1.0\" ?>\n"
+    "<QuorbleConfig>\n"
+    "    <General input_method=\"2\" vibration_enabled=\"0\" />\n"
+    "    <Sound sfx_muted=\"1\" bgm_muted=\"1\" bgm_volume=\"40\" />\n"
+    "</QuorbleConfig>\n";
+
+struct Case {
+    const char* name;
+    const char* gamePath;
+    std::string file;
+    bool unreadable;
+    std::function<void()> load;   // reads the file and saves what replaces it
+    std::string savedAfter;       // "" where the check is that nothing was lost
+};
+
+} // namespace
+
+TEST(DamagedCopies, FilesReplacedByDefaultsAreKeptBesideThem)
+{
+    const auto options = [] {
+        Settings settings;   // saved at the end
+        EXPECT_EQ(settings.bgm_volume, 100);
+        EXPECT_FALSE(settings.bgm_muted);
+    };
+    const auto table = [] {
+        HighscoreTable scores;   // saved at the end
+        EXPECT_EQ(scores.size(), 0u);
+    };
+    const Case cases[] = {
+        {"options under another root", Settings::kFileName,
+         "<?xml version=\"1.0\" ?>\n<Config>\n    <General input_method=\"2\" />\n</Config>\n", false, options,
+         kDefaultOptions},
+        {"options without any element", Settings::kFileName, "<?xml version=\"1.0\" ?>\n<!-- options -->\n",
+         false, options, kDefaultOptions},
+        {"options the game may not read", Settings::kFileName, kPlayersOptions, true, options, kDefaultOptions},
+        {"arcade table under another root", "arcade.highscore",
+         "<Table><Entry name=\"TOP\" totalPoints=\"999\" /></Table>", false, table,
+         "<Highscore />\n"},
+        {"arcade table the game may not read", "arcade.highscore",
+         "<Highscore><Score name=\"TOP\" totalPoints=\"999\" /></Highscore>", true, table, "<Highscore />\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempGameRoots roots;
+        s3eFileMakeDirectory("xml/persistence");
+        roots.writeUser(c.gamePath, c.file);
+        const std::string damaged = std::string(c.gamePath) + ".damaged";
+        {
+            std::unique_ptr<ReadRefused> refused;
+            if (c.unreadable)
+                refused = std::make_unique<ReadRefused>(roots.userRoot + "/" + c.gamePath);
+            c.load();
+        }
+        EXPECT_EQ(roots.readUser(c.gamePath), c.savedAfter);
+        if (roots.userFileExists(damaged))
+            fs::permissions(roots.userRoot + "/" + damaged, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(roots.readUser(damaged), c.file) << "the player's file was lost";
+        EXPECT_FALSE(roots.userFileExists(damaged + ".tmp"));
+    }
+}
+
+// The game's own files, and a table under another root that still holds scores,
+// are read as before; only the foreign root leaves a copy.
+TEST(DamagedCopies, GoodFilesLeaveNoCopy)
+{
+    TempGameRoots roots;
+    s3eFileMakeDirectory("xml/persistence");
+    roots.writeUser(Settings::kFileName, kPlayersOptions);
+    roots.writeUser("arcade.highscore", "<Highscore><Score name=\"TOP\" totalPoints=\"999\" /></Highscore>");
+    {
+        Settings settings;
+        EXPECT_EQ(settings.bgm_volume, 40);
+        HighscoreTable scores;
+        EXPECT_EQ(scores.size(), 1u);
+    }
+    EXPECT_FALSE(roots.userFileExists(std::string(Settings::kFileName) + ".damaged"));
+    EXPECT_FALSE(roots.userFileExists("arcade.highscore.damaged"));
+
+    const std::string foreign = "<Scores><Score name=\"OLD\" totalPoints=\"5\" /></Scores>";
+    roots.writeUser("arcade.highscore", foreign);
+    {
+        HighscoreTable scores;
+        ASSERT_EQ(scores.size(), 1u);
+        EXPECT_EQ(scores.entries[0].name, "OLD");
+    }
+    EXPECT_EQ(roots.readUser("arcade.highscore.damaged"), foreign);
+}
