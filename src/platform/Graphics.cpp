@@ -1,5 +1,6 @@
 #include "platform/Graphics.h"
 
+#include "platform/ImageHeader.h"
 #include "platform/Platform.h"
 #include "platform/PlatformState.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 using platform::detail::state;
@@ -47,13 +49,32 @@ SDL_Color toColor(uint32_t abgr, int alphaMode)
     return SDL_Color{static_cast<Uint8>(abgr), static_cast<Uint8>(abgr >> 8), static_cast<Uint8>(abgr >> 16), a};
 }
 
+// The size the picture in file declares; the file is read from its start and
+// left there again.
+std::optional<ImageSize> declaredSize(SDL_RWops* file)
+{
+    const Sint64 start = SDL_RWtell(file);
+    const auto size = readDeclaredImageSize([file](uint8_t* buffer, size_t count) {
+        return SDL_RWread(file, buffer, 1, count);
+    });
+    SDL_RWseek(file, start, RW_SEEK_SET);
+    return size;
+}
+
 // The game's images are PNG (and JPEG) files. Only those decoders see a file's
-// bytes, whatever else the image library could take apart.
+// bytes, whatever else the image library could take apart, and only when the
+// size the file declares is one the game uses: the decoder allocates for it
+// before it reads a single pixel.
 SDL_Surface* loadImageFile(const std::string& realPath)
 {
     SDL_RWops* file = SDL_RWFromFile(realPath.c_str(), "rb");
     if (!file)
         return nullptr;
+    const auto size = declaredSize(file);
+    if (!size || !imageSizeAllowed(*size)) {
+        SDL_RWclose(file);
+        return nullptr;
+    }
     SDL_Surface* surface = nullptr;
     if (IMG_isPNG(file))
         surface = IMG_LoadPNG_RW(file);

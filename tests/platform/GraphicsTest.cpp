@@ -1,6 +1,7 @@
 #include "platform/Draw2D.h"
 #include "platform/Font.h"
 #include "platform/Graphics.h"
+#include "platform/ImageHeader.h"
 #include "platform/Platform.h"
 #include "support/platform_env.h"
 
@@ -8,7 +9,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -196,6 +199,113 @@ TEST_F(Drawing, OnlyPngAndJpegFilesBecomeTextures)
         EXPECT_EQ(t.loadFromFile(c.file), c.loads) << c.file;
         EXPECT_EQ(t.getWidth(), c.loads ? 8 : 0) << c.file;
     }
+}
+
+// The largest single block SDL is asked for while a picture is loaded: a decoder
+// sizes its surface by what the file declares.
+class LargestSdlBlock {
+public:
+    LargestSdlBlock()
+    {
+        SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+        self_ = this;
+        SDL_SetMemoryFunctions(
+            [](size_t n) { return self_->seen(n), self_->malloc_(n); },
+            [](size_t n, size_t m) { return self_->seen(n * m), self_->calloc_(n, m); },
+            [](void* p, size_t n) { return self_->seen(n), self_->realloc_(p, n); },
+            [](void* p) { self_->free_(p); });
+    }
+    ~LargestSdlBlock()
+    {
+        SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_);
+        self_ = nullptr;
+    }
+    size_t largest() const { return largest_; }
+
+private:
+    void seen(size_t n) { largest_ = std::max(largest_, n); }
+    static inline LargestSdlBlock* self_ = nullptr;
+    SDL_malloc_func malloc_ = nullptr;
+    SDL_calloc_func calloc_ = nullptr;
+    SDL_realloc_func realloc_ = nullptr;
+    SDL_free_func free_ = nullptr;
+    size_t largest_ = 0;
+};
+
+// A picture that declares more than 4096 pixels on a side is never handed to the
+// decoder: a few hundred bytes declaring 15000x15000 took 900 MB before a single
+// row was read. It loads as an empty texture, like a damaged file; the largest
+// sheets of the game, 4096 a side, still load.
+TEST_F(Drawing, PicturesDeclaringMoreThan4096ASideAreRefusedBeforeDecoding)
+{
+    for (const char* bomb : {"bomb_30000.png", "bomb_15000.png", "bomb_30000.jpg", "bomb_15000.jpg"})
+        testsupport::writeFile(env.dataRoot() + "/" + bomb,
+                               testsupport::readFile(testsupport::testDataRoot() + "/images/" + bomb));
+    writeHalvesPng("wide_4097.png", 4097, 1);
+    writeHalvesPng("tall_4097.png", 1, 4097);
+    writeHalvesPng("wide_4096.png", 4096, 1);
+    writeHalvesPng("tall_4096.png", 1, 4096);
+    const struct { const char* file; int width, height; } cases[] = {
+        {"bomb_30000.png", 0, 0}, {"bomb_15000.png", 0, 0}, {"bomb_30000.jpg", 0, 0}, {"bomb_15000.jpg", 0, 0},
+        {"wide_4097.png", 0, 0},  {"tall_4097.png", 0, 0},  {"wide_4096.png", 4096, 1}, {"tall_4096.png", 1, 4096},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_FALSE(testsupport::readFile(env.dataRoot() + "/" + c.file).empty());
+        LargestSdlBlock blocks;
+        gfx::Texture t;
+        EXPECT_EQ(t.loadFromFile(c.file), c.width > 0);
+        EXPECT_EQ(t.getWidth(), c.width);
+        EXPECT_EQ(t.getHeight(), c.height);
+        EXPECT_LT(blocks.largest(), size_t(1) << 24);
+    }
+}
+
+TEST(ImageHeader, ReadsTheSizeAPictureDeclares)
+{
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8);
+    const std::string ihdr640x480 = std::string("\0\0\0\x0dIHDR\0\0\x02\x80\0\0\x01\xe0\x08\x06\0\0\0", 21);
+    const std::string soi = "\xff\xd8";
+    const std::string app0 = std::string("\xff\xe0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 18);
+    const std::string dht = std::string("\xff\xc4\0\x14\0\x01", 6) + std::string(15, '\0') + std::string("\0", 1);
+    const std::string sof0 = std::string("\xff\xc0\0\x0b\x08\x01\xe0\x02\x80\x01\x01\x11\0", 13);   // 640x480
+    const std::string sof2 = std::string("\xff\xc2\0\x0b\x08\x75\x30\x3a\x98\x01\x01\x11\0", 13);   // 15000x30000
+    const std::string sos = std::string("\xff\xda\0\x08\x01\x01\0\0\x3f\0", 10);
+    const struct { const char* name; std::string bytes; bool declares; uint32_t width, height; } cases[] = {
+        {"png", png + ihdr640x480, true, 640, 480},
+        {"png cut in its header", png + ihdr640x480.substr(0, 12), false, 0, 0},
+        {"png whose first chunk is not IHDR", png + std::string("\0\0\0\x0dIDAT", 8) + ihdr640x480.substr(8), false, 0, 0},
+        {"png signature only", png, false, 0, 0},
+        {"jpeg after other segments", soi + app0 + dht + sof0 + sos, true, 640, 480},
+        {"progressive jpeg", soi + sof2, true, 15000, 30000},
+        {"jpeg with fill bytes before a marker", soi + "\xff\xff" + sof0.substr(1), true, 640, 480},
+        {"jpeg whose scan comes before a frame", soi + app0 + sos + sof0, false, 0, 0},
+        {"jpeg cut in a segment", soi + app0.substr(0, 10), false, 0, 0},
+        {"jpeg with a segment length under 2", soi + std::string("\xff\xe0\0\x01", 4) + sof0, false, 0, 0},
+        {"bitmap", "BM\x36\0\0\0", false, 0, 0},
+        {"empty", "", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t at = 0;
+        const auto size = gfx::readDeclaredImageSize([&](uint8_t* buffer, size_t count) {
+            const size_t n = std::min(count, c.bytes.size() - at);
+            std::memcpy(buffer, c.bytes.data() + at, n);
+            at += n;
+            return n;
+        });
+        ASSERT_EQ(size.has_value(), c.declares);
+        if (size) {
+            EXPECT_EQ(size->width, c.width);
+            EXPECT_EQ(size->height, c.height);
+        }
+    }
+    const struct { uint32_t width, height; bool allowed; } limits[] = {
+        {4096, 4096, true}, {1, 1, true}, {4097, 1, false}, {1, 4097, false}, {0, 16, false}, {16, 0, false},
+        {30000, 30000, false},
+    };
+    for (const auto& l : limits)
+        EXPECT_EQ(gfx::imageSizeAllowed({l.width, l.height}), l.allowed) << l.width << "x" << l.height;
 }
 
 TEST_F(Drawing, PendingFillsComeBeforeQuadsAndPresent)
