@@ -9,6 +9,7 @@
 #include "core/XmlDocument.h"
 #include "platform/CIwHTTP.h"
 #include "platform/FileLinks.h"
+#include "platform/ImageHeader.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eFile.h"
 #include "progress/MapPacks.h"
@@ -34,12 +35,11 @@ bool isAddress(const std::string& text)
     return !text.empty() && text.find('.') != std::string::npos && text.find('/') != std::string::npos;
 }
 
-void makeDownloadFolders()
+// A status the server would give again: a client error other than a time-out or
+// too many requests.
+bool finalStatus(int32_t code)
 {
-    for (const char* folder : {"xml/", "xml/maps/", "xml/maps/downloads", "xml/maps/downloads/temp",
-                               "xml/maps/downloads/misc"})
-        if (!userPathHasLink(folder))
-            s3eFileMakeDirectory(folder);
+    return code >= 400 && code < 500 && code != 408 && code != 429;
 }
 
 } // namespace
@@ -62,7 +62,7 @@ std::string safeName(const std::string& name)
 {
     std::string out;
     for (const char c : name) {
-        if (out.size() == 100)
+        if (out.size() == MapDownloader::kMaxNameLength)
             break;
         const auto u = static_cast<unsigned char>(c);
         out += (std::isalnum(u) && u < 0x80) || c == '-' || c == '_' || c == '.' ? c : '_';
@@ -142,8 +142,45 @@ void MapDownloader::cancelBatch()
     }
     queue_.clear();
     errors_ = 0;
-    batchBytes_ = 0;
     state_ = Idle;
+    // Newest first, so a folder made inside another one goes before it.
+    for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder)
+        if (!userPathHasLink(*folder))
+            s3eFileDelete(folder->c_str());   // removes a folder only while it is empty
+    forgetBatchIfDone();
+}
+
+void MapDownloader::failHead(bool final)
+{
+    ++errors_;
+    if (final && !queue_.empty()) {
+        queue_.pop_front();
+        forgetBatchIfDone();
+    }
+}
+
+void MapDownloader::forgetBatchIfDone()
+{
+    if (!queue_.empty())
+        return;
+    batchBytes_ = 0;
+    madeFolders_.clear();
+}
+
+bool MapDownloader::makeFolder(const std::string& gamePath)
+{
+    if (s3eFileMakeDirectory(gamePath.c_str()) != S3E_RESULT_SUCCESS)
+        return false;
+    madeFolders_.push_back(gamePath);
+    return true;
+}
+
+void MapDownloader::makeDownloadFolders()
+{
+    for (const char* folder : {"xml/", "xml/maps/", "xml/maps/downloads", "xml/maps/downloads/temp",
+                               "xml/maps/downloads/misc"})
+        if (!userPathHasLink(folder))
+            makeFolder(folder);
 }
 
 void MapDownloader::finishTransfer()
@@ -155,8 +192,7 @@ void MapDownloader::finishTransfer()
     if (client_)
         client_->cancel();
     client_.reset();
-    if (queue_.empty())
-        batchBytes_ = 0;
+    forgetBatchIfDone();
 }
 
 void MapDownloader::update()
@@ -169,11 +205,16 @@ void MapDownloader::update()
         const Entry& head = queue_.front();
         fileName_ = download::fileNameOf(head.url);
         const std::string safe = download::safeName(fileName_);
+        if (safe.empty() || !httpAddressAllowed(head.url)) {
+            s3eDebugTracePrintf("Refused %.100s", head.url.c_str());
+            failHead(true);
+            return;
+        }
         auto client = std::make_unique<CIwHTTP>();
-        if (safe.empty() || client->get(head.url, &MapDownloader::onHeaders, this) != S3E_RESULT_SUCCESS) {
-            // An address that can never start would otherwise be tried every step for ever.
+        if (client->get(head.url, &MapDownloader::onHeaders, this) != S3E_RESULT_SUCCESS) {
+            // Counted, so a request that can never start ends with its batch.
             s3eDebugTracePrintf("Can not start %.100s", head.url.c_str());
-            ++errors_;
+            failHead(false);
             return;
         }
         fileName_ = safe;
@@ -184,7 +225,7 @@ void MapDownloader::update()
     }
     if (state_ == Failed) {
         s3eDebugOutputString("ERROR");
-        ++errors_;
+        failHead(false);
         finishTransfer();   // the failed client goes before the head is fetched again
         return;
     }
@@ -203,7 +244,7 @@ void MapDownloader::handleBody()
         followRedirect(received);
     } else if (code != 200) {
         s3eDebugTracePrintf("ERROR status %d", code);
-        ++errors_;
+        failHead(finalStatus(code));
     } else {
         store(received);
     }
@@ -219,12 +260,12 @@ void MapDownloader::followRedirect(uint32_t received)
     const Entry head = queue_.front();
     if (end == std::string::npos) {
         s3eDebugOutputString("ERROR no address on a redirect page");
-        ++errors_;
+        failHead(true);
         return;
     }
     if (head.redirects >= kMaxRedirects) {
         s3eDebugOutputString("ERROR too many redirects");
-        ++errors_;
+        failHead(true);
         return;
     }
     const std::string next = body.substr(start, end - start);
@@ -234,8 +275,7 @@ void MapDownloader::followRedirect(uint32_t received)
     // reaches its pack.
     if (!httpAddressAllowed(next) || !enqueue(next, head.folder, head.redirects + 1)) {
         s3eDebugOutputString("ERROR redirect to an address that is not http or https");
-        ++errors_;
-        queue_.push_front(head);   // fetched again, counted again
+        ++errors_;   // the head is gone already: the same page would name the same address
     }
 }
 
@@ -273,6 +313,16 @@ void MapDownloader::store(uint32_t received)
     const Entry head = queue_.front();
     const bool inPack = head.folder != "misc";
     int32_t kind = classify(tempPath);
+    const bool picture = endsWithNoCase(tempPath, ".png");
+    if (kind == KindImage) {
+        // Only what it declares is read here; a picture damaged otherwise is kept
+        // and loads as an empty texture, as it always did.
+        const auto size = gfx::declaredImageSize(tempPath);
+        if (size && !gfx::imageSizeAllowed(*size)) {
+            s3eDebugOutputString("ERROR a picture larger than 4096 pixels a side");
+            kind = KindUnknown;
+        }
+    }
     // A pack's own folder holds maps and pictures only: a pack inside a pack (one
     // that links to itself, say) would add packs for ever, and a map named like the
     // pack file would replace it.
@@ -282,7 +332,8 @@ void MapDownloader::store(uint32_t received)
     }
     if (kind == KindUnknown) {
         s3eFileDelete(tempPath.c_str());
-        ++errors_;
+        // A refused picture is refused again; other files may come right on a retry.
+        failHead(picture);
         return;
     }
     std::string folder = head.folder;
@@ -364,11 +415,13 @@ std::string MapDownloader::readPack(const std::string& path)
     makeDownloadFolders();
     std::string folder;
     for (int suffix = 0; suffix < 1000; ++suffix) {
-        const std::string candidate = name + (suffix == 0 ? std::string() : std::to_string(suffix));
+        // The suffix replaces the end of a name that is as long as a name may be.
+        const std::string digits = suffix == 0 ? std::string() : std::to_string(suffix);
+        const std::string candidate = name.substr(0, kMaxNameLength - digits.size()) + digits;
         const std::string gamePath = kRoot + candidate;
         if (userPathHasLink(gamePath) || s3eFileCheckExists(gamePath.c_str()))
             continue;
-        if (s3eFileMakeDirectory(gamePath.c_str()) == S3E_RESULT_SUCCESS) {
+        if (makeFolder(gamePath)) {
             folder = candidate;
             break;
         }

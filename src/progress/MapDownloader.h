@@ -7,8 +7,11 @@
 // What a server sends is outside input: sizes are bounded per file and per batch,
 // only 200 answers are stored (a 301 page names the next address), names are cut
 // down to safe characters and kept inside the pack's folder, nothing is written
-// through a symbolic link, pictures must be PNG, and every failure is counted, so
-// a hopeless batch ends itself after more than ten.
+// through a symbolic link, pictures must be PNG of at most 4096 pixels a side, and
+// every failure is counted, so a hopeless batch ends itself after more than ten. A
+// failure that a retry would meet again (a client error status, a refused
+// redirect, address or picture) drops its file; others are fetched again. A
+// cancelled batch removes the folders it made and left empty.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -35,6 +38,7 @@ public:
     static constexpr int32_t kMaxMapsPerPack = 100;
     static constexpr int32_t kMaxRedirects = 5;
     static constexpr uint32_t kReadTimeoutMs = 30000;
+    static constexpr size_t kMaxNameLength = 100;   // of a file or pack folder name
 
     // downloadedPacks gives the list that received packs join (null: none yet).
     explicit MapDownloader(std::function<MapPacks*()> downloadedPacks = {});
@@ -68,6 +72,14 @@ public:
 
 private:
     void cancelBatch();
+    // One failed attempt at the head; a final one (the same request would fail the
+    // same way) drops the head instead of fetching it again.
+    void failHead(bool final);
+    // At the end of a batch: its byte count and the folders it made are forgotten.
+    void forgetBatchIfDone();
+    // Makes a folder and remembers it, so a cancelled batch removes what it left empty.
+    bool makeFolder(const std::string& gamePath);
+    void makeDownloadFolders();
     void finishTransfer();
     void handleBody();
     void followRedirect(uint32_t received);
@@ -86,13 +98,14 @@ private:
     int32_t batchSize_ = 0;
     int32_t errors_ = 0;
     uint64_t batchBytes_ = 0;
+    std::vector<std::string> madeFolders_;   // by this batch, oldest first
 };
 
 namespace download {
 // The file name part of an address: after its last "/" or "\", before a "?" after that.
 std::string fileNameOf(const std::string& url);
 // A name cut down to letters, digits, "-", "_" and "." (others become "_", at most
-// 100 characters); empty when the result would be empty, "." or "..".
+// MapDownloader::kMaxNameLength characters); empty when the result would be empty, "." or "..".
 std::string safeName(const std::string& name);
 // A short pack code: letters, digits, "-" and "_" only (the empty code too).
 bool codeAllowed(const std::string& code);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -267,6 +268,141 @@ TEST_F(DownloaderTest, ElevenFailuresOfOneHeadCancelTheBatch)
     EXPECT_EQ(server.requests("/odd.xml"), 11);
 }
 
+// A failure the same request would meet again drops its file after one try; one
+// that may pass later is fetched again until the batch gives up.
+TEST_F(DownloaderTest, OnlyFailuresThatMayPassLaterAreRetried)
+{
+    const struct { int status; int requests; } cases[] = {
+        {404, 1}, {403, 1}, {410, 1}, {400, 1}, {500, 11}, {503, 11}, {408, 11}, {429, 11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        const std::string path = "/status" + std::to_string(c.status) + ".xml";
+        server.route(path, Response{.status = c.status, .body = level("Late")});
+        MapDownloader fresh;
+        ASSERT_TRUE(fresh.download(server.url(path)));
+        int32_t failures = 0;
+        for (int i = 0; i < 4000 && !fresh.queue().empty(); ++i) {
+            const int32_t before = fresh.errors();
+            s3eDeviceYield(33);
+            fresh.update();
+            failures += std::max(0, fresh.errors() - before);
+        }
+        EXPECT_TRUE(fresh.queue().empty());
+        EXPECT_EQ(server.requests(path), c.requests);
+        EXPECT_EQ(failures, c.requests);
+        EXPECT_EQ(fresh.errors(), c.requests == 1 ? 1 : 0);   // one failure counted, or the batch cancelled
+    }
+}
+
+// A picture that declares more than 4096 pixels a side is a failed file: never
+// stored, not fetched again, and the rest of its pack arrives.
+TEST_F(DownloaderTest, APictureDeclaringMoreThan4096ASideIsAFailedFile)
+{
+    const std::string bomb30000 = readTestData("images/bomb_30000.png");
+    const std::string bomb15000 = readTestData("images/bomb_15000.png");
+    ASSERT_FALSE(bomb30000.empty());
+    ASSERT_FALSE(bomb15000.empty());
+    server.route("/b/mappack.xml", packFile("Bombed", {{"one.xml", server.url("/b/one.xml")},
+                                                       {"", server.url("/b/mappack.png")},
+                                                       {"", server.url("/b/wide.png")}}));
+    server.route("/b/one.xml", level("One"));
+    server.route("/b/mappack.png", bomb30000);
+    server.route("/b/wide.png", bomb15000);
+    ASSERT_TRUE(d.download(server.url("/b/mappack.xml")));
+    ASSERT_TRUE(runUntilEmpty());
+    EXPECT_EQ(counted, 2);
+    EXPECT_EQ(server.requests("/b/mappack.png"), 1);
+    EXPECT_EQ(server.requests("/b/wide.png"), 1);
+    EXPECT_FALSE(roots.userFileExists("xml/maps/downloads/Bombed/mappack.png"));
+    EXPECT_FALSE(roots.userFileExists("xml/maps/downloads/Bombed/wide.png"));
+    EXPECT_EQ(downloadsFile("Bombed/one.xml"), level("One"));
+    ASSERT_EQ(packs->packs.size(), 1u);
+    EXPECT_EQ(packs->packs[0]->name, "Bombed");
+    EXPECT_TRUE(fs::is_empty(roots.userRoot + "/xml/maps/downloads/temp"));
+}
+
+// A pack name as long as a name may be takes the next free name too: the number
+// replaces its last characters.
+TEST_F(DownloaderTest, APackNameOfTheLongestLengthTakesTheNextFreeNameToo)
+{
+    const std::string name(100, 'L');
+    const struct { std::vector<std::string> taken; std::string folder; } cases[] = {
+        {{name}, name.substr(0, 99) + "1"},
+        {{name, name.substr(0, 99) + "1"}, name.substr(0, 99) + "2"},
+        {{name, name.substr(0, 99) + "1", name.substr(0, 99) + "2", name.substr(0, 99) + "3", name.substr(0, 99) + "4",
+          name.substr(0, 99) + "5", name.substr(0, 99) + "6", name.substr(0, 99) + "7", name.substr(0, 99) + "8",
+          name.substr(0, 99) + "9"},
+         name.substr(0, 98) + "10"},
+    };
+    server.route("/long/mappack.xml", packFile(name, {{"a.xml", server.url("/long/a.xml")}}));
+    server.route("/long/a.xml", level("A"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        fs::remove_all(roots.userRoot + "/xml/maps/downloads");
+        roots.writeUser(kList, "<?xml version=\"1.0\" ?>\n<Mappacks />\n");
+        packs = std::make_unique<MapPacks>(kList);
+        for (const auto& taken : c.taken)
+            roots.writeUser("xml/maps/downloads/" + taken + "/mappack.xml", packFile("Earlier", {}));
+        counted = 0;
+        ASSERT_TRUE(d.download(server.url("/long/mappack.xml")));
+        ASSERT_TRUE(runUntilEmpty());
+        EXPECT_EQ(counted, 0);
+        EXPECT_EQ(downloadsFile(c.folder + "/a.xml"), level("A"));
+        ASSERT_EQ(packs->packs.size(), 1u);
+        EXPECT_EQ(packs->packs[0]->path, "./maps/downloads/" + c.folder + "/");
+        size_t folders = 0;
+        for (const auto& entry : fs::directory_iterator(roots.userRoot + "/xml/maps/downloads"))
+            folders += entry.is_directory() ? 1 : 0;
+        EXPECT_EQ(folders, c.taken.size() + 3);   // the new one, "temp" and "misc"
+    }
+}
+
+// Every folder below the user root, links listed, never followed.
+std::set<std::string> folders(const std::string& root)
+{
+    std::set<std::string> found;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
+        if (it->is_directory())
+            found.insert(fs::relative(it->path(), root).string());
+    return found;
+}
+
+// A cancelled batch removes the folders it made and left empty; folders that were
+// there before, and those holding a file, stay.
+TEST_F(DownloaderTest, ACancelledBatchRemovesTheFoldersItMadeAndLeftEmpty)
+{
+    server.route("/odd.xml", "<?xml version=\"1.0\" ?>\n<Other />\n");
+    server.route("/p/mappack.xml", packFile("Partial", {{"gone.xml", server.url("/p/gone.xml")}}));
+    server.route("/p/gone.xml", Response{.status = 500});
+    const struct { const char* name; std::vector<std::string> before; std::string typed; std::set<std::string> added; } cases[] = {
+        {"first download of all", {}, "/odd.xml", {}},
+        {"folders there before", {"xml/maps/downloads/misc", "xml/maps/downloads/temp"}, "/odd.xml", {}},
+        {"a pack folder holding its pack file", {}, "/p/mappack.xml",
+         {"xml/maps", "xml/maps/downloads", "xml/maps/downloads/Partial"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(roots.userRoot + "/xml/maps");
+        for (const auto& folder : c.before)
+            fs::create_directories(roots.userRoot + "/" + folder);
+        const auto before = folders(roots.userRoot);
+        MapDownloader fresh{[this] { return packs.get(); }};
+        ASSERT_TRUE(fresh.download(server.url(c.typed)));
+        bool cancelled = false;
+        for (int i = 0; i < 4000 && !cancelled; ++i) {
+            s3eDeviceYield(33);
+            cancelled = fresh.errors() > 10;
+            fresh.update();
+        }
+        ASSERT_TRUE(cancelled);
+        ASSERT_TRUE(fresh.queue().empty());
+        std::set<std::string> expected = before;
+        expected.insert(c.added.begin(), c.added.end());
+        EXPECT_EQ(folders(roots.userRoot), expected);
+    }
+}
+
 // What a hostile or broken server sends ends as counted errors or is kept inside
 // the pack's folder; no file of the player outside "xml/maps/downloads/" changes.
 TEST_F(DownloaderTest, HostileServersChangeNothingOutsideTheDownloads)
@@ -280,28 +416,29 @@ TEST_F(DownloaderTest, HostileServersChangeNothingOutsideTheDownloads)
     struct Case {
         const char* name;
         std::function<std::string()> setUp;   // routes; returns what the player types
-        int errors;                           // 0: a confined success, 1: counted errors, 2: the batch cancelled
+        int errors;   // 0: a confined success, 1: counted errors, 2: the batch cancelled (retried until then)
         std::function<void()> check = {};
         std::function<void()> afterFirstError = {};
     };
     const std::string base = server.url("");
     std::vector<Case> cases = {
-        {"404", [&] { return base + "/none.xml"; }, 2},
+        {"404", [&] { return base + "/none.xml"; }, 1, [&] { EXPECT_EQ(server.requests("/none.xml"), 1); }},
         {"500", [&] { server.route("/e.xml", Response{.status = 500, .body = "<Map/>"}); return base + "/e.xml"; }, 2},
         {"redirect loop",
          [&] {
              server.route("/loop", Response{.status = 301, .body = "<a HREF=\"" + base + "/loop\">"});
              return base + "/loop";
          },
-         2, [&] { EXPECT_LE(server.requests("/loop"), 5 + 11); }},
+         1, [&] { EXPECT_EQ(server.requests("/loop"), 1 + 5); }},
         {"redirect to a file address",
          [&] {
              server.route("/tofile", Response{.status = 301, .body = "<a HREF=\"file:///etc/passwd\">"});
              return base + "/tofile";
          },
-         2},
+         1, [&] { EXPECT_EQ(server.requests("/tofile"), 1); }},
         {"redirect without an address",
-         [&] { server.route("/bare", Response{.status = 301, .body = "<a HREF=\"x"}); return base + "/bare"; }, 2},
+         [&] { server.route("/bare", Response{.status = 301, .body = "<a HREF=\"x"}); return base + "/bare"; }, 1,
+         [&] { EXPECT_EQ(server.requests("/bare"), 1); }},
         {"announced body too large",
          [&] {
              server.route("/big.xml", Response{.body = "<Map/>", .claimedLength = 2 << 20});
@@ -319,7 +456,8 @@ TEST_F(DownloaderTest, HostileServersChangeNothingOutsideTheDownloads)
              server.route("/stall.xml", Response{.sendLength = false, .stallAfterHeaders = true});
              return base + "/stall.xml";
          },
-         2, {}, [&] { server.route("/stall.xml", Response{.status = 404}); }},
+         1, [&] { EXPECT_EQ(server.requests("/stall.xml"), 2); },
+         [&] { server.route("/stall.xml", Response{.status = 404}); }},
         {"pack linking to itself",
          [&] {
              server.route("/self/mappack.xml", packFile("Self", {{"mappack.xml", base + "/self/mappack.xml"}}));
@@ -349,7 +487,7 @@ TEST_F(DownloaderTest, HostileServersChangeNothingOutsideTheDownloads)
              EXPECT_EQ(downloadsFile(".._.._persistence/.._2F.._2Fpersistence.xml"), level("A"));
              EXPECT_EQ(downloadsFile(".._.._persistence/b.xml"), level("B"));
          }},
-        {"a map named ..", [&] { return base + "/x/.."; }, 2},
+        {"a map named ..", [&] { return base + "/x/.."; }, 1},
         {"absolute pack name and a file address",
          [&] {
              server.route("/abs/mappack.xml", packFile("/etc", {{"p.xml", "file:///etc/passwd"}}));
@@ -381,7 +519,8 @@ TEST_F(DownloaderTest, HostileServersChangeNothingOutsideTheDownloads)
          },
          2, [&] { fs::remove(roots.userRoot + "/xml/maps/downloads/temp/t.xml"); }},
         {"a picture that is not a PNG",
-         [&] { server.route("/fake.png", level("not a picture")); return base + "/fake.png"; }, 2},
+         [&] { server.route("/fake.png", level("not a picture")); return base + "/fake.png"; }, 1,
+         [&] { EXPECT_EQ(server.requests("/fake.png"), 1); }},
         {"nested too deep",
          [&] {
              std::string deep;
