@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/s3eFile.h"
@@ -15,6 +16,38 @@ namespace {
 
 // The platform's block is at most this long.
 constexpr uint32_t kMaxBlockLength = 0xFFFF;
+
+uint32_t readLength(const uint8_t bytes[4])
+{
+    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (uint32_t(bytes[3]) << 24);
+}
+
+std::string lengthBytes(uint32_t length)
+{
+    const char bytes[4] = {char(length & 0xFF), char((length >> 8) & 0xFF), char((length >> 16) & 0xFF),
+                           char((length >> 24) & 0xFF)};
+    return std::string(bytes, sizeof bytes);
+}
+
+// The text of a save that has not finished: its length, then exactly that many
+// bytes. Nothing when there is no such file or it is not in that form.
+std::optional<std::string> pendingText()
+{
+    s3eFile* file = s3eFileOpen(SecureStore::kPendingFile, "rb");
+    if (!file)
+        return std::nullopt;
+    const int32_t size = s3eFileGetSize(file);
+    std::string content;
+    if (size >= 4 && static_cast<uint32_t>(size) <= 4 + kMaxBlockLength) {
+        content.resize(static_cast<size_t>(size));
+        if (s3eFileRead(content.data(), 1, static_cast<uint32_t>(size), file) != static_cast<uint32_t>(size))
+            content.clear();
+    }
+    s3eFileClose(file);
+    if (content.size() < 4 || readLength(reinterpret_cast<const uint8_t*>(content.data())) != content.size() - 4)
+        return std::nullopt;
+    return content.substr(4);
+}
 
 } // namespace
 
@@ -37,11 +70,15 @@ std::string SecureStore::get(const std::string& key) const {
 
 void SecureStore::load() {
     entries.clear();
+    if (const auto pending = pendingText()) {
+        parse(pending->data(), pending->size());
+        return;
+    }
     uint32_t length = 0;
     if (s3eFile* file = s3eFileOpen(kLengthFile, "r")) {
         uint8_t bytes[4] = {};
         if (s3eFileRead(bytes, 1, 4, file) == 4)
-            length = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (uint32_t(bytes[3]) << 24);
+            length = readLength(bytes);
         s3eFileClose(file);
     }
     // A length the block cannot hold, or a block shorter than announced, gives
@@ -87,12 +124,15 @@ void SecureStore::save() const {
     if (out.size() > kMaxBlockLength)
         return;
     const uint32_t length = static_cast<uint32_t>(out.size());
-    // Replaced in one step like every other save: a process killed while the
-    // length is written leaves the previous length, never an empty file.
-    const char bytes[4] = {char(length & 0xFF), char((length >> 8) & 0xFF), char((length >> 16) & 0xFF),
-                           char((length >> 24) & 0xFF)};
-    saveTextAtomically(std::string(bytes, sizeof bytes), kLengthFile);
-    s3eSecureStoragePut(out.data(), static_cast<uint16_t>(length));
+    // The whole new store in one file first; without it the pair is not touched,
+    // so the old store stays readable.
+    if (!saveTextAtomically(lengthBytes(length) + out, kPendingFile))
+        return;
+    // Each of the pair is replaced in one step like every other save.
+    const bool lengthSaved = saveTextAtomically(lengthBytes(length), kLengthFile);
+    const bool blockSaved = s3eSecureStoragePut(out.data(), static_cast<uint16_t>(length)) == S3E_RESULT_SUCCESS;
+    if (lengthSaved && blockSaved)
+        s3eFileDelete(kPendingFile);
 }
 
 std::string digestToHex(const uint8_t digest[16]) {

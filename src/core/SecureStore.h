@@ -6,6 +6,13 @@
 // Stored form: the block holds "key:value;" records in key order, nothing after
 // the last one; "xq_securestorage.data" holds the block's length as 4 bytes,
 // little-endian.
+//
+// The length file and the block are two files, replaced one after the other. A
+// save therefore first writes the whole new store, length and text, into one
+// file of its own ("xq_securestorage.next", replaced in one step), then the pair,
+// and removes that file only once both are in place. While it is there, it is
+// what the store reads: a process killed at any moment of a save leaves the old
+// or the new store, never a length that belongs to the other block.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -16,6 +23,7 @@ struct s3eFile;
 class SecureStore {
 public:
     static constexpr const char* kLengthFile = "xq_securestorage.data";
+    static constexpr const char* kPendingFile = "xq_securestorage.next";
 
     SecureStore();    // load()
     ~SecureStore();   // save()

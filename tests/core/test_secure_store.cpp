@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -74,6 +75,41 @@ TEST_F(SecureStoreTest, TheLengthFileIsReplacedInOneStepNeverRewrittenInPlace) {
     EXPECT_EQ(roots.readUser(SecureStore::kLengthFile), lengthBytes(12));
     EXPECT_FALSE(roots.userFileExists(std::string(SecureStore::kLengthFile) + ".tmp"));
     EXPECT_EQ(storedBlock(12), "one:1;two:2;");
+}
+
+// A save that stops part of the way (killed, or a file it cannot replace) leaves
+// the old store or the new one for the next start, never an empty or a cut one.
+// The save is stopped by a folder where one of its temporary files would go.
+TEST_F(SecureStoreTest, ASaveStoppedAtAnyStepLeavesTheOldOrTheNewStore) {
+    const Entries before = {{"z", "9"}};
+    const Entries after = {{"a", "1"}, {"z", "9"}, {"m", "55"}};
+    const struct { const char* stopped; std::string blocked; Entries reads; } cases[] = {
+        {"before anything is written", std::string(SecureStore::kPendingFile) + ".tmp", before},
+        {"before the length is replaced", std::string(SecureStore::kLengthFile) + ".tmp", after},
+        {"before the block is replaced", "securestorage.bin.tmp", after},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stopped);
+        store("z:9;", 4);
+        s3eFileDelete(SecureStore::kPendingFile);
+        std::filesystem::create_directory(roots.userRoot + "/" + c.blocked);
+        {
+            SecureStore secure;
+            ASSERT_EQ(secure.entries, before);
+            secure.entries = after;
+        }   // saved here, up to the blocked step
+        {
+            SecureStore next;
+            EXPECT_EQ(next.entries, c.reads);
+            std::filesystem::remove(roots.userRoot + "/" + c.blocked);
+            next.entries = after;
+        }   // a save that goes through: the pair alone again
+        EXPECT_EQ(roots.readUser(SecureStore::kLengthFile), lengthBytes(13));
+        EXPECT_EQ(storedBlock(13), "a:1;m:55;z:9;");
+        EXPECT_FALSE(roots.userFileExists(SecureStore::kPendingFile));
+        SecureStore again;
+        EXPECT_EQ(again.entries, after);
+    }
 }
 
 TEST_F(SecureStoreTest, ParsesRecords) {
