@@ -132,3 +132,53 @@ TEST(ArcadeGiveUpPrompt, TheBackKeyDoesNothingWhileThePromptWaits)
         }
     }
 }
+
+// Without the printer library the name entry prints no receipt, so no voucher
+// code leaves the voucher file; with it, the last code goes to the receipt.
+TEST(ArcadeGiveUpPrompt, NoVoucherIsTakenWithoutThePrinterLibrary)
+{
+    for (bool printer : {false, true}) {
+        SCOPED_TRACE(printer ? "with the printer library" : "without it");
+        E2EHarness run;
+        run.setWindowSize(480, 320);
+        menurun::skipFirstStart(run);
+        testsupport::TempDir noLibraries;
+        if (!printer)
+            run.setExtensionFolder(noLibraries.path());
+        testsupport::writeFile(run.userRoot() + "/xq_persistence/game.xml",
+                               "<?xml version=\"1.0\" ?>\n<Persistence arcade_enabled=\"1\" />\n");
+        testsupport::writeFile(run.userRoot() + "/promocodes.txt", "FIRST-CODE\nLAST-CODE");
+        testsupport::TempDir home;
+        testsupport::ScopedEnv env;
+        env.set("CUPS_SERVER", home.path() + "/no-scheduler.sock");
+        env.set("HOME", home.path());
+
+        run.startPackLevel(menurun::kMenuUpMs, 0, 0);
+        giveUpKeys(run, menurun::kMenuUpMs + 30 * kStep);
+        bool nameEntry = false;
+        uint64_t promptAt = 0;
+        run.everyYield([&](uint64_t t) {
+            ArcadeSession* arcade = arcadeSession();
+            if (!arcade || nameEntry)
+                return;
+            if (promptAt == 0 && arcade->promptPending())
+                promptAt = t;
+            // Given up with the give-up keys once the prompt is up.
+            const struct { uint64_t steps; int scancode; bool down; } answer[] = {
+                {4, SDL_SCANCODE_F9, true}, {6, SDL_SCANCODE_F12, true},
+                {8, SDL_SCANCODE_F12, false}, {10, SDL_SCANCODE_F9, false}};
+            for (const auto& a : answer)
+                if (promptAt && t >= promptAt + a.steps * kStep && t < promptAt + (a.steps + 1) * kStep)
+                    pushKey(a.scancode, a.down);
+            if (arcade->nameEntryOpen()) {
+                nameEntry = true;
+                Game::instance()->quit();
+            }
+        });
+        run.quitAt(menurun::kMenuUpMs + 300 * kStep);
+        EXPECT_EQ(run.run(), 0);
+        ASSERT_TRUE(nameEntry) << "the run did not reach the name entry";
+        EXPECT_EQ(testsupport::readFile(run.userRoot() + "/promocodes.txt"),
+                  printer ? "FIRST-CODE" : "FIRST-CODE\nLAST-CODE");
+    }
+}
