@@ -18,20 +18,26 @@ struct Counting {
     int holdTicks = 0;      // after counting until the banner is gone
 };
 
+// Far more ticks than any part takes to count in and be held (at most 100 and
+// 90): a counter that never moves fails here instead of looping for ever.
+constexpr int kTickLimit = 10000;
+
 Counting countIn(ScoreCounter& c)
 {
     Counting out;
     for (int i = 0; i < 90; ++i)
         c.tick();
     EXPECT_EQ(c.delay, 0);
-    while (c.remaining > 0) {
+    while (c.remaining > 0 && out.ticksToCount < kTickLimit) {
         c.tick();
         ++out.ticksToCount;
     }
-    while (c.hold > 0) {
+    EXPECT_EQ(c.remaining, 0) << "the counter did not count down in " << kTickLimit << " ticks";
+    while (c.hold > 0 && out.holdTicks < kTickLimit) {
         c.tick();
         ++out.holdTicks;
     }
+    EXPECT_EQ(c.hold, 0) << "the banner was not let go in " << kTickLimit << " ticks";
     return out;
 }
 
