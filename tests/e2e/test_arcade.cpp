@@ -176,6 +176,7 @@ private:
                 firstScore = state->map.score;
                 firstNeeded = game->currentMapData() ? game->currentMapData()->points_needed : -1;
                 stage_ = Stage::Counting;
+                countingFrom_ = game->lastStepMs;
                 return;
             }
             const int tick = static_cast<int>((game->lastStepMs - base_) / 33) + 1;
@@ -200,6 +201,13 @@ private:
             return;
         }
         case Stage::Counting:
+            // A part counts in and is let go within a few hundred steps.
+            if (game->lastStepMs > countingFrom_ + kCountingStepLimit * 33) {
+                ADD_FAILURE() << "the score counter did not finish in " << kCountingStepLimit << " steps";
+                stage_ = Stage::Done;
+                game->quit();
+                return;
+            }
             if (arcade->counter.entry.parts.empty())
                 return;   // the follow-up runs on the update after the level end
             firstPart = arcade->counter.entry.parts.front();
@@ -303,9 +311,12 @@ private:
         }
     }
 
+    static constexpr uint64_t kCountingStepLimit = 3000;
+
     E2EHarness& harness_;
     std::string size_;
     Stage stage_ = Stage::Info1;
+    uint64_t countingFrom_ = 0;
     uint64_t base_ = 0;
     uint64_t tapStep_ = 0;
     std::set<int> held_;
