@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/PersistenceStore.h"
+#include "core/XmlAttributes.h"
 #include "core/XmlDocument.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eDevice.h"
@@ -15,10 +16,6 @@ namespace {
 
 bool isDesktop(int32_t osId) {
     return osId == 3 || osId == 5 || osId == 13 || osId == 25;
-}
-
-int32_t intValue(const TiXmlAttribute* attribute) {
-    return xmlInt(attribute->Value());
 }
 
 } // namespace
@@ -53,24 +50,15 @@ void Settings::load() {
         return;
     }
     if (const TiXmlElement* general = root->FirstChildElement("General")) {
-        for (const TiXmlAttribute* a = general->FirstAttribute(); a; a = a->Next()) {
-            const std::string name = a->Name();
-            if (name == "input_method")
-                input_method = intValue(a);
-            else if (name == "vibration_enabled")
-                vibration_enabled = intValue(a) != 0;
-        }
+        const Attributes at(*general);
+        input_method = at.a("input_method", input_method);
+        vibration_enabled = at.flag("vibration_enabled", vibration_enabled);
     }
     if (const TiXmlElement* sound = root->FirstChildElement("Sound")) {
-        for (const TiXmlAttribute* a = sound->FirstAttribute(); a; a = a->Next()) {
-            const std::string name = a->Name();
-            if (name == "sfx_muted")
-                sfx_muted = intValue(a) != 0;
-            else if (name == "bgm_muted")
-                bgm_muted = intValue(a) != 0;
-            else if (name == "bgm_volume")
-                bgm_volume = intValue(a);
-        }
+        const Attributes at(*sound);
+        sfx_muted = at.flag("sfx_muted", sfx_muted);
+        bgm_muted = at.flag("bgm_muted", bgm_muted);
+        bgm_volume = at.a("bgm_volume", bgm_volume);
     }
 }
 

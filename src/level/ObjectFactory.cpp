@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/DrawableImage.h"
+#include "core/XmlAttributes.h"
 #include "level/Bomb.h"
 #include "level/BombDoor.h"
 #include "level/Box.h"
@@ -32,7 +33,6 @@
 #include "level/TrophyEntity.h"
 #include "level/TutorialBox.h"
 #include "level/Water.h"
-#include "level/XmlReading.h"
 #include "platform/s3eDebug.h"
 
 namespace levelobjects {
@@ -40,63 +40,6 @@ namespace levelobjects {
 namespace {
 
 bool named(const char* name, const char* wanted) { return name && std::strcmp(name, wanted) == 0; }
-
-// An element's attributes, read the game's ways. Names are compared
-// case-sensitively; unknown attributes are never looked at. The parser refuses a
-// document that repeats an attribute, so each name stands at most once and the
-// order of the attributes does not matter.
-class Attributes {
-public:
-    explicit Attributes(const TiXmlElement& element) : element_(element) {}
-
-    bool has(const char* name) const
-    {
-        for (const TiXmlAttribute* a = element_.FirstAttribute(); a; a = a->Next()) {
-            if (named(a->Name(), name)) return true;
-        }
-        return false;
-    }
-    // S: the text as written.
-    std::string s(const char* name) const
-    {
-        std::string value;
-        for (const TiXmlAttribute* a = element_.FirstAttribute(); a; a = a->Next()) {
-            if (named(a->Name(), name)) value = a->Value();
-        }
-        return value;
-    }
-
-    // I: "%d"; an unreadable value keeps what was there.
-    int32_t i(const char* name, int32_t fallback = 0) const
-    {
-        int32_t value = fallback;
-        for (const TiXmlAttribute* a = element_.FirstAttribute(); a; a = a->Next()) {
-            if (named(a->Name(), name)) value = xmlread::readInt(a->Value(), value);
-        }
-        return value;
-    }
-    // A: the leading number, 0 when there is none.
-    int32_t a(const char* name, int32_t fallback = 0) const
-    {
-        int32_t value = fallback;
-        for (const TiXmlAttribute* a = element_.FirstAttribute(); a; a = a->Next()) {
-            if (named(a->Name(), name)) value = xmlread::readInteger(a->Value());
-        }
-        return value;
-    }
-    // D: "%lf"; an unreadable value keeps what was there.
-    double d(const char* name, double fallback) const
-    {
-        double value = fallback;
-        for (const TiXmlAttribute* a = element_.FirstAttribute(); a; a = a->Next()) {
-            if (named(a->Name(), name)) value = xmlread::readDouble(a->Value(), value);
-        }
-        return value;
-    }
-
-private:
-    const TiXmlElement& element_;
-};
 
 template <class T>
 T* add(Map& map, std::unique_ptr<T> object)

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/XmlAttributes.h"
 #include "level/XmlReading.h"
 #include "platform/s3eDebug.h"
 
@@ -29,8 +30,6 @@ int animationIndex(const char* name)
     }
     return 0;
 }
-
-bool isFlag(const char* text) { return xmlread::readInteger(text) != 0; }
 
 } // namespace
 
@@ -58,54 +57,42 @@ void QuorbleType::read(const std::string& path)
         if (const TiXmlElement* element = node->ToElement()) {
             const char* tag = element->Value();
             if (std::strcmp(tag, "Quorble") == 0) {
-                if (const char* text = element->Attribute("name")) name = text;
+                name = Attributes(*element).s("name", name);
             } else if (std::strcmp(tag, "Attributes") == 0) {
-                for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next()) {
-                    const char* key = a->Name();
-                    const char* value = a->Value();
-                    if (std::strcmp(key, "move_speed") == 0) moveSpeed = xmlread::readDouble(value, moveSpeed);
-                    else if (std::strcmp(key, "jump_height") == 0) jumpHeight = xmlread::readDouble(value, jumpHeight);
-                    else if (std::strcmp(key, "fall_speed") == 0) fallSpeed = xmlread::readDouble(value, fallSpeed);
-                    else if (std::strcmp(key, "points") == 0) points = xmlread::readInt(value, points);
-                    else if (std::strcmp(key, "water_collision") == 0) waterCollision = xmlread::readInteger(value);
-                    else if (std::strcmp(key, "unlimited_breath") == 0) unlimitedBreath = isFlag(value);
-                    else if (std::strcmp(key, "auto_jump") == 0) autoJump = isFlag(value);
-                    else if (std::strcmp(key, "walks_on_wall") == 0) walksOnWall = isFlag(value);
-                    else if (std::strcmp(key, "walks_trough_wall") == 0) walksThroughWall = isFlag(value);
-                    else if (std::strcmp(key, "resistant_to_spikes") == 0) resistantToSpikes = isFlag(value);
-                }
+                const Attributes at(*element);
+                moveSpeed = at.d("move_speed", moveSpeed);
+                jumpHeight = at.d("jump_height", jumpHeight);
+                fallSpeed = at.d("fall_speed", fallSpeed);
+                points = at.i("points", points);
+                waterCollision = at.a("water_collision", waterCollision);
+                unlimitedBreath = at.flag("unlimited_breath", unlimitedBreath);
+                autoJump = at.flag("auto_jump", autoJump);
+                walksOnWall = at.flag("walks_on_wall", walksOnWall);
+                walksThroughWall = at.flag("walks_trough_wall", walksThroughWall);
+                resistantToSpikes = at.flag("resistant_to_spikes", resistantToSpikes);
             } else if (std::strcmp(tag, "Sounds") == 0) {
-                for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next()) {
-                    const char* key = a->Name();
-                    const int32_t value = xmlread::readInteger(a->Value());
-                    if (std::strcmp(key, "die") == 0) soundDie = value;
-                    else if (std::strcmp(key, "jump1") == 0) soundJump1 = value;
-                    else if (std::strcmp(key, "jump2") == 0) soundJump2 = value;
-                    else if (std::strcmp(key, "jump4") == 0) soundJump4 = value;
-                    else if (std::strcmp(key, "goal") == 0) soundGoal = value;
-                }
+                const Attributes at(*element);
+                soundDie = at.a("die", soundDie);
+                soundJump1 = at.a("jump1", soundJump1);
+                soundJump2 = at.a("jump2", soundJump2);
+                soundJump4 = at.a("jump4", soundJump4);
+                soundGoal = at.a("goal", soundGoal);
             } else if (std::strcmp(tag, "CollisionBox") == 0) {
-                for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next()) {
-                    const char* key = a->Name();
-                    const int32_t value = xmlread::readInteger(a->Value());
-                    if (std::strcmp(key, "width") == 0) collisionWidth = static_cast<int16_t>(value);
-                    else if (std::strcmp(key, "height") == 0) collisionHeight = static_cast<int16_t>(value);
-                    else if (std::strcmp(key, "xoffset") == 0) collisionOffset.x += value;
-                    else if (std::strcmp(key, "yoffset") == 0) collisionOffset.y = value;
-                }
+                const Attributes at(*element);
+                collisionWidth = static_cast<int16_t>(at.a("width", collisionWidth));
+                collisionHeight = static_cast<int16_t>(at.a("height", collisionHeight));
+                collisionOffset.x += at.a("xoffset", 0);
+                if (at.has("yoffset")) collisionOffset.y = at.a("yoffset");
             } else if (std::strcmp(tag, "Animations") == 0) {
                 for (const TiXmlElement* child = element->FirstChildElement(); child;
                      child = child->NextSiblingElement()) {
                     QuorbleAnimation& record = animations[animationIndex(child->Value())];
-                    for (const TiXmlAttribute* a = child->FirstAttribute(); a; a = a->Next()) {
-                        const char* key = a->Name();
-                        const int32_t value = xmlread::readInteger(a->Value());
-                        if (std::strcmp(key, "frames") == 0) record.frames = value;
-                        else if (std::strcmp(key, "x_offset") == 0) record.x = value;
-                        else if (std::strcmp(key, "y_offset") == 0) record.y = value;
-                        else if (std::strcmp(key, "width") == 0) record.width = value;
-                        else if (std::strcmp(key, "height") == 0) record.height = value;
-                    }
+                    const Attributes at(*child);
+                    record.frames = at.a("frames", record.frames);
+                    record.x = at.a("x_offset", record.x);
+                    record.y = at.a("y_offset", record.y);
+                    record.width = at.a("width", record.width);
+                    record.height = at.a("height", record.height);
                 }
             }
         }

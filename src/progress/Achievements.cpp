@@ -3,6 +3,7 @@
 #include <cstring>
 #include <tinyxml.h>
 
+#include "core/XmlAttributes.h"
 #include "progress/GameLink.h"
 #include "platform/s3eDebug.h"
 #include "progress/AtomicFile.h"
@@ -67,17 +68,14 @@ void applyAchievementFile(AchievementList& list)
         }
         if (!record)
             continue;
-        for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next()) {
-            if (std::strcmp(a->Name(), "completed") == 0) {
-                record->completed = xmlFlag(a->Value());
-                if (record->active)
-                    record->active = !record->completed;
-            } else if (std::strcmp(a->Name(), "unlocked") == 0) {
-                record->unlocked = xmlFlag(a->Value());
-            } else if (std::strcmp(a->Name(), "visible") == 0) {
-                record->visible = xmlFlag(a->Value());
-            }
+        const Attributes at(*element);
+        if (at.has("completed")) {
+            record->completed = at.flag("completed", record->completed);
+            if (record->active)
+                record->active = !record->completed;
         }
+        record->unlocked = at.flag("unlocked", record->unlocked);
+        record->visible = at.flag("visible", record->visible);
     }
 }
 

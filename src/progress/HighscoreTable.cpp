@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "core/XmlAttributes.h"
 #include "core/XmlDocument.h"
 #include "progress/AtomicFile.h"
 #include "progress/PlayerFile.h"
@@ -41,10 +42,10 @@ void HighscoreTable::load()
     if (!root)
         return;
     for (const TiXmlElement* e = root->FirstChildElement("Score"); e; e = e->NextSiblingElement("Score")) {
+        const Attributes at(*e);
         HighscoreEntry entry;
-        if (const char* name = e->Attribute("name"))
-            entry.name = name;   // a missing name reads as an empty one
-        entry.totalPoints = xmlInt(e->Attribute("totalPoints"));
+        entry.name = at.s("name");   // a missing name reads as an empty one
+        entry.totalPoints = at.a("totalPoints");
         entries.push_back(std::move(entry));
     }
 }

@@ -1,8 +1,8 @@
 #include "progress/MapData.h"
 
-#include <cstring>
 #include <tinyxml.h>
 
+#include "core/XmlAttributes.h"
 #include "platform/s3eDebug.h"
 #include "progress/AtomicFile.h"
 #include "progress/XmlFile.h"
@@ -63,26 +63,18 @@ void MapData::load()
     } else {
         for (const TiXmlElement* map = doc.FirstChildElement("Map"); map;
              map = map->NextSiblingElement("Map")) {
-            for (const TiXmlAttribute* a = map->FirstAttribute(); a; a = a->Next()) {
-                const char* key = a->Name();
-                const char* value = a->Value();
-                if (std::strcmp(key, "visible") == 0)
-                    visible = xmlFlag(value);
-                else if (std::strcmp(key, "unlocked") == 0)
-                    unlocked = xmlFlag(value);
-                else if (std::strcmp(key, "completed") == 0)
-                    completed = xmlFlag(value);
-                else if (std::strcmp(key, "name") == 0)
-                    name = value;
-                else if (std::strcmp(key, "difficulty") == 0)
-                    difficulty = xmlInt(value) % 11;
-                else if (std::strcmp(key, "date") == 0)
-                    date = xmlInt(value);
-                else if (std::strcmp(key, "points_needed") == 0)
-                    points_needed = xmlInt(value);
-                else if (std::strcmp(key, "bgm") == 0 && *value && isContainedPath(value))
-                    bgm = value;
-            }
+            const Attributes at(*map);
+            visible = at.flag("visible", visible);
+            unlocked = at.flag("unlocked", unlocked);
+            completed = at.flag("completed", completed);
+            name = at.s("name", name);
+            if (at.has("difficulty"))
+                difficulty = at.a("difficulty") % 11;
+            date = at.a("date", date);
+            points_needed = at.a("points_needed", points_needed);
+            const std::string music = at.s("bgm");
+            if (!music.empty() && isContainedPath(music))
+                bgm = music;
         }
     }
     getProgress();
@@ -102,11 +94,10 @@ void MapData::getProgress()
     saveAfterReading_ = false;
     if (const TiXmlElement* runs = doc.FirstChildElement("HighScores")) {
         for (const TiXmlElement* run = runs->FirstChildElement(); run; run = run->NextSiblingElement()) {
-            int32_t points = 0;
+            const Attributes at(*run);
+            const int32_t points = at.a("points");
             uint64_t time = 0;
-            if (const char* text = run->Attribute("points"))
-                points = xmlInt(text);
-            if (const char* text = run->Attribute("time")) {
+            if (const char* text = at.text("time")) {
                 if (!xmlUnsigned64(text, time))
                     continue;   // not a time: the run is dropped
             }
@@ -115,12 +106,10 @@ void MapData::getProgress()
     }
     for (const TiXmlElement* flags = doc.FirstChildElement("MapData"); flags;
          flags = flags->NextSiblingElement("MapData")) {
-        if (const char* text = flags->Attribute("completed"))
-            completed = xmlFlag(text);
-        if (const char* text = flags->Attribute("visible"))
-            visible = xmlFlag(text);
-        if (const char* text = flags->Attribute("unlocked"))
-            unlocked = xmlFlag(text);
+        const Attributes at(*flags);
+        completed = at.flag("completed", completed);
+        visible = at.flag("visible", visible);
+        unlocked = at.flag("unlocked", unlocked);
     }
     readingProgress_ = false;
     if (saveAfterReading_) {

@@ -1,9 +1,9 @@
 #include "progress/MapPacks.h"
 
 #include <algorithm>
-#include <cstring>
 #include <tinyxml.h>
 
+#include "core/XmlAttributes.h"
 #include "platform/s3eDebug.h"
 #include "progress/AtomicFile.h"
 #include "progress/GameLink.h"
@@ -16,13 +16,6 @@ const char* const kBuiltInList = "xml/maps/mappacks_korvane.xml";
 
 // Map counts beyond this are damage, not data: they read as absent.
 constexpr int32_t kMaxMapCount = 1000000;
-
-void readCount(const char* text, int32_t& field)
-{
-    const int32_t value = xmlInt(text);
-    if (value >= 0 && value <= kMaxMapCount)
-        field = value;
-}
 
 void refusePath(const char* what, const std::string& path)
 {
@@ -62,30 +55,18 @@ void MapPack::readFields()
         return;
     }
     if (const TiXmlElement* pack = doc.FirstChildElement("Mappack")) {
-        for (const TiXmlAttribute* a = pack->FirstAttribute(); a; a = a->Next()) {
-            const char* key = a->Name();
-            const char* value = a->Value();
-            if (std::strcmp(key, "visible") == 0)
-                visible = xmlFlag(value);
-            else if (std::strcmp(key, "unlocked") == 0)
-                unlocked = xmlFlag(value);
-            else if (std::strcmp(key, "completed") == 0)
-                completed = xmlFlag(value);
-            else if (std::strcmp(key, "name") == 0)
-                name = value;
-            else if (std::strcmp(key, "difficulty") == 0)
-                difficulty = xmlInt(value) % 11;
-            else if (std::strcmp(key, "date") == 0)
-                date = xmlInt(value);
-            else if (std::strcmp(key, "version") == 0)
-                version = xmlInt(value);
-            else if (std::strcmp(key, "selection_margin") == 0)
-                selection_margin = xmlInt(value);
-            else if (std::strcmp(key, "totalMaps") == 0)
-                readCount(value, totalMaps);
-            else if (std::strcmp(key, "finishedMaps") == 0)
-                readCount(value, finishedMaps);
-        }
+        const Attributes at(*pack);
+        visible = at.flag("visible", visible);
+        unlocked = at.flag("unlocked", unlocked);
+        completed = at.flag("completed", completed);
+        name = at.s("name", name);
+        if (at.has("difficulty"))
+            difficulty = at.a("difficulty") % 11;
+        date = at.a("date", date);
+        version = at.a("version", version);
+        selection_margin = at.a("selection_margin", selection_margin);
+        totalMaps = at.within("totalMaps", 0, kMaxMapCount, totalMaps);
+        finishedMaps = at.within("finishedMaps", 0, kMaxMapCount, finishedMaps);
         loadProgress();
     }
     unlocked = true;
@@ -115,7 +96,7 @@ void MapPack::loadMapList(const TiXmlElement& element)
     finishedMaps = 0;
     for (const TiXmlElement* child = element.FirstChildElement("Map"); child;
          child = child->NextSiblingElement("Map")) {
-        const char* file = child->Attribute("path");
+        const char* file = Attributes(*child).text("path");
         if (!file || !*file)
             continue;
         if (!isContainedPath(file)) {
@@ -140,16 +121,12 @@ void MapPack::loadProgress()
     if (isContainedPath(path) && loadPlayerXmlDocument(doc, progressFilePath())) {
         for (const TiXmlElement* pack = doc.FirstChildElement("Mappack"); pack;
              pack = pack->NextSiblingElement("Mappack")) {
-            if (const char* text = pack->Attribute("completed"))
-                completed = xmlFlag(text);
-            if (const char* text = pack->Attribute("visible"))
-                visible = xmlFlag(text);
-            if (const char* text = pack->Attribute("unlocked"))
-                unlocked = xmlFlag(text);
-            if (const char* text = pack->Attribute("totalMaps"))
-                readCount(text, totalMaps);
-            if (const char* text = pack->Attribute("finishedMaps"))
-                readCount(text, finishedMaps);
+            const Attributes at(*pack);
+            completed = at.flag("completed", completed);
+            visible = at.flag("visible", visible);
+            unlocked = at.flag("unlocked", unlocked);
+            totalMaps = at.within("totalMaps", 0, kMaxMapCount, totalMaps);
+            finishedMaps = at.within("finishedMaps", 0, kMaxMapCount, finishedMaps);
         }
     }
     // The opening window: the first selection_margin maps not yet completed are
@@ -253,14 +230,11 @@ void MapPacks::create(const std::string& file, bool withSplash)
         return;
     for (const TiXmlElement* entry = list->FirstChildElement("Mappack"); entry;
          entry = entry->NextSiblingElement("Mappack")) {
-        for (const TiXmlAttribute* a = entry->FirstAttribute(); a; a = a->Next()) {
-            if (std::strcmp(a->Name(), "path") != 0)
-                continue;
-            if (!isContainedPath(a->Value())) {
-                refusePath("pack", a->Value());
-                continue;
-            }
-            packs.push_back(makePack(a->Value()));
+        if (const char* packPath = Attributes(*entry).text("path")) {
+            if (isContainedPath(packPath))
+                packs.push_back(makePack(packPath));
+            else
+                refusePath("pack", packPath);
         }
         progress += 4;
         if (withSplash)

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <tinyxml.h>
 
 #include "core/Random.h"
+#include "core/XmlAttributes.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eFile.h"
 #include "progress/AtomicFile.h"
@@ -76,35 +76,19 @@ bool PlayerProgress::load()
     const TiXmlElement* general = root ? root->FirstChildElement("General") : nullptr;
     if (!general)
         return true;
-    for (const TiXmlAttribute* a = general->FirstAttribute(); a; a = a->Next()) {
-        const char* key = a->Name();
-        const char* value = a->Value();
-        bool matched = false;
-        for (const CounterField& counter : kCounters) {
-            if (std::strcmp(key, counter.key) == 0) {
-                const int32_t number = xmlInt(value);
-                if (number >= 0 && number <= kMaxCounter)
-                    this->*counter.field = number;
-                matched = true;
-                break;
-            }
-        }
-        if (matched)
-            continue;
-        if (std::strcmp(key, "first_start") == 0) {
-            first_start = xmlFlag(value);
-        } else if (std::strcmp(key, "start_in_fullscreen") == 0) {
-            start_in_fullscreen = xmlFlag(value);
-        } else if (std::strcmp(key, "voted") == 0) {
-            voted = xmlFlag(value);
-        } else if (std::strcmp(key, "persistence_version") == 0) {
-            persistence_version = xmlInt(value);
-        } else if (std::strcmp(key, "onlineScore") == 0) {
-            char* end = nullptr;
-            const double number = std::strtod(value, &end);
-            if (end != value && std::isfinite(number) && std::fabs(number) <= kMaxOnlineScore)
-                onlineScore = number;
-        }
+    const Attributes at(*general);
+    for (const CounterField& counter : kCounters)
+        this->*counter.field = at.within(counter.key, 0, kMaxCounter, this->*counter.field);
+    first_start = at.flag("first_start", first_start);
+    start_in_fullscreen = at.flag("start_in_fullscreen", start_in_fullscreen);
+    voted = at.flag("voted", voted);
+    persistence_version = at.a("persistence_version", persistence_version);
+    // Read with strtod rather than D ("0x" is 0 here, where "%lf" fails) and kept in range.
+    if (const char* value = at.text("onlineScore")) {
+        char* end = nullptr;
+        const double number = std::strtod(value, &end);
+        if (end != value && std::isfinite(number) && std::fabs(number) <= kMaxOnlineScore)
+            onlineScore = number;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <tinyxml.h>
 
+#include "core/XmlAttributes.h"
 #include "platform/s3eDebug.h"
 #include "progress/AtomicFile.h"
 #include "progress/XmlFile.h"
@@ -39,12 +40,9 @@ TrophyList::TrophyList()
                 continue;
             auto trophy = std::make_unique<Trophy>();
             trophy->name = name;
-            for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next()) {
-                if (std::strcmp(a->Name(), "description") == 0)
-                    trophy->description = a->Value();
-                else if (std::strcmp(a->Name(), "image") == 0)
-                    trophy->image = a->Value();
-            }
+            const Attributes at(*element);
+            trophy->description = at.s("description", trophy->description);
+            trophy->image = at.s("image", trophy->image);
             trophies.push_back(std::move(trophy));
         }
     }
@@ -108,9 +106,7 @@ bool applyFoundFlags(std::vector<std::unique_ptr<Trophy>>& records, const std::s
         }
         if (!record)
             continue;
-        for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next())
-            if (std::strcmp(a->Name(), "found") == 0)
-                record->found = xmlFlag(a->Value());
+        record->found = Attributes(*element).flag("found", record->found);
     }
     return true;
 }

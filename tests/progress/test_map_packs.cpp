@@ -51,6 +51,35 @@ TEST_F(MapPackTest, PackFileAndLockState)
     EXPECT_TRUE(missing.loadMaps(false).empty());
 }
 
+TEST_F(MapPackTest, DamagedPackFileValuesReadAsTheirLeadingNumberOrKeepTheDefault)
+{
+    const struct {
+        const char* attributes;
+        const char* name;
+        int32_t difficulty;
+        int32_t date;
+        int32_t margin;
+        int32_t total;
+        bool visible;
+    } cases[] = {
+        {"", "NoName", 0, 9091999, 3, 0, true},
+        {"name=\"\" difficulty=\"25abc\" date=\"12x\" selection_margin=\" -1\" totalMaps=\"4z\"", "", 3, 12, -1, 4, true},
+        {"difficulty=\"x\" date=\"x\" selection_margin=\"x\" totalMaps=\"-1\" visible=\"x\"", "NoName", 0, 0, 0, 0, false},
+        {"difficulty=\"-14\" totalMaps=\"1000001\" visible=\"0x1\"", "NoName", -3, 9091999, 3, 0, false},
+        {"difficulty=\"2147483647\" totalMaps=\"1000000\" Name=\"Big\"", "NoName", 2147483647 % 11, 9091999, 3, 1000000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        MapPack pack(writePack("p", {}, c.attributes));
+        EXPECT_EQ(pack.name, c.name);
+        EXPECT_EQ(pack.difficulty, c.difficulty);
+        EXPECT_EQ(pack.date, c.date);
+        EXPECT_EQ(pack.selection_margin, c.margin);
+        EXPECT_EQ(pack.totalMaps, c.total);
+        EXPECT_EQ(pack.visible, c.visible);
+    }
+}
+
 TEST_F(MapPackTest, ProgressFileOverridesThePackFile)
 {
     const std::string path = writePack("p", {}, "visible=\"1\" totalMaps=\"4\" finishedMaps=\"0\"");

@@ -91,6 +91,37 @@ TEST_F(PlayerProgressTest, OldFileTriggersExactlyOneRecalculation)
     EXPECT_NE(stats.find("persistence_version=\"1\" onlineScore=\"3750.000000\""), std::string::npos) << stats;
 }
 
+TEST_F(PlayerProgressTest, DamagedStatisticsValuesKeepTheirDefaultsOrTheirLeadingNumber)
+{
+    const struct {
+        const char* attributes;
+        int32_t saved;
+        int32_t killed;
+        bool firstStart;
+        double onlineScore;
+    } cases[] = {
+        {"", 0, 0, true, 0.0},
+        {"quorbles_saved=\"42abc\" quorbles_killed=\" 3\" first_start=\"0\" onlineScore=\"12abc\"", 42, 3, false, 12.0},
+        {"quorbles_saved=\"-5\" quorbles_killed=\"1000000001\" first_start=\"x\" onlineScore=\"abc\"", 0, 0, false, 0.0},
+        {"quorbles_saved=\"1000000000\" first_start=\"0x1\" onlineScore=\"1e16\"", 1000000000, 0, false, 0.0},
+        {"quorbles_saved=\"x\" first_start=\"2\" onlineScore=\"-3.5\"", 0, 0, true, -3.5},
+        {"onlineScore=\"nan\"", 0, 0, true, 0.0},
+        {"onlineScore=\"0x\"", 0, 0, true, 0.0},
+        {"Quorbles_Saved=\"9\" onlineScore=\" 0x10\"", 0, 0, true, 16.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        roots.writeUser(kStats, std::string("<QuorblePersistence><General persistence_version=\"1\" ")
+                                    + c.attributes + " /></QuorblePersistence>");
+        PlayerProgress progress;
+        EXPECT_EQ(progress.quorbles_saved, c.saved);
+        EXPECT_EQ(progress.quorbles_killed, c.killed);
+        EXPECT_EQ(progress.first_start, c.firstStart);
+        EXPECT_DOUBLE_EQ(progress.onlineScore, c.onlineScore);
+        EXPECT_EQ(progress.persistence_version, 1);
+    }
+}
+
 TEST_F(PlayerProgressTest, StartUpRevealsOneHiddenPackWhenAllVisibleAreDone)
 {
     const std::string a = writePack("a", {}, "totalMaps=\"2\" finishedMaps=\"2\"");
