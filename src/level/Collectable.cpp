@@ -40,6 +40,11 @@ void Collectable::release()
     carrier = nullptr;
 }
 
+int Collectable::touchAreas(Rect (&areas)[2]) const
+{
+    return bodyArea(areas);
+}
+
 void Collectable::forget(Entity* gone)
 {
     if (gone && gone == static_cast<Entity*>(carrier)) release();

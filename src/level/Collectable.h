@@ -20,6 +20,9 @@ public:
     void release();
 
     void forget(Entity* gone) override;
+    // The body: it moves only with the carrier. A bomb that goes off while the map
+    // walks its creatures ignores touches from then on, so its blast needs no area.
+    int touchAreas(Rect (&areas)[2]) const override;
 
     bool carried = false;
     Quorble* carrier = nullptr;   // the creature carrying the item, null when free

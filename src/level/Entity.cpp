@@ -29,6 +29,18 @@ void Entity::touch(Quorble& /*creature*/) {}
 
 void Entity::forget(Entity* /*gone*/) {}
 
+int Entity::touchAreas(Rect (&areas)[2]) const
+{
+    return fixedBody ? bodyArea(areas) : 0;
+}
+
+int Entity::bodyArea(Rect (&areas)[2]) const
+{
+    if (!body || body->getType() != CollisionBody::BOX) return 0;
+    areas[0] = static_cast<const CollisionBox&>(*body).rect;
+    return 1;
+}
+
 void Entity::setPosition(double x, double y)
 {
     position = Vector2(x, y);

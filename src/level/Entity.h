@@ -29,11 +29,20 @@ public:
     // The map is about to delete gone: drop every pointer to it. Objects that keep
     // links to others (switches, carried items) override this.
     virtual void forget(Entity* gone);
+    // Where collidesWith can answer true for a creature, so that the map asks the
+    // object only about creatures near it: writes up to two boxes and returns how
+    // many, or 0 when the object cannot say (it is then asked about every
+    // creature). The boxes must stay put while the map walks its creatures; only a
+    // carried item moves, with its carrier, and the map follows it. By default the
+    // body of an object with a fixed body.
+    virtual int touchAreas(Rect (&areas)[2]) const;
 
     // Position, and the body moved to it (plus the body's offset).
     void setPosition(double x, double y);
     // Frame size, drawn size and body size.
     void setSize(int width, int height);
+    // The body's box as the one touch area: 1, or 0 when the body is no box.
+    int bodyArea(Rect (&areas)[2]) const;
 
     bool remove = false;                 // finished: the map deletes it at its next check
     bool solid = true;                   // creatures land on, bump into and turn at it

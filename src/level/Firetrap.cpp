@@ -53,6 +53,11 @@ bool Firetrap::collidesWith(const Collidable& other) const
     return !isEvil(other);
 }
 
+int Firetrap::touchAreas(Rect (&areas)[2]) const
+{
+    return bodyArea(areas);
+}
+
 void Firetrap::switchAction(int32_t /*value*/)
 {
     remove = true;

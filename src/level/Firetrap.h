@@ -18,6 +18,8 @@ public:
     void touch(Quorble& creature) override;
     // Only the burning flame collides, and never with an "evil" creature.
     bool collidesWith(const Collidable& other) const override;
+    // Only where the body touches.
+    int touchAreas(Rect (&areas)[2]) const override;
     void switchAction(int32_t value) override;
 
     Drawable nozzle;

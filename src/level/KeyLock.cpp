@@ -62,6 +62,11 @@ bool Lock::collidesWith(const Collidable& other) const
     return false;
 }
 
+int Lock::touchAreas(Rect (&areas)[2]) const
+{
+    return bodyArea(areas);
+}
+
 void Lock::draw()
 {
     drawTinted(*this, colour);

@@ -40,6 +40,8 @@ public:
     // Solid for everyone but a creature carrying a key of this colour, which opens
     // it (the lock is then removed).
     bool collidesWith(const Collidable& other) const override;
+    // Only where the body touches.
+    int touchAreas(Rect (&areas)[2]) const override;
     void draw() override;
     void switchAction(int32_t value) override;
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 
 #include "core/Button.h"
 #include "core/DrawScale.h"
@@ -74,7 +73,7 @@ void Map::clear()
     foundTrophy = nullptr;
     creatures.clear();
     entities.clear();
-    bodyCache_.clear();
+    broadPhase_.clear();
     hudImages.clear();
     hudButtons.clear();
     backgroundImages.clear();
@@ -164,79 +163,55 @@ void Map::update()
     updateTexts();
 }
 
-void Map::refreshBodyCache()
+bool Map::touches(Entity& entity, uint32_t ordinal, const Quorble& creature) const
 {
-    bodyCache_.resize(entities.size());
-    for (size_t i = 0; i < entities.size(); ++i) cacheBody(i);
-}
-
-void Map::cacheBody(size_t index)
-{
-    const Entity& entity = *entities[index];
-    BodyCache& cache = bodyCache_[index];
-    cache.plain = entity.fixedBody && entity.body && entity.body->getType() == CollisionBody::BOX;
-    if (cache.plain) {
-        const Rect& r = static_cast<const CollisionBox&>(*entity.body).rect;
-        cache.left = r.x;
-        cache.top = r.y;
-        cache.right = r.x + r.width;
-        cache.bottom = r.y + r.height;
-    } else {
-        // Never ruled out by the quick test: such objects answer collidesWith themselves.
-        cache.left = cache.top = -std::numeric_limits<double>::infinity();
-        cache.right = cache.bottom = std::numeric_limits<double>::infinity();
+    const BroadPhase::Body& cache = broadPhase_.body(ordinal);
+    if (cache.plain && creature.body && creature.body->getType() == CollisionBody::BOX) {
+        // The box test of the object's body with the creature's, edges touching.
+        const Rect& r = static_cast<const CollisionBox&>(*creature.body).rect;
+        const double bottom = r.y + r.height;
+        const double right = r.x + r.width;
+        return !(r.y > cache.bottom || cache.top > bottom || r.x > cache.right || cache.left > right);
     }
+    return entity.collidesWith(creature);
 }
 
 void Map::touchPass(Quorble& creature, Pass pass)
 {
-    size_t i = 0;
-    while (true) {
-        // Read anew after every touch: touches move the creature.
-        const bool boxBody = creature.body && creature.body->getType() == CollisionBody::BOX;
-        const Rect* creatureRect = boxBody ? &static_cast<const CollisionBox&>(*creature.body).rect : nullptr;
-        // Objects appended during the walk join it.
-        const size_t count = entities.size();
-        if (bodyCache_.size() < count) {
-            const size_t old = bodyCache_.size();
-            bodyCache_.resize(count);
-            for (size_t k = old; k < count; ++k) cacheBody(k);
-        }
-        // The quick test of each body with the creature's box (the box test of
-        // the object's body with the creature's, edges touching), up to a candidate.
-        if (creatureRect) {
-            const double left = creatureRect->x;
-            const double top = creatureRect->y;
-            const double right = left + creatureRect->width;
-            const double bottom = top + creatureRect->height;
-            const BodyCache* cache = bodyCache_.data();
-            while (i < count
-                   && (top > cache[i].bottom || cache[i].top > bottom || left > cache[i].right || cache[i].left > right)) {
-                ++i;
+    // Objects are visited by ordinal, which is list order. Touches move the
+    // creature and may append objects: either makes the pass look again, from the
+    // first object it has not visited.
+    uint32_t next = 0;
+    bool again = true;
+    while (again) {
+        again = false;
+        broadPhase_.admitAppended(entities);
+        const BroadPhase::Cells cells = broadPhase_.cellsOf(creature);
+        broadPhase_.gather(cells, next, candidates_);
+        for (const uint32_t ordinal : candidates_) {
+            Entity* entity = broadPhase_.object(ordinal);
+            if (!entity) continue;
+            next = ordinal + 1;
+            if (!touches(*entity, ordinal, creature)) continue;
+            if (pass == Pass::B) creature.collideSide(*entity);
+            else if (pass == Pass::C) creature.collideVertical(*entity);
+            entity->touch(creature);
+            if (entity->remove) {
+                const size_t index = broadPhase_.indexOf(ordinal, entities);
+                if (index < entities.size()) deleteEntityAt(index);
+                broadPhase_.erase(ordinal);
+            }
+            if (broadPhase_.admitAppended(entities) || !(broadPhase_.cellsOf(creature) == cells)) {
+                again = true;
+                break;
             }
         }
-        if (i >= count) break;
-
-        Entity& entity = *entities[i];
-        if (!(bodyCache_[i].plain && creatureRect) && !entity.collidesWith(creature)) {
-            ++i;
-            continue;
-        }
-        if (pass == Pass::B) creature.collideSide(entity);
-        else if (pass == Pass::C) creature.collideVertical(entity);
-        entity.touch(creature);
-        if (entity.remove) {
-            deleteEntityAt(i);
-            continue;
-        }
-        ++i;
     }
 }
 
 void Map::stepCreatures()
 {
-    refreshBodyCache();
-    walkingCreatures_ = true;
+    broadPhase_.build(entities, creatures);
     const CollisionBox& limits = bounds();
     const int64_t boundsBottom = int64_t{limits.getY()} + limits.rect.height;
 
@@ -246,6 +221,7 @@ void Map::stepCreatures()
         if (creature.body && creature.body->getY() > boundsBottom) creature.lost = true;
 
         creature.update();
+        broadPhase_.followCarrier(creature);
         if (creature.isDeathFinished()) {
             deleteCreatureAt(index);
             continue;
@@ -269,8 +245,7 @@ void Map::stepCreatures()
 
         creature.endFrame();
     }
-    walkingCreatures_ = false;
-    bodyCache_.clear();
+    broadPhase_.clear();
 }
 
 void Map::stepEntities()
@@ -300,9 +275,6 @@ void Map::deleteEntityAt(size_t index)
 {
     std::unique_ptr<Entity> gone = std::move(entities[index]);
     entities.erase(entities.begin() + static_cast<std::ptrdiff_t>(index));
-    if (walkingCreatures_ && index < bodyCache_.size()) {
-        bodyCache_.erase(bodyCache_.begin() + static_cast<std::ptrdiff_t>(index));
-    }
     forgetEverywhere(gone.get());
 }
 

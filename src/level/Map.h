@@ -13,6 +13,7 @@
 #include "core/Drawable.h"
 #include "core/DrawableText.h"
 #include "level/Background.h"
+#include "level/BroadPhase.h"
 #include "level/Camera.h"
 #include "level/Entity.h"
 #include "level/Quorble.h"
@@ -71,6 +72,10 @@ public:
     // builds the head-up controls and fits the bounds, camera and background.
     void parse(const TiXmlDocument& document);
 
+    // With the broad phase off every creature pass asks every object (tests
+    // compare both ways); on by default.
+    void useBroadPhase(bool on) { broadPhase_.enabled = on; }
+
     // The level bounds box (the collidable's body).
     CollisionBox& bounds();
     const CollisionBox& bounds() const;
@@ -100,17 +105,12 @@ public:
     LevelOverlay* levelOverlay = nullptr;
 
 private:
-    // The body of an entity as the creature passes test it, kept beside the list.
-    struct BodyCache {
-        double left, top, right, bottom;
-        bool plain;   // tested here; otherwise through collidesWith
-    };
     enum class Pass { A, B, C };
 
     void stepCreatures();
     void touchPass(Quorble& creature, Pass pass);
-    void refreshBodyCache();
-    void cacheBody(size_t index);
+    // Whether the object of that ordinal collides with the creature.
+    bool touches(Entity& entity, uint32_t ordinal, const Quorble& creature) const;
     // Deletes the entity at index; everyone still linked to it forgets it first.
     void deleteEntityAt(size_t index);
     void deleteCreatureAt(size_t index);
@@ -118,6 +118,6 @@ private:
     void updateTexts();
     void fitLevel();
 
-    std::vector<BodyCache> bodyCache_;
-    bool walkingCreatures_ = false;
+    BroadPhase broadPhase_;
+    std::vector<uint32_t> candidates_;
 };

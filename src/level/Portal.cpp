@@ -1,5 +1,7 @@
 #include "level/Portal.h"
 
+#include <initializer_list>
+
 #include "level/GameLinks.h"
 #include "level/Quorble.h"
 
@@ -37,6 +39,19 @@ bool Portal::collidesWith(const Collidable& other) const
         return true;
     }
     return false;
+}
+
+int Portal::touchAreas(Rect (&areas)[2]) const
+{
+    // An end without a body touches nothing; one with another shape cannot be bounded.
+    int count = 0;
+    for (const Entity* end : std::initializer_list<const Entity*>{this, exit.get()}) {
+        if (!end->body) continue;
+        Rect box[2];
+        if (end->bodyArea(box) == 0) return 0;
+        areas[count++] = box[0];
+    }
+    return count;
 }
 
 void Portal::touch(Quorble& creature)

@@ -16,6 +16,8 @@ public:
 
     // Either end counts; remembers which one was met (and sounds on every hit).
     bool collidesWith(const Collidable& other) const override;
+    // The bodies of both ends.
+    int touchAreas(Rect (&areas)[2]) const override;
     // Moves the creature to the other end.
     void touch(Quorble& creature) override;
     void update() override;
