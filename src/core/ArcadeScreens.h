@@ -1,8 +1,9 @@
 #pragma once
 // What the main loop asks of the arcade edition's screens: the score counter and
 // the name entry are ticked after the state and drawn over it, and the back key
-// rests while a name is being entered or the give-up prompt waits for its answer. The screens themselves live with the other
-// screens; the loop only knows this face of them.
+// rests while a name is being entered or the give-up prompt waits for its
+// answer. The screens themselves live with the other screens; the loop only
+// knows this face of them.
 #include <memory>
 
 class InputCore;
