@@ -1,15 +1,20 @@
 #include "platform/Graphics.h"
 
 #include "platform/ImageHeader.h"
+#include "platform/FrameCounter.h"
 #include "platform/Platform.h"
 #include "platform/PlatformState.h"
+#include "platform/s3eDebug.h"
+#include "platform/s3eTimer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -20,6 +25,7 @@ namespace gfx {
 namespace {
 
 uint32_t gClearColour = 0xff000000;
+
 uint64_t gSubmissions = 0;
 int gAlphaMode = 0;
 
@@ -84,10 +90,95 @@ SDL_Surface* loadImageFile(const std::string& realPath)
     return surface;
 }
 
+// A picture the game may decode: a PNG or JPEG file declaring an allowed size.
+std::optional<ImageSize> decodableImageSize(const std::string& realPath)
+{
+    SDL_RWops* file = SDL_RWFromFile(realPath.c_str(), "rb");
+    if (!file)
+        return std::nullopt;
+    std::optional<ImageSize> size = declaredSize(file);
+    if (size && (!imageSizeAllowed(*size) || (!IMG_isPNG(file) && !IMG_isJPG(file))))
+        size.reset();
+    SDL_RWclose(file);
+    return size;
+}
+
 bool usesDummyDriver()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::strcmp(driver, "dummy") == 0;
+}
+
+// The renderer string of the OpenGL context the renderer made current; empty
+// when the renderer does not draw through OpenGL.
+std::string openGlRendererString(SDL_Renderer* r)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0 ||
+        !SDL_GL_GetCurrentContext())
+        return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : std::string{};
+}
+
+SDL_Renderer* createSoftwareRenderer(SDL_Window* window)
+{
+    // Straight to the window: on X11 SDL would otherwise put the window's pixels
+    // on the screen through an OpenGL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// The window's renderer as decision rules: the dummy driver and a forced choice
+// first, then the accelerated renderer unless its OpenGL runs on the processor.
+SDL_Renderer* createRenderer(SDL_Window* window)
+{
+    const std::optional<RendererKind> forced = rendererOverride(SDL_getenv("QUORBLE_RENDERER"));
+    if (usesDummyDriver() || forced == RendererKind::Software)
+        return createSoftwareRenderer(window);
+    if (!forced && !graphicsDeviceShown("/dev")) {
+        s3eDebugOutputString("No graphics card: software renderer");
+        return createSoftwareRenderer(window);
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (r && !forced) {
+        const std::string glName = openGlRendererString(r);
+        if (isSoftwareRasteriser(glName)) {
+            s3eDebugTracePrintf("OpenGL renders on the processor (%.80s): software renderer", glName.c_str());
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+        }
+    }
+    return r ? r : createSoftwareRenderer(window);
+}
+
+// Textures are kept in the screen's channel order, with alpha: SDL's software
+// renderer blends such a texture with its fast blitter, and a mismatched order
+// with its slow, general one.
+uint32_t textureFormat()
+{
+    return state().textureFormat ? state().textureFormat : uint32_t{SDL_PIXELFORMAT_ARGB8888};
+}
+
+// The screen's channel order with an alpha channel.
+uint32_t textureFormatFor(uint32_t screen)
+{
+    switch (screen) {
+    case SDL_PIXELFORMAT_XBGR8888:
+    case SDL_PIXELFORMAT_ABGR8888:
+        return SDL_PIXELFORMAT_ABGR8888;
+    case SDL_PIXELFORMAT_RGBX8888:
+    case SDL_PIXELFORMAT_RGBA8888:
+        return SDL_PIXELFORMAT_RGBA8888;
+    case SDL_PIXELFORMAT_BGRX8888:
+    case SDL_PIXELFORMAT_BGRA8888:
+        return SDL_PIXELFORMAT_BGRA8888;
+    default:
+        return SDL_PIXELFORMAT_ARGB8888;
+    }
 }
 
 } // namespace
@@ -110,18 +201,19 @@ bool init()
         std::fprintf(stderr, "Can not open the window: %s\n", SDL_GetError());
         return false;
     }
-    if (!usesDummyDriver())
-        st.renderer = SDL_CreateRenderer(st.window, -1, SDL_RENDERER_ACCELERATED);
-    if (!st.renderer)
-        st.renderer = SDL_CreateRenderer(st.window, -1, SDL_RENDERER_SOFTWARE);
+    st.renderer = createRenderer(st.window);
     if (!st.renderer) {
         std::fprintf(stderr, "Can not create a renderer: %s\n", SDL_GetError());
         SDL_DestroyWindow(st.window);
         st.window = nullptr;
         return false;
     }
+    SDL_RendererInfo info;
+    st.softwareRenderer = SDL_GetRendererInfo(st.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    st.textureFormat = textureFormatFor(SDL_GetWindowPixelFormat(st.window));
+    s3eDebugTracePrintf("Renderer: %s", info.name ? info.name : "?");
     SDL_SetRenderDrawBlendMode(st.renderer, SDL_BLENDMODE_BLEND);
-    gWhite = SDL_CreateTexture(st.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 2, 2);
+    gWhite = SDL_CreateTexture(st.renderer, textureFormat(), SDL_TEXTUREACCESS_STATIC, 2, 2);
     if (gWhite) {
         const uint32_t white[4] = {0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff};
         SDL_UpdateTexture(gWhite, nullptr, white, 8);
@@ -146,6 +238,49 @@ void terminate()
         SDL_DestroyWindow(st.window);
         st.window = nullptr;
     }
+}
+
+std::optional<RendererKind> rendererOverride(const char* value)
+{
+    std::string v = value ? value : "";
+    for (char& c : v)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (v == "software")
+        return RendererKind::Software;
+    if (v == "opengl")
+        return RendererKind::Accelerated;
+    return std::nullopt;
+}
+
+bool isSoftwareRasteriser(const std::string& openGlRenderer)
+{
+    std::string name = openGlRenderer;
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast"})
+        if (name.find(rasteriser) != std::string::npos)
+            return true;
+    return false;
+}
+
+bool graphicsDeviceShown(const std::string& deviceFolder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::exists(fs::path(deviceFolder) / "nvidia0", error))
+        return true;
+    for (fs::directory_iterator it(fs::path(deviceFolder) / "dri", error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+RendererKind rendererKind()
+{
+    return state().softwareRenderer ? RendererKind::Software : RendererKind::Accelerated;
 }
 
 bool isInitialised()
@@ -215,6 +350,8 @@ void swapBuffers()
     flush();
     if (SDL_Renderer* r = state().renderer)
         SDL_RenderPresent(r);
+    if (const std::optional<double> perSecond = state().frames.frame(s3eTimerGetMs()))
+        s3eDebugTracePrintf("Frames per second: %.1f", *perSecond);
     if (state().presentHook) {
         const auto hook = state().presentHook;
         hook();
@@ -231,6 +368,7 @@ void Texture::release()
     if (texture_ && isUsable())
         SDL_DestroyTexture(texture_);
     texture_ = nullptr;
+    waitingPath_.clear();
     width_ = height_ = 0;
 }
 
@@ -242,21 +380,48 @@ bool Texture::isUsable() const
 bool Texture::loadFromFile(const std::string& path)
 {
     release();
-    SDL_Renderer* r = state().renderer;
     const std::string real = platform::resolveRead(path);
-    if (!r || real.empty())
+    if (!state().renderer || real.empty())
         return false;
-    SDL_Surface* surface = loadImageFile(real);
+    const std::optional<ImageSize> size = decodableImageSize(real);
+    if (!size)
+        return false;
+    width_ = static_cast<uint16_t>(size->width);
+    height_ = static_cast<uint16_t>(size->height);
+    waitingPath_ = real;
+    return true;
+}
+
+bool Texture::upload() const
+{
+    if (waitingPath_.empty())
+        return isUsable();
+    const std::string real = std::move(waitingPath_);
+    waitingPath_.clear();
+    SDL_Renderer* r = state().renderer;
+    SDL_Surface* surface = r ? loadImageFile(real) : nullptr;
     if (!surface)
         return false;
-    if (surface->w <= 0 || surface->h <= 0 || surface->w > 0xffff || surface->h > 0xffff) {
+    // The pixels must be the picture the header promised.
+    if (surface->w != width_ || surface->h != height_) {
         SDL_FreeSurface(surface);
         return false;
     }
-    texture_ = SDL_CreateTextureFromSurface(r, surface);
+    // In the screen's channel order; the decoded copy goes as soon as the
+    // texture holds the pixels.
+    if (surface->format->format != textureFormat()) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, textureFormat(), 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+        if (!surface)
+            return false;
+    }
+    texture_ = SDL_CreateTexture(r, textureFormat(), SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+    if (texture_ && SDL_UpdateTexture(texture_, nullptr, surface->pixels, surface->pitch) != 0) {
+        SDL_DestroyTexture(texture_);
+        texture_ = nullptr;
+    }
     if (texture_) {
-        width_ = static_cast<uint16_t>(surface->w);
-        height_ = static_cast<uint16_t>(surface->h);
         generation_ = state().rendererGeneration;
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
@@ -268,7 +433,7 @@ bool Texture::loadFromFile(const std::string& path)
 void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, const uint32_t* colours, int quadCount)
 {
     if (quadCount <= 0 || !xy || !uv || !colours || texture.getWidth() == 0 || texture.getHeight() == 0 ||
-        !texture.isUsable())
+        !texture.upload())
         return;
     flush();   // fills queued earlier lie below these quads
     const size_t vertexCount = static_cast<size_t>(quadCount) * 4;

@@ -1,6 +1,7 @@
 #pragma once
 // Graphics layer: the window's renderer, textures and vertex submission.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct SDL_Texture;
@@ -9,8 +10,29 @@ struct SDL_Window;
 
 namespace gfx {
 
-// Opens the window and renderer (SDL_VIDEODRIVER=dummy renders into a software surface).
+// Which of SDL's renderers draws the game.
+enum class RendererKind { Software, Accelerated };
+
+// QUORBLE_RENDERER's value: "software" or "opengl" force a renderer; anything
+// else (or nothing) leaves the choice to init.
+std::optional<RendererKind> rendererOverride(const char* value);
+// An OpenGL renderer string naming a rasteriser that runs on the processor
+// (llvmpipe, softpipe, swrast): drawing through it costs more than SDL's own
+// software renderer.
+bool isSoftwareRasteriser(const std::string& openGlRenderer);
+// The device folder (normally "/dev") shows a graphics card: a DRM node
+// (dri/card*, dri/renderD*) or an NVIDIA device (nvidia0). Without one, OpenGL
+// can only be a software rasteriser, and init does not start OpenGL to ask.
+bool graphicsDeviceShown(const std::string& deviceFolder);
+
+// Opens the window and renderer. SDL's accelerated renderer where OpenGL runs
+// on a graphics card; where OpenGL is a software rasteriser, SDL's software
+// renderer presenting straight to the window (also where no graphics card is
+// shown at all); QUORBLE_RENDERER overrides.
+// SDL_VIDEODRIVER=dummy renders into a software surface.
 bool init();
+// The renderer init chose (Software before init).
+RendererKind rendererKind();
 void terminate();
 bool isInitialised();
 SDL_Renderer* renderer();
@@ -24,7 +46,11 @@ void flush();                           // submits pending fills (no-op when not
 void swapBuffers();                     // presents the frame
 
 // A texture loaded from a PNG (or JPEG). A file that cannot be read gives an empty
-// texture (width and height 0) that draws nothing.
+// texture (width and height 0) that draws nothing. A PNG's size is read from its
+// header at once and its pixels are decoded when the texture is first drawn (or
+// uploaded), so sheets that are never shown cost neither time nor memory; a PNG
+// whose pixels turn out unreadable then draws nothing. The decoded copy is freed
+// as soon as the renderer holds the pixels.
 class Texture {
 public:
     Texture() = default;
@@ -32,15 +58,20 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
     bool loadFromFile(const std::string& path);   // path as the file layer names it
+    // Decodes and uploads waiting pixels now; true when the texture can be drawn.
+    bool upload() const;
     uint16_t getWidth() const { return width_; }
     uint16_t getHeight() const { return height_; }
     SDL_Texture* handle() const { return texture_; }
-    // The renderer the texture belongs to is still the current one.
+    // The pixels are uploaded to the renderer that is current now.
     bool isUsable() const;
+    // The pixels still wait in the file (for tests).
+    bool isWaiting() const { return !waitingPath_.empty(); }
 private:
-    SDL_Texture* texture_ = nullptr;
+    mutable SDL_Texture* texture_ = nullptr;
+    mutable std::string waitingPath_;   // the file of pixels not yet decoded
     uint16_t width_ = 0, height_ = 0;
-    uint32_t generation_ = 0;   // renderer generation the texture was made for
+    mutable uint32_t generation_ = 0;   // renderer generation the texture was made for
     void release();
 };
 

@@ -3,6 +3,7 @@
 // callbacks and the queue that delivers them inside s3eDeviceYield, the input
 // gathered from SDL events, and the window and renderer. Only src/platform/
 // includes this header.
+#include "platform/FrameCounter.h"
 #include "platform/Platform.h"
 #include "platform/s3eTypes.h"
 
@@ -78,6 +79,9 @@ struct State {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     uint32_t rendererGeneration = 0;          // bumped each time a renderer is destroyed
+    bool softwareRenderer = true;             // SDL's software renderer draws (else an accelerated one)
+    uint32_t textureFormat = 0;               // the screen's channel order with alpha (SDL_PixelFormatEnum)
+    gfx::FrameCounter frames;                 // frames put on the screen
 };
 
 State& state();

@@ -6,6 +6,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::startPlatform(true);
     fuzz::writeUserFile("gfx/fuzz/1024/sheet.png", data, size);   // folder + asset set + name
-    loadTexture("sheet.png", "gfx/fuzz/");
+    loadTexture("sheet.png", "gfx/fuzz/")->upload();   // the pixels are decoded on first use
     return 0;
 }

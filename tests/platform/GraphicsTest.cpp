@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -442,3 +443,109 @@ TEST_F(Text, DrawsAlignedInTheBoxAtTheColourAndScale)
 }
 
 } // namespace
+
+// The renderer decision: a forced choice by name, and the OpenGL renderer
+// strings that mean a rasteriser on the processor.
+TEST(RendererChoice, OverrideAndSoftwareRasterisers)
+{
+    const struct { const char* value; std::optional<gfx::RendererKind> kind; } overrides[] = {
+        {"software", gfx::RendererKind::Software}, {"SOFTWARE", gfx::RendererKind::Software},
+        {"opengl", gfx::RendererKind::Accelerated}, {"OpenGL", gfx::RendererKind::Accelerated},
+        {"", std::nullopt}, {nullptr, std::nullopt}, {"vulkan", std::nullopt}, {"soft", std::nullopt},
+    };
+    for (const auto& c : overrides)
+        EXPECT_EQ(gfx::rendererOverride(c.value), c.kind) << (c.value ? c.value : "(none)");
+
+    const struct { const char* name; bool software; } strings[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer (swrast)", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (const auto& c : strings)
+        EXPECT_EQ(gfx::isSoftwareRasteriser(c.name), c.software) << c.name;
+}
+
+// The dummy driver draws in software; textures take the screen's channel order
+// (with alpha), so SDL blends them with its fast blitter.
+TEST_F(Drawing, TexturesAreKeptInTheScreensChannelOrder)
+{
+    EXPECT_EQ(gfx::rendererKind(), gfx::RendererKind::Software);
+    writeHalvesPng("halves.png", 4, 4);
+    gfx::Texture t;
+    ASSERT_TRUE(t.loadFromFile("halves.png"));
+    ASSERT_TRUE(t.upload());
+    Uint32 format = 0;
+    ASSERT_EQ(SDL_QueryTexture(t.handle(), &format, nullptr, nullptr, nullptr), 0);
+    const Uint32 screen = SDL_GetWindowPixelFormat(gfx::window());
+    Uint32 screenMasks[4] = {}, textureMasks[4] = {};
+    int bpp = 0;
+    ASSERT_TRUE(SDL_PixelFormatEnumToMasks(screen, &bpp, &screenMasks[0], &screenMasks[1], &screenMasks[2], &screenMasks[3]));
+    ASSERT_TRUE(SDL_PixelFormatEnumToMasks(format, &bpp, &textureMasks[0], &textureMasks[1], &textureMasks[2], &textureMasks[3]));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(textureMasks[c], screenMasks[c]) << "channel " << c;
+    EXPECT_NE(textureMasks[3], 0u) << "the texture keeps its alpha";
+}
+
+// A PNG's size is known from its header at once; its pixels are decoded when it
+// is first drawn. Pixels that turn out unreadable draw nothing.
+TEST_F(Drawing, PngPixelsAreDecodedWhenFirstDrawn)
+{
+    writeHalvesPng("halves.png", 4, 4);
+    gfx::Texture t;
+    ASSERT_TRUE(t.loadFromFile("halves.png"));
+    EXPECT_EQ(t.getWidth(), 4);
+    EXPECT_EQ(t.getHeight(), 4);
+    EXPECT_TRUE(t.isWaiting());
+    EXPECT_EQ(t.handle(), nullptr);
+    drawWholeTexture(t, 100, 50, 140, 70, 0);
+    EXPECT_FALSE(t.isWaiting());
+    EXPECT_NE(t.handle(), nullptr);
+    EXPECT_EQ(pixel(104, 60), kRed);
+
+    // A good header over broken pixel data.
+    std::string bytes = testsupport::readFile(env.dataRoot() + "/halves.png");
+    ASSERT_GT(bytes.size(), 40u);
+    bytes.resize(40);
+    testsupport::writeFile(env.dataRoot() + "/cut.png", bytes);
+    gfx::Texture cut;
+    ASSERT_TRUE(cut.loadFromFile("cut.png"));
+    EXPECT_EQ(cut.getWidth(), 4);
+    draw2d::surfaceClear(kBlack);
+    const uint64_t before = gfx::submissionCount();
+    drawWholeTexture(cut, 0, 0, 320, 200, 0);
+    EXPECT_EQ(gfx::submissionCount(), before);
+    EXPECT_FALSE(cut.isUsable());
+    for (uint32_t p : frame())
+        ASSERT_EQ(p, kBlack);
+}
+
+// A card shows as a DRM node or an NVIDIA device; anything else in the device
+// folder is no card.
+TEST(RendererChoice, GraphicsDeviceNodes)
+{
+    const struct { std::vector<const char*> files; bool card; } cases[] = {
+        {{}, false},
+        {{"null", "dri/by-path/platform-x"}, false},
+        {{"dri/card0"}, true},
+        {{"dri/renderD128"}, true},
+        {{"nvidia0"}, true},
+        {{"nvidiactl"}, false},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path root = std::filesystem::temp_directory_path() / "quorble-devices";
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        std::string list;
+        for (const char* file : c.files) {
+            std::filesystem::create_directories((root / file).parent_path());
+            testsupport::writeFile((root / file).string(), "");
+            list += std::string(file) + " ";
+        }
+        EXPECT_EQ(gfx::graphicsDeviceShown(root.string()), c.card) << "[" << list << "]";
+        std::filesystem::remove_all(root);
+    }
+}
