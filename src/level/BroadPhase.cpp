@@ -48,23 +48,46 @@ BroadPhase::Body bodyOf(const Entity& entity)
     return cache;
 }
 
+// Rises with value, so a box and a creature that touch share a cell.
 int32_t cellIndex(double value, double origin, double size, int32_t count)
 {
-    const double cell = std::floor((value - origin) / size);
+    const double cell = (value - origin) / size;
     if (!(cell > 0.0)) return 0;
     if (cell >= static_cast<double>(count - 1)) return count - 1;
-    return static_cast<int32_t>(cell);
+    return static_cast<int32_t>(cell);   // truncation is the floor here
+}
+
+bool overlap(const BroadPhase::Cells& a, const BroadPhase::Cells& b)
+{
+    if (a.all || b.all) return true;
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
 }
 
 } // namespace
+
+inline BroadPhase::Cells BroadPhase::cellsOfBox(double left, double top, double right, double bottom) const
+{
+    const Bounds b{left, top, right, bottom};
+    if (columns_ <= 0 || !finite(b)) return Cells{};
+    Cells cells;
+    cells.all = false;
+    cells.x0 = cellIndex(left, originX_, cellSize_, columns_);
+    cells.x1 = cellIndex(right, originX_, cellSize_, columns_);
+    cells.y0 = cellIndex(top, originY_, cellSize_, rows_);
+    cells.y1 = cellIndex(bottom, originY_, cellSize_, rows_);
+    return cells;
+}
 
 void BroadPhase::clear()
 {
     objects_.clear();
     bodies_.clear();
-    looseSlot_.clear();
     inGrid_.clear();
+    moverSlot_.clear();
     loose_.clear();
+    movers_.clear();
+    moverHead_.clear();
+    moverNodes_.clear();
     carried_.clear();
     cellStart_.clear();
     cellItems_.clear();
@@ -84,8 +107,8 @@ void BroadPhase::build(const std::vector<std::unique_ptr<Entity>>& entities,
     const size_t count = entities.size();
     objects_.reserve(count);
     bodies_.reserve(count);
-    looseSlot_.reserve(count);
     inGrid_.reserve(count);
+    moverSlot_.reserve(count);
     listed_ = count;
 
     // Every object's areas, and the extent of the bounded ones.
@@ -102,8 +125,8 @@ void BroadPhase::build(const std::vector<std::unique_ptr<Entity>>& entities,
         const auto ordinal = static_cast<uint32_t>(i);
         objects_.push_back(&entity);
         bodies_.push_back(bodyOf(entity));
-        looseSlot_.push_back(-1);
         inGrid_.push_back(0);
+        moverSlot_.push_back(-1);
         if (!enabled) continue;
 
         if (!carried_.empty()) {
@@ -150,21 +173,15 @@ void BroadPhase::build(const std::vector<std::unique_ptr<Entity>>& entities,
     columns_ = static_cast<int32_t>((extent.right - extent.left) / cellSize_) + 1;
     rows_ = static_cast<int32_t>((extent.bottom - extent.top) / cellSize_) + 1;
 
-    // Carried items wait on the loose list where they are until their carriers move them.
-    for (const uint32_t ordinal : carriedOrdinals) {
-        addLoose(ordinal, cellsOfAreas(*objects_[ordinal]));
-        looseSlot_[ordinal] = static_cast<int32_t>(loose_.size() - 1);
-    }
-
     // Each area into its cells, in ordinal order, so every cell lists its objects in list order.
     const size_t cellCount = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
     cellStart_.assign(cellCount + 1, 0);
+    moverHead_.assign(cellCount, -1);
     std::vector<Cells> covered;
     covered.reserve(areas.size());
     for (const Area& area : areas) {
         const Cells cells = cellsOfBox(area.bounds.left, area.bounds.top, area.bounds.right, area.bounds.bottom);
-        const int64_t size = int64_t{cells.x1 - cells.x0 + 1} * (cells.y1 - cells.y0 + 1);
-        if (cells.all || size > kMaxCellsPerObject) {
+        if (!small(cells)) {
             addLoose(area.ordinal, cells);
             covered.push_back(Cells{});   // marks "not in the grid"
             continue;
@@ -187,6 +204,60 @@ void BroadPhase::build(const std::vector<std::unique_ptr<Entity>>& entities,
             }
         }
     }
+
+    // Carried items are where they are until their carriers move them.
+    for (const uint32_t ordinal : carriedOrdinals) place(ordinal);
+}
+
+bool BroadPhase::small(const Cells& cells) const
+{
+    return !cells.all && int64_t{cells.x1 - cells.x0 + 1} * (cells.y1 - cells.y0 + 1) <= kMaxCellsPerObject;
+}
+
+void BroadPhase::place(uint32_t ordinal)
+{
+    if (moverSlot_[ordinal] < 0) {
+        moverSlot_[ordinal] = static_cast<int32_t>(movers_.size());
+        Cells nowhere;
+        nowhere.all = false;
+        movers_.push_back(Mover{ordinal, nowhere, -1});
+    }
+    Mover& mover = movers_[static_cast<size_t>(moverSlot_[ordinal])];
+    inGrid_[ordinal] = 0;
+
+    // Out of where it was.
+    if (mover.loose >= 0) {
+        Cells nowhere;
+        nowhere.all = false;
+        loose_[static_cast<size_t>(mover.loose)].cells = nowhere;
+        mover.loose = -1;
+    } else if (!mover.cells.all) {
+        for (int32_t y = mover.cells.y0; y <= mover.cells.y1; ++y) {
+            for (int32_t x = mover.cells.x0; x <= mover.cells.x1; ++x) {
+                int32_t* link = &moverHead_[static_cast<size_t>(y) * columns_ + x];
+                while (*link >= 0) {
+                    MoverNode& node = moverNodes_[static_cast<size_t>(*link)];
+                    if (node.ordinal == ordinal) *link = node.next;
+                    else link = &node.next;
+                }
+            }
+        }
+    }
+
+    // Into where it is.
+    mover.cells = cellsOfAreas(*objects_[ordinal]);
+    if (!small(mover.cells)) {
+        addLoose(ordinal, mover.cells);
+        mover.loose = static_cast<int32_t>(loose_.size() - 1);
+        return;
+    }
+    for (int32_t y = mover.cells.y0; y <= mover.cells.y1; ++y) {
+        for (int32_t x = mover.cells.x0; x <= mover.cells.x1; ++x) {
+            int32_t& head = moverHead_[static_cast<size_t>(y) * columns_ + x];
+            moverNodes_.push_back(MoverNode{ordinal, head});
+            head = static_cast<int32_t>(moverNodes_.size() - 1);
+        }
+    }
 }
 
 uint32_t BroadPhase::join(Entity& entity)
@@ -194,8 +265,8 @@ uint32_t BroadPhase::join(Entity& entity)
     const auto ordinal = static_cast<uint32_t>(objects_.size());
     objects_.push_back(&entity);
     bodies_.push_back(bodyOf(entity));
-    looseSlot_.push_back(-1);
     inGrid_.push_back(0);
+    moverSlot_.push_back(-1);
     ++listed_;
     if (enabled) addLoose(ordinal, cellsOfAreas(entity));
     return ordinal;
@@ -225,14 +296,7 @@ void BroadPhase::followCarrier(const Quorble& creature)
     if (ordinal >= objects_.size() || !objects_[ordinal]) return;
 
     bodies_[ordinal] = bodyOf(*objects_[ordinal]);
-    const Cells cells = cellsOfAreas(*objects_[ordinal]);
-    inGrid_[ordinal] = 0;
-    if (looseSlot_[ordinal] >= 0) {
-        loose_[static_cast<size_t>(looseSlot_[ordinal])].cells = cells;
-    } else {
-        addLoose(ordinal, cells);
-        looseSlot_[ordinal] = static_cast<int32_t>(loose_.size() - 1);
-    }
+    place(ordinal);
 }
 
 void BroadPhase::erase(uint32_t ordinal)
@@ -258,19 +322,6 @@ void BroadPhase::addLoose(uint32_t ordinal, const Cells& cells)
     loose_.push_back(Loose{ordinal, cells});
 }
 
-BroadPhase::Cells BroadPhase::cellsOfBox(double left, double top, double right, double bottom) const
-{
-    const Bounds b{left, top, right, bottom};
-    if (columns_ <= 0 || !finite(b)) return Cells{};
-    Cells cells;
-    cells.all = false;
-    cells.x0 = cellIndex(left, originX_, cellSize_, columns_);
-    cells.x1 = cellIndex(right, originX_, cellSize_, columns_);
-    cells.y0 = cellIndex(top, originY_, cellSize_, rows_);
-    cells.y1 = cellIndex(bottom, originY_, cellSize_, rows_);
-    return cells;
-}
-
 BroadPhase::Cells BroadPhase::cellsOfAreas(const Entity& entity) const
 {
     Rect boxes[2];
@@ -292,12 +343,6 @@ BroadPhase::Cells BroadPhase::cellsOf(const Quorble& creature) const
     return cellsOfBox(b.left, b.top, b.right, b.bottom);
 }
 
-bool BroadPhase::overlap(const Cells& a, const Cells& b)
-{
-    if (a.all || b.all) return true;
-    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
-}
-
 void BroadPhase::gather(const Cells& cells, uint32_t from, std::vector<uint32_t>& out) const
 {
     out.clear();
@@ -315,6 +360,10 @@ void BroadPhase::gather(const Cells& cells, uint32_t from, std::vector<uint32_t>
             const uint32_t* last = cellItems_.data() + cellStart_[cell + 1];
             for (const uint32_t* item = std::lower_bound(first, last, from); item != last; ++item) {
                 if (objects_[*item] && inGrid_[*item]) out.push_back(*item);
+            }
+            for (int32_t n = moverHead_[cell]; n >= 0; n = moverNodes_[static_cast<size_t>(n)].next) {
+                const uint32_t ordinal = moverNodes_[static_cast<size_t>(n)].ordinal;
+                if (ordinal >= from && objects_[ordinal]) out.push_back(ordinal);
             }
         }
     }

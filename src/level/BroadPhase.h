@@ -69,6 +69,16 @@ private:
         uint32_t ordinal;
         Cells cells;
     };
+    // A carried item: where it is now, in the cells' mover lists or on the loose list.
+    struct Mover {
+        uint32_t ordinal;
+        Cells cells;
+        int32_t loose;   // its loose entry, or -1 when it is in the cells
+    };
+    struct MoverNode {
+        uint32_t ordinal;
+        int32_t next;   // the next node of the cell, or -1
+    };
 
     uint32_t join(Entity& entity);
     // The cells of a box, edges included; all of them when it has no finite bounds.
@@ -76,22 +86,29 @@ private:
     // The cells of every area where the object may touch, as one block.
     Cells cellsOfAreas(const Entity& entity) const;
     void addLoose(uint32_t ordinal, const Cells& cells);
-    static bool overlap(const Cells& a, const Cells& b);
+    // Puts a carried item where its areas are now.
+    void place(uint32_t ordinal);
+    bool small(const Cells& cells) const;
 
     // By ordinal:
     std::vector<Entity*> objects_;     // null once deleted
     std::vector<Body> bodies_;
-    std::vector<int32_t> looseSlot_;   // the loose entry that follows a carried item, or -1
-    std::vector<uint8_t> inGrid_;      // its grid entries count (not once its item moved)
+    std::vector<uint8_t> inGrid_;      // its grid entries count (not once it moves)
+    std::vector<int32_t> moverSlot_;   // its place in movers_, or -1
+
     std::vector<Loose> loose_;
+    std::vector<Mover> movers_;
     size_t listed_ = 0;   // objects of the list that the walk knows of
 
     // The grid: cell (x, y) holds cellItems_[cellStart_[i] .. cellStart_[i + 1]),
-    // i = y * columns_ + x, in ordinal order.
+    // i = y * columns_ + x, in ordinal order, and the carried items of the list
+    // starting at moverHead_[i].
     double originX_ = 0.0, originY_ = 0.0, cellSize_ = 1.0;
     int32_t columns_ = 0, rows_ = 0;
     std::vector<uint32_t> cellStart_;
     std::vector<uint32_t> cellItems_;
+    std::vector<int32_t> moverHead_;
+    std::vector<MoverNode> moverNodes_;
 
     // Items carried when the walk started, by address, with their ordinals.
     std::vector<std::pair<const Entity*, uint32_t>> carried_;
