@@ -10,9 +10,11 @@
 
 using namespace playthrough;
 
-TEST(PlaythroughHighWater, TheLeverWalkedBackOpensTheDoorAndTheFatCrowdWalksOverTheRisenLake)
+TEST(PlaythroughHighWater, TheLeverWalkedBackAndJumpedOpensTheDoorAndTheFatCrowdWalksOverTheRisenLake)
 {
-    const Level level{"map10.xml", {{kRight, 0, 40}, {kLeft, 40, 70}, {kRight, 70, 900}}, 900};
+    // Back over the lever, then over it again with a jump: walked over to the right
+    // it would shut the door.
+    const Level level{"map10.xml", {{kRight, 0, 40}, {kLeft, 40, 50}, {kRight, 50, 900}, {kJump, 50, 53}}, 900};
     E2EHarness harness;
     harness.setWindowSize(480, 320);
     double line = 0.0;

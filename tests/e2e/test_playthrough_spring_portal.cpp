@@ -10,8 +10,11 @@ using namespace playthrough;
 
 TEST(PlaythroughSpringPortal, TrampolinesTheLeverAndThePortalBringTheCrowdHome)
 {
-    // Thrown up the cliff, back over the lever at its left end, then to the portal.
-    const Level level{"map06.xml", {{kRight, 0, 100}, {kLeft, 100, 140}, {kRight, 140, 400}}, 400};
+    // Thrown up the cliff, back over the lever to the low wall at its edge, over the
+    // lever again with a jump (walked over to the right it shuts the door), then to
+    // the portal.
+    const Level level{"map06.xml", {{kRight, 0, 300}, {kLeft, 300, 380}, {kRight, 380, 800}, {kJump, 384, 387}},
+                      800};
     E2EHarness harness;
     harness.setWindowSize(480, 320);
     double highest = 1e9;

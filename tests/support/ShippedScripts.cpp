@@ -18,13 +18,13 @@ const std::vector<std::vector<Level>>& packs()
             {"map03.xml", {{kConfirm, 2, 3}, {kConfirm, 6, 7}, {kLeft, 8, 28}, {kRight, 28, 500}}, 500, 0, 4},
             {"map04.xml", {{kRight, 0, 90}, {kJump, 0, 90}, {kLeft, 90, 300}, {kJump, 106, 109}}, 400, 0, 5},
             {"map05.xml", {{kRight, 250, 700}, {kJump, 380, 383}}, 700, 0, 5},
-            {"map06.xml", {{kRight, 0, 100}, {kLeft, 100, 140}, {kRight, 140, 400}}, 400, 0, 5},
+            {"map06.xml", {{kRight, 0, 300}, {kLeft, 300, 380}, {kRight, 380, 800}, {kJump, 384, 387}}, 800, 0, 5},
             {"map07.xml", {{kRight, 5, 400}, {kJump, 38, 41}, {kJump, 113, 116}}, 400, 0, 5},
             {"map08.xml", {{kConfirm, 2, 3}, {kConfirm, 6, 7}, {kRight, 240, 700}, {kJump, 240, 700}}, 700, 0, 5},
             {"map09.xml",
              {{kConfirm, 2, 3}, {kConfirm, 6, 7}, {kLeft, 8, 33}, {kRight, 33, 45}, {kLeft, 133, 500}},
              600, 0, 4},
-            {"map10.xml", {{kRight, 0, 40}, {kLeft, 40, 70}, {kRight, 70, 900}}, 900, 0, 5},
+            {"map10.xml", {{kRight, 0, 40}, {kLeft, 40, 50}, {kRight, 50, 900}, {kJump, 50, 53}}, 900, 0, 5},
             {"map11.xml", {{kConfirm, 2, 3}, {kConfirm, 6, 7}, {kLeft, 8, 48}, {kRight, 48, 500}}, 500, 0, 5},
             {"map12.xml", {{kLeft, 0, 50}, {kRight, 50, 500}}, 500, 0, 13},
             {"map13.xml",
@@ -71,9 +71,10 @@ const std::vector<std::vector<Level>>& packs()
             {"map07.xml", {{kLeft, 0, 40}, {kRight, 40, 600}}, 600, kHeights, 5},
             // Onto the raft and over its lever, stand still while it crosses, step off while it waits.
             {"map08.xml", {{kConfirm, 2, 3}, {kConfirm, 6, 7}, {kRight, 8, 48}, {kRight, 258, 508}}, 608, kHeights, 5},
-            // The key on the way, back over the lever, through the red locks.
+            // The key on the way, back over the lever, jump it as the crowd turns, through the red locks.
             {"map09.xml",
-             {{kConfirm, 2, 3}, {kConfirm, 6, 7}, {kRight, 8, 98}, {kLeft, 98, 138}, {kRight, 138, 408}},
+             {{kConfirm, 2, 3}, {kConfirm, 6, 7}, {kRight, 8, 98}, {kLeft, 98, 138}, {kRight, 138, 408},
+              {kJump, 142, 145}},
              508, kHeights, 5},
             // Stopped in time, only the bomb carrier rolls on to the wall; once it is gone, all go.
             {"map10.xml", {{kRight, 0, 50}, {kRight, 140, 400}}, 500, kHeights, 5},
