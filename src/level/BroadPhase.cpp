@@ -130,7 +130,8 @@ void BroadPhase::build(const std::vector<std::unique_ptr<Entity>>& entities,
         if (!enabled) continue;
 
         if (!carried_.empty()) {
-            auto it = std::lower_bound(carried_.begin(), carried_.end(), std::make_pair(static_cast<const Entity*>(&entity), uint32_t{0}));
+            const std::pair<const Entity*, uint32_t> key{&entity, 0};
+            auto it = std::lower_bound(carried_.begin(), carried_.end(), key);
             if (it != carried_.end() && it->first == &entity) {
                 it->second = ordinal;
                 carriedOrdinals.push_back(ordinal);
@@ -368,7 +369,8 @@ void BroadPhase::gather(const Cells& cells, uint32_t from, std::vector<uint32_t>
         }
     }
     for (const Loose& entry : loose_) {
-        if (entry.ordinal >= from && objects_[entry.ordinal] && overlap(entry.cells, cells)) out.push_back(entry.ordinal);
+        if (entry.ordinal >= from && objects_[entry.ordinal] && overlap(entry.cells, cells))
+            out.push_back(entry.ordinal);
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());

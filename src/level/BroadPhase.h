@@ -4,11 +4,12 @@
 //
 // It is built from the level objects when the map starts walking its creatures.
 // Every object that bounds where it can touch (Entity::touchAreas) goes into the
-// cells of a uniform grid over the level; objects whose areas are too large for
-// the grid, carried items (they move with their carriers) and objects appended
-// during the walk sit on a short loose list with the cells they cover; an object
-// that cannot bound its touches is on the loose list for every cell. A creature
-// asks for the objects in the cells its box covers.
+// cells of a uniform grid over the level. Carried items move with their carriers
+// during the walk, so each cell also keeps a list of the items in it, which the
+// map updates after each carrier's step. Objects whose areas are too large for
+// the grid and objects appended during the walk sit on a short loose list with
+// the cells they cover; an object that cannot bound its touches is on it for
+// every cell. A creature asks for the objects in the cells its box covers.
 //
 // Objects are known by their ordinal: their place in the list when the walk
 // started, appended ones taking the next ordinals. The map deletes objects during

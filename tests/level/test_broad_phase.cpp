@@ -85,7 +85,8 @@ struct Playing {
 
 // Plays a level from a fresh game and the random generators' start state; the
 // keys are held as the script says, tick by tick.
-Playing play(const std::function<void(LevelGame&)>& load, const std::vector<KeyHold>& script, int ticks, bool broadPhase)
+Playing play(const std::function<void(LevelGame&)>& load, const std::vector<KeyHold>& script, int ticks,
+             bool broadPhase)
 {
     seedRandomForTests();
     LevelGame level;
@@ -213,7 +214,8 @@ std::string denseLevel()
                    + at(ox + 700, floorY - 90) + "/><p" + at(ox + 700, floorY - 280) + "/></MovingBox>";
         objects += "<Bomb" + at(ox + 760, floorY - 260) + "/>";
         objects += "<Accelerator" + at(ox + 40, feet) + " width=\"64\" speed=\"0.4\"/>";
-        if (arena == 4) objects += "<Portal x1=\"" + std::to_string(ox + 900) + "\" y1=\"-3000\" x2=\"0\" y2=\"-3000\"/>";
+        if (arena == 4)
+            objects += "<Portal x1=\"" + std::to_string(ox + 900) + "\" y1=\"-3000\" x2=\"0\" y2=\"-3000\"/>";
         if (arena == 3) objects += "<Water y=\"560\"><waterlevel y=\"560\"/><waterlevel y=\"500\"/></Water>";
         objects += "</Switch>";
         objects += "<Trampoline" + at(ox + 570, feet) + " speed=\"0.9\"/>";
