@@ -14,6 +14,7 @@
 #include "core/SpriteBatcher.h"
 #include "core/TextureCache.h"
 #include "core/UIBox.h"
+#include "level/LevelOverlay.h"
 #include "level/Map.h"
 #include "platform/Draw2D.h"
 #include "platform/Font.h"
@@ -134,15 +135,7 @@ Map* Game::currentMap() const { return state ? state->currentMap() : nullptr; }
 
 Menu* Game::currentMenu() const { return state ? state->currentMenu() : nullptr; }
 
-MapData* Game::currentMapData() const
-{
-    if (!currentPack || currentMapEntry < 0)
-        return nullptr;
-    auto& maps = currentPack->maps;
-    if (static_cast<size_t>(currentMapEntry) >= maps.size())
-        return nullptr;
-    return maps[static_cast<size_t>(currentMapEntry)].get();
-}
+MapData* Game::currentMapData() const { return play.currentMapData(); }
 
 void Game::resetFrameTimer() { lastStepMs = s3eTimerGetMs(); }
 
@@ -199,8 +192,9 @@ void Game::updateStep()
     mapDownloader.update();
     if (arcade && inputManager.arcadeGiveUpPressed()) {
         if (Map* map = currentMap()) {
-            map->score = 0;
-            Map::finishLevel();
+            map->score = 0;   // the run scores nothing and the level ends
+            if (map->levelOverlay)
+                map->levelOverlay->showLevelEnd();
         }
     }
     if (arcadeScreens)

@@ -13,6 +13,7 @@
 #include "core/Settings.h"
 #include "level/QuorbleType.h"
 #include "progress/MapDownloader.h"
+#include "progress/PlaySession.h"
 
 class GameState;
 class Map;
@@ -75,13 +76,13 @@ public:
     std::map<std::string, QuorbleType> creatureKinds;
     Settings settings;
     uint32_t clearColour = 0xfff3ffca;
-    MapPack* currentPack = nullptr;
-    int currentMapEntry = -1;          // index into currentPack's map list, -1 none
     int32_t longSide = 0;
     int32_t shortSide = 0;
     double scale = 1.0;
     PlayerProgress* progress = nullptr;
     EventLog eventLog;
+    // The pack and map being played and the bookkeeping of finished runs.
+    PlaySession play{eventLog};
     SoundManager* soundManager = nullptr;
     uint64_t stepMs = 33;
     std::unique_ptr<GameState> state;

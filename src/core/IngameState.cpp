@@ -79,10 +79,28 @@ void IngameState::onBack()
     Game* game = Game::instance();
     game->showLoadingScreen("Loading...");
     game->eventLog.logEvent("Exit To Mappack", false);
-    MapPack* pack = game->currentPack;
+    MapPack* pack = game->play.pack;
     game->changeState(std::make_unique<MenuState>());   // this state lives to the end of the turn
     openMapSelect(pack);
 }
 
-void IngameState::startLevel(const MapData& data, bool skipInfo) { ::startLevel(data, skipInfo); }
-void IngameState::exitToMapPacks() { ::exitToMapPacks(); }
+void IngameState::restartLevel()
+{
+    Game* game = Game::instance();
+    MapData* current = game->play.currentMapData();
+    game->eventLog.logEventWithParams("Level Restarted", false, "name", current ? current->name : std::string());
+    game->play.saveAll();
+    if (current)
+        startLevel(MapData(*current), true);
+}
+
+void IngameState::nextLevel()
+{
+    Game* game = Game::instance();
+    PlaySession& play = game->play;
+    play.saveAll();
+    if (MapData* next = play.advance())
+        startLevel(MapData(*next), false);
+    else if (play.pack && !game->arcade)
+        exitToMapPacks();
+}

@@ -26,11 +26,18 @@ public:
     void onBack() override;
     bool overlayShown() const override { return overlay.isShown(); }
 
-    // What the level asks of the screens over it.
+    // What the level asks of the screens over it; the level-end screen also ends
+    // the level for the arcade give-up.
     void showLevelEnd() override { overlay.showLevelEnd(); }
     void showPauseMenu() override { overlay.showPauseMenu(); }
-    void startLevel(const MapData& data, bool skipInfo) override;
-    void exitToMapPacks() override;
+
+    // "replay": saves everything and starts the current map again without its
+    // level information.
+    void restartLevel();
+    // "next" and the arcade after a pass: saves everything and starts the play
+    // session's next map; a finished pack outside the arcade leaves for the map
+    // packs. Both replace this state, which lives to the end of the loop's turn.
+    void nextLevel();
 
     IngameOverlay overlay;   // built before the map and destroyed after it
     Map map;

@@ -21,11 +21,6 @@ PlayerProgress* progress()
 }
 } // namespace
 
-PlayerProgress* playerProgress()
-{
-    return progress();
-}
-
 void playSound(int slot)
 {
     Game* game = Game::existing();
@@ -69,33 +64,6 @@ int32_t pointsNeeded()
     return data ? data->points_needed : kDefault;
 }
 
-MapPack* currentPack()
-{
-    Game* game = Game::existing();
-    return game ? game->currentPack : nullptr;
-}
-
-int currentMapEntry()
-{
-    Game* game = Game::existing();
-    return game ? game->currentMapEntry : -1;
-}
-
-void setCurrentPack(MapPack* pack)
-{
-    if (Game* game = Game::existing()) game->currentPack = pack;
-}
-
-void setCurrentMapEntry(int entry)
-{
-    if (Game* game = Game::existing()) game->currentMapEntry = entry;
-}
-
-void logEvent(const std::string& event, const std::string& mapName)
-{
-    if (Game* game = Game::existing()) game->eventLog.logEventWithParams(event, false, "name", mapName);
-}
-
 void countKilled()
 {
     if (PlayerProgress* p = progress()) p->quorbles_killed += 1;
@@ -136,7 +104,8 @@ bool arcadeMode()
 
 std::string currentPackPath()
 {
-    MapPack* pack = currentPack();
+    Game* game = Game::existing();
+    const MapPack* pack = game ? game->play.pack : nullptr;
     return pack ? pack->path : std::string();
 }
 

@@ -9,8 +9,6 @@
 class InputManager;
 class Map;
 class MapData;
-class MapPack;
-class PlayerProgress;
 struct QuorbleType;
 struct Trophy;
 
@@ -27,17 +25,6 @@ Map* currentMap();
 MapData* currentMapData();
 // Points needed to pass the current map (10 when there is no current map).
 int32_t pointsNeeded();
-// The current map pack (null when none) and the current map's index in its list
-// (-1 when none); the setters do nothing without a game.
-MapPack* currentPack();
-int currentMapEntry();
-void setCurrentPack(MapPack* pack);
-void setCurrentMapEntry(int entry);
-
-// The player's progress (statistics, achievements, trophies, eggs, packs), or null.
-PlayerProgress* playerProgress();
-// Reports a named event of the current map with its "name" parameter.
-void logEvent(const std::string& event, const std::string& mapName);
 
 // The player's statistics.
 void countKilled();

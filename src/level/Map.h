@@ -51,11 +51,7 @@ public:
     // Rebuilds the head-up controls for the current input method.
     void buildHud();
 
-    // Level flow behind the screens' buttons and the arcade give-up; each acts on
-    // the current level of the game.
-    static void restartLevel();
-    static void nextLevel();
-    static void finishLevel();
+    // The head-up menu button: opens the pause screen of the current level.
     static void onMenuButton();
     // Whether a screen over this level is shown.
     bool overlayShown() const;

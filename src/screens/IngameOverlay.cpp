@@ -19,11 +19,8 @@
 #include "platform/Graphics.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eTimer.h"
-#include "progress/Achievements.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
-#include "progress/PlayerProgress.h"
-#include "progress/Trophies.h"
 #include "screens/ArcadeSession.h"
 #include "screens/LevelEndText.h"
 #include "screens/MenuActions.h"
@@ -42,12 +39,31 @@ bool isDesktopOs(int32_t osId)
     return osId == 3 || osId == 13 || osId == 5;
 }
 
+// The current in-game state, or null.
+IngameState* currentIngame()
+{
+    Game* game = Game::existing();
+    return game ? dynamic_cast<IngameState*>(game->state.get()) : nullptr;
+}
+
 // The overlay of the current in-game state, or null.
 IngameOverlay* currentOverlay()
 {
-    Game* game = Game::existing();
-    auto* state = game ? dynamic_cast<IngameState*>(game->state.get()) : nullptr;
+    IngameState* state = currentIngame();
     return state ? &state->overlay : nullptr;
+}
+
+// "replay" and "next" act on the current level.
+void replayLevel()
+{
+    if (IngameState* state = currentIngame())
+        state->restartLevel();
+}
+
+void playNextLevel()
+{
+    if (IngameState* state = currentIngame())
+        state->nextLevel();
 }
 
 std::unique_ptr<DrawableText> centredText(std::unique_ptr<DrawableText> text)
@@ -182,7 +198,7 @@ void IngameOverlay::showPauseMenu()
     showLevelInfo(false);
     kind = overlaykind::Pause;
     addButton("exit", &exitToMapPacks, kExitX, c + kButtonY);
-    addButton("replay", &Map::restartLevel, kGuideX, c + kButtonY);
+    addButton("replay", &replayLevel, kGuideX, c + kButtonY);
     shown = true;
     focus = 0;
     focusOn(0);
@@ -216,59 +232,14 @@ void IngameOverlay::recordLevelEnd()
 {
     Game* game = Game::existing();
     Map* map = game ? game->currentMap() : nullptr;
-    MapData* data = game ? game->currentMapData() : nullptr;
     rank_ = -1;
-    if (!map || !data)
+    if (!map || !game->currentMapData())
         return;
-    PlayerProgress* progress = game->progress;
-
-    const bool passed = map->score >= data->points_needed;
-    if (passed) {
-        game->eventLog.logEventWithParams("Level Completed", false, "name", data->name, "points",
-                                          std::to_string(map->score));
-        if (Trophy* trophy = map->foundTrophy) {
-            game->eventLog.logEventWithParams("Trophy Found", false, "name", trophy->name);
-            trophy->found = true;
-            map->score += 100;
-            if (progress) {
-                progress->trophyList.save();
-                progress->eggList.save();
-            }
-        }
-        checkAchievements(3);
-        if (progress) {
-            progress->points_collected += map->score;
-            if (map->score > progress->highest_score)
-                progress->highest_score = map->score;
-        }
-        rank_ = data->addHighScore(map->score, map->timeMs);
-    }
-
-    if (!passed && !data->completed) {
-        game->eventLog.logEventWithParams("Level Failed", false, "name", data->name);
-        if (game->soundManager)
-            game->soundManager->playSound(kSoundLevelLost);
-    } else {
-        if (game->soundManager)
-            game->soundManager->playSound(passed ? kSoundLevelComplete : kSoundLevelLost);
-        if (!data->completed) {
-            data->completed = true;
-            if (game->currentPack) {
-                game->currentPack->finishedMaps += 1;
-                game->currentPack->unlockNextMap();
-            }
-        }
-    }
-
-    data->saveProgress();
-    if (progress) {
-        progress->save();
-        progress->achievementList.save();
-    }
-    // The pack's count of finished maps is kept at once too, so that a game closed
-    // on this screen does not lose the completion.
-    if (game->currentPack)
-        game->currentPack->saveProgress();
+    FinishedRun run{map->score, map->timeMs, map->foundTrophy};
+    rank_ = game->play.record(run);
+    map->score = run.score;   // with a found trophy's bonus
+    if (game->soundManager)
+        game->soundManager->playSound(rank_ >= 0 ? kSoundLevelComplete : kSoundLevelLost);
 }
 
 void IngameOverlay::buildLevelEnd()
@@ -296,9 +267,9 @@ void IngameOverlay::buildLevelEnd()
     animateLevel = true;
 
     if (entry.completed)
-        addButton("next", &Map::nextLevel, kPlayX, c + kButtonY);
+        addButton("next", &playNextLevel, kPlayX, c + kButtonY);
     addButton("exit", &exitToMapPacks, kExitX, c + kButtonY);
-    addButton("replay", &Map::restartLevel, kGuideX, c + kButtonY);
+    addButton("replay", &replayLevel, kGuideX, c + kButtonY);
     shown = true;
     focus = 0;
     focusOn(entry.completed ? 0 : buttons.size() - 1);
@@ -428,7 +399,7 @@ void IngameOverlay::arcadeFollowUpStep(Game& game)
         return;
     }
     arcadeFollowUp = false;
-    Map::nextLevel();
+    playNextLevel();
 }
 
 void resumeLevel()
@@ -444,8 +415,8 @@ void exitToMapPacks()
         return;
     game->showLoadingScreen("Loading...");
     game->eventLog.logEvent("Exit To Mappack", false);
-    if (game->currentPack)
-        game->currentPack->saveProgress();
+    if (game->play.pack)
+        game->play.pack->saveProgress();
     game->changeState(std::make_unique<MenuState>());   // the level lives to the end of the turn
     showMapPackPage();
 }

@@ -71,7 +71,7 @@ void MainPage::build(Menu& menu)
     Game& game = menu.game;
     std::unique_ptr<Button> start;
     if (on.startImmediately && game.progress && !game.progress->mapPacks.packs.empty()) {
-        game.currentPack = game.progress->mapPacks.packs.front().get();
+        game.play.pack = game.progress->mapPacks.packs.front().get();
         start = std::make_unique<Button>("startbutton", "menu", 1, 0, 0, 175, 72, 2.1, startMapByIndex, 0, false);
     } else {
         start = std::make_unique<Button>("startbutton", "menu", 1, 0, 0, 175, 72, 2.1, showMapPackPage, false);

@@ -26,7 +26,7 @@ void MapSelectPage::build(Menu& menu)
     menu.dragSamples.clear();
     menu.velocity = 0.0;
 
-    MapPack* pack = menu.game.currentPack;
+    MapPack* pack = menu.game.play.pack;
     if (!pack)
         return;
     const auto& maps = pack->loadMaps(true);

@@ -231,8 +231,8 @@ void Menu::preselect(int32_t page)
     } else if (page == MenuPage::MapSelect) {
         autoScroll = true;
         int32_t steps = 0;
-        if (game.currentPack)
-            for (const auto& map : game.currentPack->loadMaps(true)) {
+        if (game.play.pack)
+            for (const auto& map : game.play.pack->loadMaps(true)) {
                 if (!map->completed)
                     break;
                 ++steps;

@@ -31,7 +31,7 @@ void openMapSelect(MapPack* pack)
     Game* game = Game::existing();
     if (!game)
         return;
-    game->currentPack = pack;
+    game->play.pack = pack;
     showPage(MenuPage::MapSelect);
 }
 
@@ -40,7 +40,7 @@ void startMapByIndex(int32_t index)
     Game* game = Game::existing();
     if (!game)
         return;
-    MapPack* pack = game->currentPack;
+    MapPack* pack = game->play.pack;
     if (!pack) {
         showMapPackPage();
         return;
@@ -52,7 +52,7 @@ void startMapByIndex(int32_t index)
         showMapPackPage();
         return;
     }
-    game->currentMapEntry = index;
+    game->play.mapEntry = index;
     startLevel(MapData(*maps[static_cast<size_t>(index)]), false);
 }
 

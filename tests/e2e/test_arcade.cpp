@@ -216,7 +216,7 @@ private:
             stage_ = Stage::Info2;
             return;
         case Stage::Info2:
-            if (game->currentMapEntry != 1)
+            if (game->play.mapEntry != 1)
                 return;
             if (tapPlay(*game, state)) {
                 stage_ = Stage::Play2;

@@ -23,8 +23,6 @@ struct PauseCounter : LevelOverlay {
     void showLevelEnd() override {}
     void showPauseMenu() override { ++pauses; }
     bool overlayShown() const override { return false; }
-    void startLevel(const MapData&, bool) override {}
-    void exitToMapPacks() override {}
     int pauses = 0;
 };
 

@@ -175,7 +175,7 @@ private:
         switch (stage_) {
         case Stage::Info:
             if (!state || !state->overlay.isShown() || state->overlay.kind != overlaykind::LevelInfo
-                || game->currentMapEntry != mapIndexOf(level.file))
+                || game->play.mapEntry != mapIndexOf(level.file))
                 return;
             if (keys_.held(SDL_SCANCODE_RETURN)) {   // let go of the key that left the last screen
                 keys_.set(SDL_SCANCODE_RETURN, false);
@@ -266,7 +266,7 @@ private:
                 keys_.set(endKey, false);
                 finished = true;
                 stateTypeAfter = game->state ? game->state->type : 0;
-                entryAfter = game->currentMapEntry;
+                entryAfter = game->play.mapEntry;
                 infoAfter = state && state->overlay.isShown() && state->overlay.kind == overlaykind::LevelInfo;
                 if (Menu* menu = currentMenu()) menuPageAfter = menu->pageId;
                 stage_ = Stage::Done;
@@ -333,7 +333,7 @@ TEST_P(EveryShippedLevel, PlayedThroughTheScreensRecordedOnceAndNextGoesOn)
     std::string packFile;
     long unlockedAtStart = -1, unlockedAtEnd = -1;
     const auto unlocked = [](Game& game) {
-        return std::count_if(game.currentPack->maps.begin(), game.currentPack->maps.end(),
+        return std::count_if(game.play.pack->maps.begin(), game.play.pack->maps.end(),
                              [](const auto& m) { return m->unlocked; });
     };
     player.atLevelInfo = [&](size_t, Game& game, IngameState&) {
@@ -342,7 +342,7 @@ TEST_P(EveryShippedLevel, PlayedThroughTheScreensRecordedOnceAndNextGoesOn)
     };
     player.atLevelEnd = [&](size_t, Game& game, IngameState&) {
         unlockedAtEnd = unlocked(game);
-        packFile = testsupport::readFile(harness.userRoot() + "/" + game.currentPack->progressFilePath());
+        packFile = testsupport::readFile(harness.userRoot() + "/" + game.play.pack->progressFilePath());
         return true;
     };
     harness.run();
@@ -419,7 +419,7 @@ TEST(LevelFlow, AFailedRunShowsTheFailLineAndRecordsNoPass)
     };
     player.atLevelEnd = [&](size_t, Game& game, IngameState& state) {
         EXPECT_EQ(state.overlay.buttons.size(), 2u) << "no \"next\" after a first failed run";
-        secondMap = testsupport::readFile(harness.userRoot() + "/" + game.currentPack->maps[3]->progressPath());
+        secondMap = testsupport::readFile(harness.userRoot() + "/" + game.play.pack->maps[3]->progressPath());
         harness.saveFrame(shot("level_end_failed_480x320"));
         return true;
     };

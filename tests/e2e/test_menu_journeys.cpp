@@ -44,8 +44,8 @@ struct Journey {
             if (game->state->type == GameState::INGAME && !levelStarted) {
                 levelStarted = true;
                 firstMapOfFirstPack = game->progress && !game->progress->mapPacks.packs.empty()
-                                      && game->currentPack == game->progress->mapPacks.packs.front().get()
-                                      && game->currentMapEntry == 0 && game->currentMap() != nullptr;
+                                      && game->play.pack == game->progress->mapPacks.packs.front().get()
+                                      && game->play.mapEntry == 0 && game->currentMap() != nullptr;
             }
             if (Menu* menu = currentMenu()) {
                 if (pages.empty() || pages.back() != menu->pageId)

@@ -127,8 +127,8 @@ TEST(MenuKeys, TheStartButtonStartsTheFirstMapAtOnceWhenSetTo)
             stateType = game->state ? game->state->type : -1;
             if (const Menu* menu = currentMenu())
                 page = menu->pageId;
-            pack = game->currentPack;
-            mapEntry = game->currentMapEntry;
+            pack = game->play.pack;
+            mapEntry = game->play.mapEntry;
             firstPack = game->progress->mapPacks.packs.front().get();
             firstMapFile = firstPack->loadMaps(false).front()->levelPath();
             levelLoaded = game->currentMap() != nullptr;

@@ -12,6 +12,7 @@
 #include "core/InputManager.h"
 #include "level/LevelOverlay.h"
 #include "level/Map.h"
+#include "platform/s3eDevice.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
@@ -24,18 +25,24 @@ struct CountingOverlay : LevelOverlay {
     void showLevelEnd() override { ++levelEnds; }
     void showPauseMenu() override { ++pauses; }
     bool overlayShown() const override { return false; }
-    void startLevel(const MapData& data, bool skipInfo) override
-    {
-        started = data.levelPath();
-        startedSkippingInfo = skipInfo;
-    }
-    void exitToMapPacks() override { ++exits; }
     int levelEnds = 0;
     int pauses = 0;
-    std::string started;   // level path of the map last started, empty when none
-    bool startedSkippingInfo = false;
-    int exits = 0;
 };
+
+// The arcade give-up keys (the first held, the second pressed) through one step of
+// the game's own loop.
+void arcadeGiveUp(LevelGame& level)
+{
+    level.game->arcade = true;
+    level.key(SDL_SCANCODE_F9, true);
+    level.step();
+    level.key(SDL_SCANCODE_F12, true);
+    s3eDeviceYield(0);
+    level.game->updateStep();
+    level.key(SDL_SCANCODE_F12, false);
+    level.key(SDL_SCANCODE_F9, false);
+    level.step();
+}
 
 TEST(LevelOverlayCalls, LevelEndOpensOnceFromTheStepThatFindsNoCreature)
 {
@@ -50,8 +57,10 @@ TEST(LevelOverlayCalls, LevelEndOpensOnceFromTheStepThatFindsNoCreature)
     level.steps(5);
     EXPECT_EQ(overlay.levelEnds, 1) << "opened once per level";
 
-    Map::finishLevel();   // the arcade give-up
+    level.map().score = 7;
+    arcadeGiveUp(level);
     EXPECT_EQ(overlay.levelEnds, 2) << "the current level's screens";
+    EXPECT_EQ(level.map().score, 0) << "a given-up run scores nothing";
 }
 
 TEST(LevelOverlayCalls, MenuButtonOpensThePauseScreen)
@@ -78,13 +87,13 @@ TEST(LevelOverlayCalls, ALevelWithoutScreensRunsOnItsOwn)
     level.loadText(levelWith(""));
     level.map().levelOverlay = nullptr;
     level.steps(3);
-    Map::finishLevel();
+    arcadeGiveUp(level);
     Map::onMenuButton();
     EXPECT_FALSE(level.map().levelEndPending);
 }
 
-// Replay and next choose the map through the game's current pack and entry and
-// start it through the screens; in arcade mode the first built-in pack leads on to
+// Replay and next choose the map through the play session's pack and entry and
+// start it in a new in-game state; in arcade mode the first built-in pack leads on to
 // the second and any other pack starts again.
 TEST(LevelOverlayCalls, ReplayAndNextPickTheMapAndTheCurrentPack)
 {
@@ -96,7 +105,7 @@ TEST(LevelOverlayCalls, ReplayAndNextPickTheMapAndTheCurrentPack)
         bool lastMap;      // else the first map
         size_t wantPack;   // current pack afterwards
         int wantEntry;     // -2: the pack's last map
-        bool wantExit;     // back to the pack page, nothing started
+        bool wantExit;     // back to the menu, nothing started
         bool wantSkipInfo;
     };
     const Case cases[] = {
@@ -115,25 +124,28 @@ TEST(LevelOverlayCalls, ReplayAndNextPickTheMapAndTheCurrentPack)
         const int last = static_cast<int>(pack->loadMaps(false).size()) - 1;
         ASSERT_GT(last, 0);
         level.game->arcade = c.arcade;
-        level.game->currentPack = pack;
-        level.game->currentMapEntry = c.lastMap ? last : 0;
-        CountingOverlay overlay;
-        level.map().levelOverlay = &overlay;
+        level.game->play.pack = pack;
+        level.game->play.mapEntry = c.lastMap ? last : 0;
+        IngameState* old = level.state;
 
-        if (c.next) Map::nextLevel();
-        else Map::restartLevel();
+        if (c.next) old->nextLevel();
+        else old->restartLevel();
 
         MapPack* wantPack = packs[c.wantPack].get();
         const int wantEntry = c.wantEntry == -2 ? last : c.wantEntry;
-        EXPECT_EQ(level.game->currentPack, wantPack);
-        EXPECT_EQ(level.game->currentMapEntry, wantEntry);
-        EXPECT_EQ(overlay.exits, c.wantExit ? 1 : 0);
+        EXPECT_EQ(level.game->play.pack, wantPack);
+        EXPECT_EQ(level.game->play.mapEntry, wantEntry);
+        EXPECT_EQ(level.game->currentMenu() != nullptr, c.wantExit);
+        Map* started = level.game->currentMap();
         if (c.wantExit) {
-            EXPECT_EQ(overlay.started, "");
+            EXPECT_EQ(started, nullptr);
         } else {
-            EXPECT_EQ(overlay.started, wantPack->loadMaps(false).at(static_cast<size_t>(wantEntry))->levelPath());
-            EXPECT_EQ(overlay.startedSkippingInfo, c.wantSkipInfo);
+            ASSERT_NE(started, nullptr);
+            EXPECT_NE(started, &old->map) << "a new in-game state";
+            auto* state = static_cast<IngameState*>(started->levelOverlay);
+            EXPECT_EQ(state->overlay.isShown(), !c.wantSkipInfo) << "the level information";
         }
+        level.game->releaseReplaced();
     }
 }
 

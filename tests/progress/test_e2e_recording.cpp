@@ -64,8 +64,8 @@ TEST(ProgressEndToEnd, FirstLevelRaisesCountersAndItsPassIsRecordedOnce)
                 pack = candidate.get();
         ASSERT_NE(pack, nullptr);
         ASSERT_GE(pack->loadMaps(false).size(), 3u);
-        game->currentPack = pack;
-        game->currentMapEntry = 0;
+        game->play.pack = pack;
+        game->play.mapEntry = 0;
         PlayerProgress& p = *game->progress;
         before = {p.levels_started, p.quorbles_saved, p.time_played};
     });

@@ -34,8 +34,8 @@ MapData& useFirstMap(LevelGame& g)
 {
     MapPack* pack = g.progress->mapPacks.packs.front().get();
     pack->loadMaps(false);
-    g.game->currentPack = pack;
-    g.game->currentMapEntry = 0;
+    g.game->play.pack = pack;
+    g.game->play.mapEntry = 0;
     return *pack->maps.front();
 }
 

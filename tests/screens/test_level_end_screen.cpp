@@ -26,8 +26,8 @@ MapData& currentMap(LevelGame& g, int32_t pointsNeeded, const std::vector<HighSc
 {
     MapPack* pack = g.progress->mapPacks.packs.front().get();
     auto& maps = pack->loadMaps(false);
-    g.game->currentPack = pack;
-    g.game->currentMapEntry = 0;
+    g.game->play.pack = pack;
+    g.game->play.mapEntry = 0;
     MapData& data = *maps.front();
     data.points_needed = pointsNeeded;
     data.completed = completed;
@@ -141,7 +141,7 @@ struct Counters {
 
 Counters countersOf(LevelGame& g)
 {
-    MapPack& pack = *g.game->currentPack;
+    MapPack& pack = *g.game->play.pack;
     return {g.progress->points_collected, g.progress->highest_score, pack.finishedMaps,
             pack.maps[0]->completed,
             std::count_if(pack.maps.begin(), pack.maps.end(), [](const auto& m) { return m->unlocked; })};
@@ -154,7 +154,7 @@ TEST(LevelEndRecording, APassIsRecordedOnceEvenWhenTheScreenIsLaidOutAgain)
     const long unlockedBefore = countersOf(g).unlocked;
     g.progress->points_collected = 1000;
     g.progress->highest_score = 50;
-    const int32_t finishedBefore = g.game->currentPack->finishedMaps;
+    const int32_t finishedBefore = g.game->play.pack->finishedMaps;
     Trophy* trophy = &(*g.progress->trophyList.trophies.front());
     trophy->found = false;
     g.map().foundTrophy = trophy;
@@ -176,7 +176,7 @@ TEST(LevelEndRecording, APassIsRecordedOnceEvenWhenTheScreenIsLaidOutAgain)
     const std::string stored = testsupport::readFile(g.env.userRoot() + "/" + data.progressPath());
     EXPECT_NE(stored.find("points=\"145\" time=\"20000\""), std::string::npos) << stored;
     EXPECT_NE(stored.find("completed=\"1\""), std::string::npos) << stored;
-    EXPECT_NE(testsupport::readFile(g.env.userRoot() + "/" + g.game->currentPack->progressFilePath())
+    EXPECT_NE(testsupport::readFile(g.env.userRoot() + "/" + g.game->play.pack->progressFilePath())
                   .find("finishedMaps=\"" + std::to_string(finishedBefore + 1) + "\""),
               std::string::npos);
 
@@ -206,11 +206,11 @@ TEST(LevelEndRecording, AFailRecordsNoPassAndUnlocksNothing)
     MapData& data = currentMap(g, 40, {}, false);
     const long unlocked = countersOf(g).unlocked;
     const int32_t collected = g.progress->points_collected;
-    const int32_t finished = g.game->currentPack->finishedMaps;
+    const int32_t finished = g.game->play.pack->finishedMaps;
     g.map().score = 39;
     g.state->overlay.showLevelEnd();
     EXPECT_EQ(g.progress->points_collected, collected);
-    EXPECT_EQ(g.game->currentPack->finishedMaps, finished);
+    EXPECT_EQ(g.game->play.pack->finishedMaps, finished);
     EXPECT_FALSE(data.completed);
     EXPECT_EQ(countersOf(g).unlocked, unlocked);
     EXPECT_EQ(data.highScores[0].points, 0);

@@ -179,7 +179,7 @@ TEST_F(MenuTest, PreselectionWalksOverCompletedPacksAndMaps)
     }
 
     auto& maps = firstPackMaps();
-    wg.game->currentPack = packs().front().get();
+    wg.game->play.pack = packs().front().get();
     const struct {
         const char* name;
         std::vector<bool> completed;
@@ -218,7 +218,7 @@ TEST_F(MenuTest, TheBackKeyLeadsBackFromEveryPage)
 {
     writePacks(1, 2);
     Menu& menu = enterMenu();
-    wg.game->currentPack = packs().front().get();
+    wg.game->play.pack = packs().front().get();
     const struct {
         int32_t page;
         int32_t back;
@@ -263,7 +263,7 @@ TEST_F(MenuTest, MapSquaresLieInTwoRowsWithTheirNumbersAndStars)
     maps[1]->visible = false;   // leaves no gap
     maps[3]->unlocked = false;
     maps[4]->completed = true;
-    wg.game->currentPack = packs().front().get();
+    wg.game->play.pack = packs().front().get();
     menu.switchMenu(MenuPage::MapSelect);
 
     ASSERT_EQ(menu.mapItems.size(), 11u);
@@ -351,7 +351,7 @@ TEST_F(MenuTest, ListPagesScrollOnlyWithEnoughButtons)
         Menu& menu = enterMenu();
         if (c.page == MenuPage::MapSelect) {
             firstPackMaps();
-            wg.game->currentPack = packs().front().get();
+            wg.game->play.pack = packs().front().get();
         }
         menu.switchMenu(c.page);
         menu.autoScroll = false;
@@ -376,7 +376,7 @@ TEST_F(MenuTest, ADragBelowOneUnitDoesNotMoveThePage)
     writePacks(1, 20);
     Menu& menu = enterMenu();
     firstPackMaps();
-    wg.game->currentPack = packs().front().get();
+    wg.game->play.pack = packs().front().get();
     menu.switchMenu(MenuPage::MapSelect);
     menu.autoScroll = false;
     pointer(true, 600, 300);

@@ -1,0 +1,104 @@
+#include "progress/PlaySession.h"
+
+#include <string>
+
+#include "core/EventLog.h"
+#include "progress/Achievements.h"
+#include "progress/GameLink.h"
+#include "progress/MapData.h"
+#include "progress/MapPacks.h"
+#include "progress/PlayerProgress.h"
+#include "progress/Trophies.h"
+
+MapData* PlaySession::currentMapData() const
+{
+    if (!pack || mapEntry < 0)
+        return nullptr;
+    auto& maps = pack->maps;
+    if (static_cast<size_t>(mapEntry) >= maps.size())
+        return nullptr;
+    return maps[static_cast<size_t>(mapEntry)].get();
+}
+
+int32_t PlaySession::record(FinishedRun& run)
+{
+    MapData* data = currentMapData();
+    if (!data)
+        return -1;
+    PlayerProgress* progress = gamelink::playerProgress();
+
+    int32_t rank = -1;
+    const bool passed = run.score >= data->points_needed;
+    if (passed) {
+        events_.logEventWithParams("Level Completed", false, "name", data->name, "points",
+                                   std::to_string(run.score));
+        if (Trophy* trophy = run.trophy) {
+            events_.logEventWithParams("Trophy Found", false, "name", trophy->name);
+            trophy->found = true;
+            run.score += kTrophyBonus;
+        }
+        checkAchievements(3);
+        if (progress) {
+            progress->points_collected += run.score;
+            if (run.score > progress->highest_score)
+                progress->highest_score = run.score;
+        }
+        rank = data->addHighScore(run.score, run.timeMs);
+    }
+
+    if (!passed && !data->completed) {
+        events_.logEventWithParams("Level Failed", false, "name", data->name);
+    } else if (!data->completed) {
+        data->completed = true;
+        if (pack) {
+            pack->finishedMaps += 1;
+            pack->unlockNextMap();
+        }
+    }
+    // The pack's count of finished maps and a found trophy are kept at once too,
+    // so that a game closed on the level-end screen loses neither.
+    saveAll();
+    return rank;
+}
+
+MapData* PlaySession::advance()
+{
+    if (!pack)
+        return nullptr;
+    auto& maps = pack->loadMaps(true);
+    const int next = mapEntry + 1;
+    if (next >= 0 && static_cast<size_t>(next) < maps.size()) {
+        mapEntry = next;
+        MapData& data = *maps[static_cast<size_t>(next)];
+        data.saveProgress();
+        events_.logEventWithParams("Next Level Started", false, "name", data.name);
+        return &data;
+    }
+    if (!gamelink::arcadeMode())
+        return nullptr;
+    // Arcade: after the first built-in pack comes the second; any other pack starts again.
+    if (PlayerProgress* progress = gamelink::playerProgress()) {
+        auto& packs = progress->mapPacks.packs;
+        if (packs.size() > 1 && packs[0].get() == pack)
+            pack = packs[1].get();
+    }
+    auto& firstMaps = pack->loadMaps(true);
+    if (firstMaps.empty())
+        return nullptr;
+    mapEntry = 0;
+    return firstMaps[0].get();
+}
+
+void PlaySession::saveAll() const
+{
+    if (const MapData* data = currentMapData())
+        data->saveProgress();
+    if (pack)
+        pack->saveProgress();
+    if (PlayerProgress* progress = gamelink::playerProgress()) {
+        progress->save();
+        progress->achievementList.save();
+        progress->trophyList.save();
+        progress->eggList.save();
+    }
+}
