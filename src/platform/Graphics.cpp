@@ -4,6 +4,7 @@
 #include "platform/FrameCounter.h"
 #include "platform/Platform.h"
 #include "platform/PlatformState.h"
+#include "platform/PngRows.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eTimer.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -368,7 +370,9 @@ void Texture::release()
     if (texture_ && isUsable())
         SDL_DestroyTexture(texture_);
     texture_ = nullptr;
-    waitingPath_.clear();
+    path_.clear();
+    tried_ = false;
+    reduction_ = 1;
     width_ = height_ = 0;
 }
 
@@ -388,52 +392,137 @@ bool Texture::loadFromFile(const std::string& path)
         return false;
     width_ = static_cast<uint16_t>(size->width);
     height_ = static_cast<uint16_t>(size->height);
-    waitingPath_ = real;
+    path_ = real;
     return true;
 }
 
-bool Texture::upload() const
+int Texture::reductionFor(double drawnScale)
 {
-    if (waitingPath_.empty())
-        return isUsable();
-    const std::string real = std::move(waitingPath_);
-    waitingPath_.clear();
-    SDL_Renderer* r = state().renderer;
-    SDL_Surface* surface = r ? loadImageFile(real) : nullptr;
-    if (!surface)
-        return false;
-    // The pixels must be the picture the header promised.
-    if (surface->w != width_ || surface->h != height_) {
-        SDL_FreeSurface(surface);
-        return false;
-    }
-    // In the screen's channel order; the decoded copy goes as soon as the
-    // texture holds the pixels.
-    if (surface->format->format != textureFormat()) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, textureFormat(), 0);
-        SDL_FreeSurface(surface);
-        surface = converted;
-        if (!surface)
-            return false;
-    }
-    texture_ = SDL_CreateTexture(r, textureFormat(), SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
-    if (texture_ && SDL_UpdateTexture(texture_, nullptr, surface->pixels, surface->pitch) != 0) {
-        SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-    }
-    if (texture_) {
-        generation_ = state().rendererGeneration;
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
-    }
-    SDL_FreeSurface(surface);
-    return texture_ != nullptr;
+    constexpr double kSlack = 1.0 / 1024;   // rounding of the drawn size
+    for (int reduction : {4, 2})
+        if (drawnScale > 0.0 && drawnScale * reduction <= 1.0 + kSlack)
+            return reduction;
+    return 1;
 }
+
+bool Texture::upload(double drawnScale) const
+{
+    if (!tried_) {
+        tried_ = true;
+        return decode(reductionFor(drawnScale));
+    }
+    // Drawn much larger than kept: the finer pixels are worth a new decode.
+    constexpr double kLargestStretch = 1.5;
+    if (texture_ && reduction_ > 1 && (drawnScale <= 0.0 || drawnScale * reduction_ > kLargestStretch)) {
+        const int finer = reductionFor(drawnScale);
+        if (finer < reduction_)
+            decode(finer);
+    }
+    return isUsable();
+}
+
+bool Texture::decode(int reduction) const
+{
+    SDL_Renderer* r = state().renderer;
+    if (!r || path_.empty())
+        return false;
+    const uint32_t format = textureFormat();
+    const bool bgra = format == SDL_PIXELFORMAT_ARGB8888;   // bytes in memory B, G, R, A
+    const bool rgba = format == SDL_PIXELFORMAT_ABGR8888;
+    SDL_RWops* file = SDL_RWFromFile(path_.c_str(), "rb");
+    const bool png = file && IMG_isPNG(file);
+    if (file)
+        SDL_RWclose(file);
+
+    SDL_Texture* made = nullptr;
+    if (png && (bgra || rgba)) {
+        // Straight from the file into the renderer's memory, row by row.
+        const int w = static_cast<int>(reducedSide(width_, reduction));
+        const int h = static_cast<int>(reducedSide(height_, reduction));
+        if (state().softwareRenderer) {
+            made = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (made && SDL_LockTexture(made, nullptr, &pixels, &pitch) == 0) {
+                const bool ok = decodePngRows(path_, width_, height_, reduction, bgra, static_cast<uint8_t*>(pixels), pitch);
+                SDL_UnlockTexture(made);
+                if (!ok) {
+                    SDL_DestroyTexture(made);
+                    made = nullptr;
+                }
+            }
+        } else {
+            std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+            if (decodePngRows(path_, width_, height_, reduction, bgra, pixels.data(), w * 4)) {
+                made = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, w, h);
+                if (made && SDL_UpdateTexture(made, nullptr, pixels.data(), w * 4) != 0) {
+                    SDL_DestroyTexture(made);
+                    made = nullptr;
+                }
+            }
+        }
+    } else {
+        reduction = 1;
+        SDL_Surface* surface = loadImageFile(path_);
+        // The pixels must be the picture the header promised.
+        if (surface && (surface->w != width_ || surface->h != height_)) {
+            SDL_FreeSurface(surface);
+            surface = nullptr;
+        }
+        if (surface && surface->format->format != format) {
+            SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
+            SDL_FreeSurface(surface);
+            surface = converted;
+        }
+        if (surface) {
+            made = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+            if (made && SDL_UpdateTexture(made, nullptr, surface->pixels, surface->pitch) != 0) {
+                SDL_DestroyTexture(made);
+                made = nullptr;
+            }
+            SDL_FreeSurface(surface);
+        }
+    }
+    if (!made)
+        return false;
+    if (texture_ && isUsable())
+        SDL_DestroyTexture(texture_);
+    texture_ = made;
+    reduction_ = reduction;
+    generation_ = state().rendererGeneration;
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    return true;
+}
+
+namespace {
+
+// Screen pixels for each of the texture's pixels, the largest over the quads.
+double drawnScale(const Texture& texture, const int16_t* xy, const int16_t* uv, int quadCount)
+{
+    double scale = 0.0;
+    for (int q = 0; q < quadCount; ++q) {
+        const int16_t* p = xy + q * 8;
+        const int16_t* t = uv + q * 8;
+        // Corner 0 to 3 runs along u, corner 0 to 1 along v.
+        const double across = std::hypot(p[6] - p[0], p[7] - p[1]);
+        const double down = std::hypot(p[2] - p[0], p[3] - p[1]);
+        const double us = std::abs(t[6] - t[0]) / 4096.0 * texture.getWidth();
+        const double vs = std::abs(t[3] - t[1]) / 4096.0 * texture.getHeight();
+        if (us > 0.0)
+            scale = std::max(scale, across / us);
+        if (vs > 0.0)
+            scale = std::max(scale, down / vs);
+    }
+    return scale;
+}
+
+} // namespace
 
 void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, const uint32_t* colours, int quadCount)
 {
     if (quadCount <= 0 || !xy || !uv || !colours || texture.getWidth() == 0 || texture.getHeight() == 0 ||
-        !texture.upload())
+        !texture.upload(drawnScale(texture, xy, uv, quadCount)))
         return;
     flush();   // fills queued earlier lie below these quads
     const size_t vertexCount = static_cast<size_t>(quadCount) * 4;

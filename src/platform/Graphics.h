@@ -46,11 +46,17 @@ void flush();                           // submits pending fills (no-op when not
 void swapBuffers();                     // presents the frame
 
 // A texture loaded from a PNG (or JPEG). A file that cannot be read gives an empty
-// texture (width and height 0) that draws nothing. A PNG's size is read from its
-// header at once and its pixels are decoded when the texture is first drawn (or
-// uploaded), so sheets that are never shown cost neither time nor memory; a PNG
-// whose pixels turn out unreadable then draws nothing. The decoded copy is freed
-// as soon as the renderer holds the pixels.
+// texture (width and height 0) that draws nothing. The picture's size is read
+// from its header at once and its pixels are decoded when the texture is first
+// drawn (or uploaded), so sheets that are never shown cost neither time nor
+// memory; pixels that turn out unreadable then draw nothing. No decoded copy
+// stays once the renderer holds the pixels.
+//
+// A PNG drawn at half its size or less is kept at a half (or a quarter) of its
+// size, each block of pixels averaged into one: what a smaller window shows of
+// a large sheet then costs a quarter of the memory and is drawn without
+// scaling. It is decoded again at a finer size once it is drawn more than 1.5
+// times larger than it is kept. Width and height stay the picture's own.
 class Texture {
 public:
     Texture() = default;
@@ -58,18 +64,27 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
     bool loadFromFile(const std::string& path);   // path as the file layer names it
-    // Decodes and uploads waiting pixels now; true when the texture can be drawn.
-    bool upload() const;
+    // Makes the pixels ready to be drawn at drawnScale screen pixels for each of
+    // the picture's pixels (0: unknown, the full size); true when the texture can
+    // be drawn.
+    bool upload(double drawnScale = 0.0) const;
     uint16_t getWidth() const { return width_; }
     uint16_t getHeight() const { return height_; }
     SDL_Texture* handle() const { return texture_; }
     // The pixels are uploaded to the renderer that is current now.
     bool isUsable() const;
     // The pixels still wait in the file (for tests).
-    bool isWaiting() const { return !waitingPath_.empty(); }
+    bool isWaiting() const { return !path_.empty() && !tried_; }
+    // How many of the picture's pixels each side of a kept pixel holds: 1, 2 or 4.
+    int reduction() const { return reduction_; }
+    // The reduction a picture drawn at drawnScale is kept at.
+    static int reductionFor(double drawnScale);
 private:
+    bool decode(int reduction) const;
     mutable SDL_Texture* texture_ = nullptr;
-    mutable std::string waitingPath_;   // the file of pixels not yet decoded
+    std::string path_;             // the real path of the picture file
+    mutable bool tried_ = false;   // its pixels were decoded once (or failed to)
+    mutable int reduction_ = 1;
     uint16_t width_ = 0, height_ = 0;
     mutable uint32_t generation_ = 0;   // renderer generation the texture was made for
     void release();

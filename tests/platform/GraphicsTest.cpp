@@ -549,3 +549,48 @@ TEST(RendererChoice, GraphicsDeviceNodes)
         std::filesystem::remove_all(root);
     }
 }
+
+// The reduction a picture is kept at for the size it is drawn.
+TEST(TextureReduction, ByDrawnScale)
+{
+    const struct { double scale; int reduction; } cases[] = {
+        {0.0, 1}, {1.0, 1}, {0.75, 1}, {0.51, 1}, {0.5, 2}, {0.5004, 2}, {0.3, 2}, {0.25, 4}, {0.1, 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(gfx::Texture::reductionFor(c.scale), c.reduction) << c.scale;
+}
+
+// A PNG first drawn at half its size is kept at half its size, each 2x2 block
+// averaged, and drawn without scaling; drawn larger later, it is decoded again.
+TEST_F(Drawing, HalfSizeDrawingKeepsBlockAverages)
+{
+    // 8x8: a left half of 2x2 blocks alternating two reds per column, a blue right half.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] =
+                x < 4 ? (x % 2 == 0 ? 0xff000040u : 0xff0000c0u) : kBlue;
+    ASSERT_EQ(IMG_SavePNG(s, (env.dataRoot() + "/blocks.png").c_str()), 0);
+    SDL_FreeSurface(s);
+
+    gfx::Texture t;
+    ASSERT_TRUE(t.loadFromFile("blocks.png"));
+    drawWholeTexture(t, 100, 50, 104, 54, 0);   // 8x8 drawn at 4x4
+    EXPECT_EQ(t.reduction(), 2);
+    EXPECT_EQ(t.getWidth(), 8) << "the size stays the picture's";
+    int keptWidth = 0;
+    ASSERT_EQ(SDL_QueryTexture(t.handle(), nullptr, nullptr, &keptWidth, nullptr), 0);
+    EXPECT_EQ(keptWidth, 4);
+    EXPECT_EQ(pixel(100, 50), 0xff000080u) << "0x40 and 0xc0 averaged";
+    EXPECT_EQ(pixel(103, 53), kBlue);
+
+    drawWholeTexture(t, 100, 50, 106, 56, 0);   // 1.5 times the kept size: kept as it is
+    EXPECT_EQ(t.reduction(), 2);
+    drawWholeTexture(t, 100, 50, 116, 58, 0);   // twice the picture's size
+    EXPECT_EQ(t.reduction(), 1);
+    draw2d::surfaceClear(kBlack);
+    drawWholeTexture(t, 100, 50, 108, 58, 0);
+    EXPECT_EQ(pixel(100, 50), 0xff000040u);
+    EXPECT_EQ(pixel(101, 50), 0xff0000c0u);
+}
