@@ -16,6 +16,7 @@
 #include "progress/PlaySession.h"
 
 class GameState;
+struct LayoutProbe;
 class Map;
 class Menu;
 class MapData;
@@ -93,6 +94,9 @@ public:
     // The arcade table, score counter and name entry while the loop runs in
     // arcade mode, else null.
     std::unique_ptr<ArcadeScreens> arcadeScreens;
+    // Where drawn buttons and focus markers are reported while a test checks a
+    // screen's layout; null (nothing recorded) otherwise. Not owned.
+    LayoutProbe* layoutProbe = nullptr;
     // Map-pack downloads, stepped after the state's update.
     MapDownloader mapDownloader{[this] { return downloadedPacks(); }};
 

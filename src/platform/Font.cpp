@@ -22,6 +22,7 @@ namespace {
 struct CachedText {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    SDL_Rect ink{0, 0, 0, 0};   // the glyphs' own pixels inside the rendered line
     uint32_t generation = 0;
     uint64_t lastUse = 0;
 };
@@ -35,6 +36,7 @@ int gHAlign = ALIGN_LEFT, gVAlign = ALIGN_TOP;
 SDL_Rect gBox{0, 0, 0, 0};
 std::unordered_map<std::string, CachedText> gCache;
 uint64_t gUseCounter = 0;
+std::function<void(const TextDrawn&)> gObserver;
 
 // TTF_SetFontSize drops the font's glyph cache, so change the size only when it differs.
 TTF_Font* gSizedFont = nullptr;
@@ -85,6 +87,29 @@ bool renderMetrics(int& pixelSize, double& stretchX)
     return true;
 }
 
+// The box of the pixels with any coverage in a rendered line (32-bit with alpha).
+SDL_Rect inkBox(SDL_Surface* surface)
+{
+    if (!surface->format || surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0)
+        return SDL_Rect{0, 0, surface->w, surface->h};
+    int left = surface->w, top = surface->h, right = -1, bottom = -1;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & surface->format->Amask) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    if (right < 0)
+        return SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
 const CachedText* renderText(TTF_Font* ttf, const char* text, int pixelSize, int wrapWidth, int align)
 {
     const std::string key = std::to_string(pixelSize) + ',' + std::to_string(wrapWidth) + ',' +
@@ -113,6 +138,7 @@ const CachedText* renderText(TTF_Font* ttf, const char* text, int pixelSize, int
     if (!surface)
         return nullptr;
     CachedText entry;
+    entry.ink = inkBox(surface);
     entry.texture = SDL_CreateTextureFromSurface(state().renderer, surface);
     entry.w = surface->w;
     entry.h = surface->h;
@@ -251,6 +277,22 @@ void drawText(const char* text)
                            static_cast<Uint8>(gColour >> 16));
     SDL_SetTextureAlphaMod(t->texture, static_cast<Uint8>(gColour >> 24));
     SDL_RenderCopy(r, t->texture, nullptr, &dst);
+    if (gObserver && t->ink.w > 0) {
+        TextDrawn drawn;
+        drawn.text = text;
+        drawn.left = dst.x + static_cast<int32_t>(std::lround(t->ink.x * stretchX));
+        drawn.top = dst.y + t->ink.y;
+        drawn.right = dst.x + static_cast<int32_t>(std::lround((t->ink.x + t->ink.w) * stretchX));
+        drawn.bottom = dst.y + t->ink.y + t->ink.h;
+        drawn.pixelSize = pixelSize;
+        drawn.colour = gColour;
+        gObserver(drawn);
+    }
+}
+
+void setTextObserver(std::function<void(const TextDrawn&)> observer)
+{
+    gObserver = std::move(observer);
 }
 
 void drawText(const char* text, int32_t x, int32_t y, int32_t w, int32_t h, int halign, int valign)
@@ -258,6 +300,13 @@ void drawText(const char* text, int32_t x, int32_t y, int32_t w, int32_t h, int 
     setRect(x, y, w, h);
     setAlignment(halign, valign);
     drawText(text);
+}
+
+int32_t pixelSize()
+{
+    int size = 0;
+    double stretchX = 1.0;
+    return renderMetrics(size, stretchX) ? size : 0;
 }
 
 int32_t textWidth(const char* text)

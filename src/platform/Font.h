@@ -2,6 +2,7 @@
 // Font layer: one current TrueType font, text drawn in a box with alignment,
 // colour and scale. Glyphs are rendered with FreeType (SDL2_ttf) and cached.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace font {
@@ -40,5 +41,18 @@ void drawText(const char* text);
 // Convenience: set box and alignment, then draw.
 void drawText(const char* text, int32_t x, int32_t y, int32_t w, int32_t h, int halign, int valign);
 int32_t textWidth(const char* text);    // pixels at the current scale
+int32_t pixelSize();                    // the font's size in pixels at the current scale, 0 without a font
+
+// What one drawText call put on the surface: the box of the glyphs' own pixels
+// (not the line's blank margins), the font's pixel size and the colour.
+struct TextDrawn {
+    std::string text;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;   // pixels, right and bottom exclusive
+    int32_t pixelSize = 0;
+    uint32_t colour = 0;
+};
+// Called after every text drawn; tests install it to check a screen's layout.
+// An empty function removes it.
+void setTextObserver(std::function<void(const TextDrawn&)> observer);
 
 } // namespace font
