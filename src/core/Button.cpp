@@ -5,9 +5,12 @@
 #include <utility>
 
 #include "core/Game.h"
+#include "core/LayoutProbe.h"
 #include "core/Random.h"
 #include "core/SoundManager.h"
+#include "platform/Draw2D.h"
 #include "platform/s3eDevice.h"
+#include "platform/s3eSurface.h"
 #include "platform/s3eVibra.h"
 #include "progress/PlayerProgress.h"
 
@@ -19,6 +22,19 @@ constexpr double kPointerSize = 64.0;
 int16_t truncated(double value)
 {
     return static_cast<int16_t>(static_cast<int32_t>(value));
+}
+
+// A box in interface units as window pixels under the transform in force.
+LayoutProbe::Box onWindow(double x, double y, double w, double h)
+{
+    const double s = drawscale::interfaceScale();
+    const draw2d::Matrix& m = draw2d::getTransform();
+    LayoutProbe::Box box;
+    box.left = static_cast<int>(std::floor(x * s)) + m.tx;
+    box.top = static_cast<int>(std::floor(y * s)) + m.ty;
+    box.right = static_cast<int>(std::ceil((x + w) * s)) + m.tx;
+    box.bottom = static_cast<int>(std::ceil((y + h) * s)) + m.ty;
+    return box;
 }
 
 } // namespace
@@ -151,12 +167,29 @@ void Button::draw()
     Drawable::draw();
 
     const Game* game = Game::existing();
+    LayoutProbe* probe = game ? game->layoutProbe : nullptr;
+    if (probe && body && !hidden) {
+        const Vector2 at = body->getPosition();
+        const Vector2 size = body->getSize();
+        probe->buttons.push_back({this, onWindow(at.x, at.y, size.x, size.y)});
+    }
     if (!selected || !game || !game->inputManager.pointerVisible()) return;
     Drawable::draw();
     pointerImage.offsetX = offsetX;
     pointerImage.offsetY = offsetY;
     pointerImage.position = Vector2(position.x + frameSize.w / 1.3, position.y - kPointerSize / 1.3);
+    // Near the window's right edge the marker points from the upper left instead,
+    // mirrored, so that it stays inside the window.
+    const draw2d::Matrix& m = draw2d::getTransform();
+    const double markerRight = m.tx + (pointerImage.position.x + *offsetX + kPointerSize) * drawscale::inForce();
+    pointerImage.flipX = markerRight > s3eSurfaceGetInt(S3E_SURFACE_WIDTH);
+    if (pointerImage.flipX)
+        pointerImage.position.x = position.x + frameSize.w - frameSize.w / 1.3 - kPointerSize;
     pointerImage.draw();
+    draw2d::setImageTransform(0);
+    if (probe && !hidden)
+        probe->markers.push_back({this, onWindow(pointerImage.position.x + *offsetX, pointerImage.position.y + *offsetY,
+                                                 kPointerSize, kPointerSize)});
 }
 
 OptionsButton::OptionsButton(const std::string& sheet, const std::string& dir,

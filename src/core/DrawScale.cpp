@@ -4,6 +4,7 @@ namespace {
 struct Scales {
     double worldZoom = 1.0;
     double interfaceScale = 1.0;
+    int stageOffsetX = 0;
     bool scoped = false;      // a DrawScaleScope is open
     double scopedScale = 1.0; // its scale
 };
@@ -18,6 +19,14 @@ double layerScale(DrawScaleScope::Layer layer)
 {
     return layer == DrawScaleScope::World ? scales().worldZoom : scales().interfaceScale;
 }
+
+draw2d::Matrix layerTransform(DrawScaleScope::Layer layer)
+{
+    draw2d::Matrix m = draw2d::Matrix::scaled(layerScale(layer));
+    if (layer == DrawScaleScope::Stage)
+        m.tx = scales().stageOffsetX;
+    return m;
+}
 } // namespace
 
 namespace drawscale {
@@ -25,11 +34,13 @@ double worldZoom() { return scales().worldZoom; }
 void setWorldZoom(double zoom) { scales().worldZoom = zoom; }
 double interfaceScale() { return scales().interfaceScale; }
 void setInterfaceScale(double scale) { scales().interfaceScale = scale; }
+int stageOffsetX() { return scales().stageOffsetX; }
+void setStageOffsetX(int pixels) { scales().stageOffsetX = pixels; }
 double inForce() { return scales().scoped ? scales().scopedScale : scales().interfaceScale; }
 } // namespace drawscale
 
 DrawScaleScope::DrawScaleScope(Layer layer)
-    : DrawScaleScope(layerScale(layer), draw2d::Matrix::scaled(layerScale(layer)))
+    : DrawScaleScope(layerScale(layer), layerTransform(layer))
 {
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 // The two scales drawing works with. The world zoom is the camera's: a level's
-// objects are drawn at it. The interface scale is the screen's long side / 480:
-// the parallax background, head-up controls, overlays, menus and boxes are laid
-// out on a 480-unit screen and drawn at it.
+// objects are drawn at it. The interface scale fits a 480 x 320 unit screen into
+// the window (the smaller of long side / 480 and short side / 320): the parallax
+// background, head-up controls, overlays, menus and boxes are laid out in these
+// units and drawn at it, so the window is always at least 480 x 320 units.
+//
+// Pages and screens designed for a 480-unit-wide screen stand on the stage: the
+// 480 units wide column centred in the window (stageOffsetX pixels from its left
+// edge). Head-up controls and backdrops use the whole window instead.
 //
 // While something draws, one scale is in force (drawables test against it
 // whether they are on screen); a DrawScaleScope chooses it together with the 2D
@@ -16,17 +21,21 @@ double worldZoom();
 // The camera writes its zoom here as it moves.
 void setWorldZoom(double zoom);
 double interfaceScale();
-// The game writes long side / 480 here whenever the screen size is known.
+// The game writes the scale here whenever the screen size is known.
 void setInterfaceScale(double scale);
+// Left edge of the centred 480-unit stage in window pixels (0 on a 3:2 screen).
+int stageOffsetX();
+void setStageOffsetX(int pixels);
 // The scale of the innermost DrawScaleScope, or the interface scale outside any.
 double inForce();
 } // namespace drawscale
 
 class DrawScaleScope {
 public:
-    enum Layer { World, Interface };
+    enum Layer { World, Interface, Stage };
 
     // The interface layer: its scale in force and the transform scaled by it.
+    // The stage: the same, moved right to the centred stage.
     // The world layer: the world zoom in force and the transform scaled by it;
     // a level hands its own transform with the view's translation instead.
     explicit DrawScaleScope(Layer layer);

@@ -51,6 +51,7 @@ DrawableText& DrawableText::operator=(const DrawableText& other)
     position = other.position;
     text = other.text;
     colour = other.colour;
+    outlined = other.outlined;
     zeroOffset = other.zeroOffset;
     offsetX = other.offsetX == &other.zeroOffset ? &zeroOffset : other.offsetX;
     offsetY = other.offsetY == &other.zeroOffset ? &zeroOffset : other.offsetY;
@@ -61,6 +62,11 @@ DrawableText& DrawableText::operator=(const DrawableText& other)
     boxSize = other.boxSize;
     scale = other.scale;
     return *this;
+}
+
+int DrawableText::outlineWidth(int pixelSize)
+{
+    return std::max(1, (pixelSize + 15) / 16);
 }
 
 void DrawableText::countUpStep()
@@ -88,7 +94,7 @@ void DrawableText::draw()
         // Sprites queued before the text lie beneath it.
         flushSprites();
         const double uiScale = screenScale();
-        const float fontScale = static_cast<float>(scale * 0.5 * uiScale);
+        const float fontScale = static_cast<float>(std::max(scale, kMinScale) * 0.5 * uiScale);
         font::setScale(static_cast<int32_t>(fontScale * 4096.0f));
 
         const int64_t qx = static_cast<int64_t>(truncateToInt(*offsetX)) + truncateToInt(position.x);
@@ -102,8 +108,11 @@ void DrawableText::draw()
 
         font::setAlignment(alignment, font::ALIGN_TOP);
         font::setColour(0xFF000000);
-        static constexpr int kOutline[4][2] = {{1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
-        for (const auto& d : kOutline) {
+        const int o = outlineWidth(font::pixelSize());
+        const int outline[4][2] = {{o, o}, {-o, -o}, {o, -o}, {-o, o}};
+        for (const auto& d : outline) {
+            if (!outlined)
+                break;
             font::setRect(sx + d[0], sy + d[1], boxW, boxH);
             font::drawText(text.c_str());
         }

@@ -1,6 +1,9 @@
 #pragma once
-// A line of text, or a number that counts up, drawn with the game font and a
-// one-pixel black outline.
+// A line of text, or a number that counts up, drawn with the game font and
+// (unless it is dark panel text) a black outline about a sixteenth of its height (at least one pixel), so
+// light text stays readable on light ground at every size. No text is drawn
+// smaller than text scale 1 (12 pixels on a 480 x 320 screen, growing with the
+// interface scale).
 #include <cstdint>
 #include <string>
 
@@ -21,7 +24,21 @@ public:
     // leaves the 2D transform as it found it.
     virtual void draw();
 
+    // Dark brown (0xAABBGGRR), for text on the cream panels and bubbles: white
+    // there is too faint to read.
+    static constexpr uint32_t kPanelColour = 0xFF1A2E4A;
+    // The smallest text scale drawn.
+    static constexpr double kMinScale = 1.0;
+    // The outline's width in pixels for text of a pixel size.
+    static int outlineWidth(int pixelSize);
+
     void setColour(uint32_t abgr) { colour = abgr; }
+    // Dark text without an outline, for the cream panels and bubbles.
+    void setPanelColour()
+    {
+        colour = kPanelColour;
+        outlined = false;
+    }
     void setScale(double newScale) { scale = newScale; }
     void setBoxSize(Size16 size) { boxSize = size; }
     // One step of counting up: the number shown goes up by one until it reaches target.
@@ -32,6 +49,7 @@ public:
     Vector2 position;
     std::string text;
     uint32_t colour = 0xFFFFFFFF;
+    bool outlined = true;
     double* offsetX = &zeroOffset;
     double* offsetY = &zeroOffset;
     double zeroOffset = 0.0;

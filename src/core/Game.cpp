@@ -2,6 +2,7 @@
 
 #include "core/ScreenMetrics.h"
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/DrawScale.h"
@@ -93,8 +94,12 @@ void Game::computeScreenMetrics()
     const int32_t h = s3eSurfaceGetInt(S3E_SURFACE_HEIGHT);
     longSide = std::max(h, w);
     shortSide = std::min(h, w);
-    scale = longSide / 480.0;
+    // The largest 480 x 320 unit screen that fits: on a 3:2 window the window
+    // itself; on any other shape one side has room to spare, and pages designed
+    // for 480 units stand centred on it (drawscale::stageOffsetX).
+    scale = longSide > 0 && shortSide > 0 ? std::min(longSide / 480.0, shortSide / 320.0) : longSide / 480.0;
     drawscale::setInterfaceScale(scale);
+    drawscale::setStageOffsetX(static_cast<int>((longSide - 480.0 * scale) / 2.0));
     inputManager.bindScreenMetrics(shortSide, longSide, scale);
 }
 
@@ -274,7 +279,8 @@ void Game::showLoadingScreen(const std::string& text)
     // force would otherwise come out as dark shadows in the next frame.
     const uint32_t savedColour = draw2d::getColour();
     draw2d::setColour(0x67000000);
-    draw2d::fillRect(0, 0, 480, static_cast<int16_t>(static_cast<int>(shortSide / scale)));
+    draw2d::fillRect(0, 0, static_cast<int16_t>(std::ceil(longSide / scale)),
+                     static_cast<int16_t>(std::ceil(shortSide / scale)));
     gfx::flush();
     static const int offsets[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
     font::setColour(0xff000000);

@@ -28,16 +28,20 @@ QuestionBox::QuestionBox()
     const double middle = (screen.shortSide / 2) / screen.scale;
     const int middleInt = static_cast<int>(middle);
 
+    // The title heads the panel, the message follows, and the buttons stand on
+    // the panel's lower half: inside the panel they cover no text of the page
+    // beneath, and the focus marker above a button stays clear of the message.
     backdrop.position = Vector2(80, static_cast<int>(middle - 101));
-    messageText.position = Vector2(0, middleInt - 75);
-    titleText.position = Vector2(0, middleInt + 35);
+    titleText.position = Vector2(0, middleInt - 88);
+    messageText.position = Vector2(0, middleInt - 62);
     for (DrawableText* text : {&messageText, &titleText}) {
         text->setBoxSize(Size16{480, 10});
         text->alignment = 1;
+        text->setPanelColour();
     }
-    laterButton->setPosition(100, middle + 55);
-    yesButton->setPosition(200, middle + 55);
-    noButton->setPosition(300, middle + 55);
+    laterButton->setPosition(100, middle + 25);
+    yesButton->setPosition(200, middle + 25);
+    noButton->setPosition(300, middle + 25);
     yesButton->setSelected(true);
 }
 

@@ -66,7 +66,8 @@ void drawPrompt(SDL_Texture* backdrop, const std::string& prompt, const std::str
     draw2d::fillRect(clip16(fieldX), clip16(fieldY), clip16(fieldW), clip16(lineH));
     gfx::flush();
 
-    font::setScale(4096);
+    // The game font's 24 pixels, growing with the window like the box around it.
+    font::setScale(std::max(4096, static_cast<int>(lineH * 0.55 / 24.0 * 4096.0)));
     font::setColour(0xFFFFFFFF);
     font::drawText(prompt.c_str(), boxX + pad, boxY + pad, boxW - 2 * pad, lineH, font::ALIGN_LEFT,
                    font::ALIGN_TOP);

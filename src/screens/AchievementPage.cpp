@@ -39,7 +39,7 @@ void showAchievementContent(int32_t index)
         return;
     Game& game = menu->game;
     game.eventLog.logEvent("Entered AchievementContent Menu", false);
-    const double s = game.longSide / 480.0;
+    const double s = game.scale > 0.0 ? game.scale : 1.0;
 
     // The pressed button is one of these: Button::press touches nothing of it afterwards.
     menu->navigable->clear();

@@ -17,7 +17,7 @@ ArcadeGiveUp::Choice ArcadeGiveUp::update(const InputCore& input) const
 
 void ArcadeGiveUp::draw(int32_t shortSide, double scale) const
 {
-    DrawScaleScope interfaceLayer(DrawScaleScope::Interface);
+    DrawScaleScope stage(DrawScaleScope::Stage);
     draw2d::setColour(0xFFFFFFFF);
     const int32_t half = shortSide / 2;
     const auto y = static_cast<int16_t>(static_cast<int32_t>(half / scale - 135));

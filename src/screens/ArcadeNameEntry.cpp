@@ -1,5 +1,6 @@
 #include "screens/ArcadeNameEntry.h"
 
+#include "core/DrawScale.h"
 #include "core/InputCore.h"
 #include "platform/Draw2D.h"
 #include "platform/Font.h"
@@ -60,9 +61,14 @@ void ArcadeNameEntry::draw() const
     draw2d::fillRect(0, 0, static_cast<int16_t>(w), static_cast<int16_t>(h));
     gfx::flush();
     draw2d::setColour(0xFFFFFFFF);
+    // Lines 18 pixels high on a 480 x 320 screen, and spaced to match, growing
+    // with the interface scale.
+    const double s = drawscale::interfaceScale() > 0.0 ? drawscale::interfaceScale() : 1.0;
+    font::setScale(static_cast<int32_t>(0.75 * s * 4096.0));
     font::setAlignment(font::ALIGN_CENTRE, font::ALIGN_TOP);
-    drawOutlinedTextLine(static_cast<int16_t>(h / 5), "Your Score: " + intToString(counter_.entry.totalPoints));
-    drawOutlinedTextLine(static_cast<int16_t>(h / 5 + 50), "Your Rank: " + intToString(table_.rankOf(counter_.entry)));
-    drawOutlinedTextLine(static_cast<int16_t>(h / 2 - 60), "Enter your name");
-    drawOutlinedTextLine(static_cast<int16_t>(h / 2), name_);
+    const auto line = [&](double unitsFromMiddle) { return static_cast<int16_t>(h / 2 + unitsFromMiddle * s); };
+    drawOutlinedTextLine(line(-100), "Your Score: " + intToString(counter_.entry.totalPoints));
+    drawOutlinedTextLine(line(-70), "Your Rank: " + intToString(table_.rankOf(counter_.entry)));
+    drawOutlinedTextLine(line(-30), "Enter your name");
+    drawOutlinedTextLine(line(0), name_);
 }

@@ -11,8 +11,11 @@
 
 void DownloadPage::addButton(Menu& menu)
 {
-    auto add = std::make_unique<Button>("back", "menu", 1, 0, 0, 74, 42, 0.0, promptForMapPack, 100,
-                                        truncateToInt(menu.height() - 42.0), false);
+    // Its own picture in the bottom right corner: drawn with the back button's
+    // picture beside the back button it read as a second back button, and the
+    // two overlapped.
+    auto add = std::make_unique<Button>("add", "menu", 1, 0, 0, 64, 64, 0.0, promptForMapPack, 376,
+                                        truncateToInt(menu.height() - 84.0), false);
     menu.packItems.push_back(std::move(add));
 }
 

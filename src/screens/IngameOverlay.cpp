@@ -22,6 +22,7 @@
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
 #include "screens/ArcadeSession.h"
+#include "screens/ColumnText.h"
 #include "screens/LevelEndText.h"
 #include "screens/MenuActions.h"
 
@@ -32,6 +33,12 @@ constexpr int kButtonY = 60;         // below the centre line
 constexpr int kPlayX = 290;          // also "next"
 constexpr int kGuideX = 200;         // also "replay"
 constexpr int kExitX = 120;
+// The level-end table: text scale, first line and step below the centre line,
+// and the gap between its columns, in 480-wide units.
+constexpr double kLineScale = 1.0;
+constexpr int kFirstLineY = -75;
+constexpr int kLineStep = 30;
+constexpr double kColumnGap = 12.0;
 
 // Windows, OS X and Linux count as desktop systems.
 bool isDesktopOs(int32_t osId)
@@ -184,6 +191,8 @@ void IngameOverlay::showLevelInfo(bool withGuide)
     texts.push_back(centredText("difficulty", c - 80, 1.0));
     texts.push_back(centredText("Points needed", c - 15, 1.0));
     texts.push_back(centredText(std::make_unique<DrawableText>(0.0, c + 15, map.points_needed, 2.0, true)));
+    for (size_t i = 1; i < texts.size(); ++i)
+        texts[i]->setPanelColour();   // on the cream panel; the name stands above it
 
     shown = true;
     focus = 0;
@@ -252,15 +261,26 @@ void IngameOverlay::buildLevelEnd()
     const int32_t score = map ? map->score : 0;
     const int c = centreLine();
 
+    // The run lines form a table of measured columns; they stand high enough on
+    // the panel that the focus marker above a button covers none of them.
+    std::vector<std::vector<std::string>> rows;
     for (int32_t i = 0; i < 3; ++i) {
         const HighScore run = static_cast<size_t>(i) < entry.highScores.size()
             ? entry.highScores[static_cast<size_t>(i)] : HighScore();
+        rows.push_back(levelend::runCells(i + 1, run, entry.scoreRatio(run)));
+    }
+    const std::vector<double> columns = ColumnText::measureColumns(rows, kLineScale, kColumnGap);
+    for (int32_t i = 0; i < 3; ++i) {
         const bool failLine = rank_ == -1 && i == 2;
-        const std::string line = failLine ? levelend::failLine(score, entry.points_needed)
-                                          : levelend::runLine(i + 1, run, entry.scoreRatio(run));
-        texts.push_back(centredText(line, c - 50 + 40 * i, 0.65));
+        const int y = c + kFirstLineY + kLineStep * i;
+        if (failLine)
+            texts.push_back(centredText(levelend::failLine(score, entry.points_needed), y, kLineScale));
+        else
+            texts.push_back(std::make_unique<ColumnText>(y, rows[static_cast<size_t>(i)], columns, kLineScale));
         if (i + 1 == rank_ || failLine)
-            texts.back()->setColour(kHighlight);
+            texts.back()->setColour(kHighlight);   // outlined: bright on the panel
+        else
+            texts.back()->setPanelColour();
     }
     addBackdrop(c);
     texts.insert(texts.begin(), centredText("Highscore", c - 131, 2.0));
@@ -306,7 +326,7 @@ void IngameOverlay::render()
         return;
     }
 
-    DrawScaleScope interfaceLayer(DrawScaleScope::Interface);
+    DrawScaleScope stage(DrawScaleScope::Stage);
     for (auto& image : images)
         image->draw();
     gfx::flush();
@@ -340,8 +360,10 @@ void IngameOverlay::update()
     const Vector2 tap = input.tap();
     if (tap.x != 0.0 || tap.y != 0.0) {
         const bool active = buttonsActive(s3eTimerGetMs());
+        // The screen stands on the centred stage: taps are measured from its left edge.
+        const double x = tap.x - drawscale::stageOffsetX();
         for (auto& button : buttons) {
-            if (button->hitTest(tap.x, tap.y) && active) {
+            if (button->hitTest(x, tap.y) && active) {
                 button->press();   // may end this state: touch nothing afterwards
                 return;
             }

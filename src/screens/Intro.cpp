@@ -1,5 +1,6 @@
 #include "screens/Intro.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/DrawScale.h"
@@ -25,7 +26,7 @@ constexpr double kNextZoomStep = 0.0008;
 
 Intro::Intro(Game& owner) : game(owner)
 {
-    scale = game.longSide / 480.0;
+    scale = game.scale > 0.0 ? game.scale : 1.0;
     clearTextureCache();
     game.clearColour = kShowClearColour;
     fade = 0;
@@ -35,10 +36,7 @@ Intro::Intro(Game& owner) : game(owner)
         slides.push_back(std::make_unique<Button>(sheet, "intro", 1, 0, 0, kSlideWidth, kSlideHeight, 0.0,
                                                   [this] { showSkipButton(); }, true));
     }
-    for (auto& slide : slides) {
-        slide->body->setPosition(0, 0);
-        slide->body->setSize(kSlideWidth, kSlideHeight);
-    }
+    coverWindow();
     showStoryText();
     timer = kFirstZoomTimer;
     game.resetFrameTimer();
@@ -50,6 +48,24 @@ Intro::~Intro()
     storyText.reset();
     game.clearColour = kNormalClearColour;
     slides.clear();
+}
+
+void Intro::coverWindow()
+{
+    // The pictures cover the whole window, so a tap anywhere on it is a tap on
+    // the front picture; their tap areas are the window in interface units.
+    for (auto& slide : slides) {
+        slide->body->setPosition(0, 0);
+        slide->body->setSize(game.longSide / scale, game.shortSide / scale);
+    }
+}
+
+double Intro::pictureScale() const
+{
+    if (game.longSide <= 0)
+        return scale;
+    return std::max(game.longSide / static_cast<double>(kSlideWidth),
+                    game.shortSide / static_cast<double>(kSlideHeight));
 }
 
 void Intro::showStoryText()
@@ -91,6 +107,7 @@ void Intro::update()
     const bool tapped = tapPoint.x != 0.0 || tapPoint.y != 0.0;
 
     if (tapped) {
+        coverWindow();
         for (auto& slide : slides) {
             if (slide->hitTest(tapPoint.x, tapPoint.y)) {
                 // A picture is no focusable button: left selected it would draw
@@ -105,7 +122,8 @@ void Intro::update()
 
     if (skipButton) {
         const bool confirm = input.confirmPressed() && (tapped || !input.confirmHeld());
-        if (confirm || (tapped && skipButton->hitTest(tapPoint.x, tapPoint.y)))
+        // The skip button stands on the centred stage.
+        if (confirm || (tapped && skipButton->hitTest(tapPoint.x - drawscale::stageOffsetX(), tapPoint.y)))
             skipButton->press();
     }
 
@@ -153,19 +171,24 @@ void Intro::advance()
 
 void Intro::render()
 {
-    scale = game.longSide / 480.0;
-    DrawScaleScope interfaceLayer(DrawScaleScope::Interface);
-
-    for (auto it = slides.rbegin(); it != slides.rend(); ++it) {
-        if (std::next(it) == slides.rend()) {
-            draw2d::setColour(static_cast<uint32_t>(fadeAlpha(fade)) << 24 | 0x00FFFFFFu);
-            (*it)->draw();
-            draw2d::setColour(0xFFFFFFFF);
-        } else {
-            (*it)->draw();
+    scale = game.scale > 0.0 ? game.scale : 1.0;
+    coverWindow();
+    {
+        // The pictures at the scale that covers the whole window.
+        const double cover = pictureScale();
+        DrawScaleScope pictures(cover, draw2d::Matrix::scaled(cover));
+        for (auto it = slides.rbegin(); it != slides.rend(); ++it) {
+            if (std::next(it) == slides.rend()) {
+                draw2d::setColour(static_cast<uint32_t>(fadeAlpha(fade)) << 24 | 0x00FFFFFFu);
+                (*it)->draw();
+                draw2d::setColour(0xFFFFFFFF);
+            } else {
+                (*it)->draw();
+            }
         }
+        flushSprites();
     }
-    flushSprites();
+    DrawScaleScope stage(DrawScaleScope::Stage);
 
     if (storyText)
         storyText->draw();

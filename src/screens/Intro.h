@@ -34,13 +34,18 @@ public:
 
     // Once per tick. May end the intro (a state change): return at once after it.
     void update();
-    // Once per frame: the 480-unit screen scaled to the surface; the transform is left in force.
+    // Once per frame: the pictures covering the window, the story line and the
+    // skip button on the centred stage.
     void render();
 
     // (Re)creates the story line at the bottom of the screen.
     void showStoryText();
     // Creates the skip button if needed and places it at the bottom right.
     void showSkipButton();
+    // Sizes the pictures' tap areas to the whole window.
+    void coverWindow();
+    // The scale at which the 480 x 320 pictures cover the whole window.
+    double pictureScale() const;
     // The skip button's action: the loading screen, then no slides left, so the
     // update that pressed it hands over to the menu.
     void skip();

@@ -9,6 +9,9 @@
 #include "screens/MenuActions.h"
 
 namespace {
+constexpr int kBubbleX = 120;
+constexpr int kBubbleY = 202;
+
 std::unique_ptr<Button> packOpener(const std::string& imagePath, int width, int height, MapPack* pack)
 {
     // Packs stay alive as long as their list, which outlives every menu page.
@@ -33,9 +36,17 @@ void MapPackPage::build(Menu& menu, MapPacks& packs)
 
     const PlayerProgress* progress = menu.game.progress;
     if (menu.pageId != MenuPage::DownloadMaps && progress && progress->first_start && !packs.packs.empty()) {
+        // At half size just below the first pack, its tail pointing up at it: it
+        // covers neither the pack nor the back button, and its text is dark on
+        // the light bubble.
         auto bubble = packOpener("gfx/bouble.png", 256, 128, packs.packs.front().get());
-        bubble->setPosition(100, 150);
+        bubble->setScale(0.5);
+        bubble->setPosition(kBubbleX, kBubbleY);
         menu.packItems.push_back(std::move(bubble));
-        menu.texts.push_back(std::make_unique<DrawableText>(170, 215, "Start here", 1.0));
+        auto text = std::make_unique<DrawableText>(kBubbleX, kBubbleY + 31, "Start here", 1.0);
+        text->setBoxSize(Size16{128, 10});
+        text->alignment = 1;
+        text->setPanelColour();
+        menu.texts.push_back(std::move(text));
     }
 }

@@ -6,6 +6,7 @@
 #include "core/DrawScale.h"
 #include "core/Game.h"
 #include "core/InputManager.h"
+#include "core/LayoutProbe.h"
 #include "core/SpriteBatcher.h"
 #include "core/UIBox.h"
 #include "platform/Draw2D.h"
@@ -90,7 +91,7 @@ Menu::Menu(Game& owner)
     : game(owner),
       shortSide(&owner.shortSide),
       longSide(&owner.longSide),
-      scale(owner.longSide > 0 ? owner.longSide / 480.0 : 1.0),
+      scale(owner.scale > 0.0 ? owner.scale : 1.0),
       background(owner.shortSide, owner.longSide, packPercent(owner), menuCreatureKind(owner))
 {
     switchMenu(MenuPage::Main);
@@ -193,6 +194,34 @@ void Menu::buildPage(int32_t page)
     }
 }
 
+void Menu::focusOn(Button* button)
+{
+    if (!navigable)
+        return;
+    if (gridMode) {
+        for (int column = 0; column < kGridSize; ++column)
+            for (int row = 0; row < kGridSize; ++row)
+                if (grid[column][row] == button) {
+                    gridColumn = column;
+                    gridRow = row;
+                }
+    } else {
+        for (size_t i = 0; i < navigable->size(); ++i)
+            if ((*navigable)[i].get() == button)
+                selected = static_cast<int32_t>(i);
+    }
+    markFocus();
+}
+
+void Menu::markFocus()
+{
+    if (!navigable)
+        return;
+    const Button* focus = focusedButton();
+    for (auto& button : *navigable)
+        button->setSelected(button.get() == focus);
+}
+
 void Menu::selectIndex(int32_t index)
 {
     if (Button* old = selectedButton())
@@ -217,6 +246,11 @@ void Menu::preselect(int32_t page)
     if (!navigable || navigable->empty())
         return;
     selectIndex(0);
+    if (gridMode) {
+        // Confirm presses the grid's focused cell: the marker goes there.
+        markFocus();
+        return;
+    }
 
     if (page == MenuPage::MapPack) {
         autoScroll = true;
@@ -314,6 +348,8 @@ void Menu::update()
 
     tapPoint = input.tap();
     const bool tapped = tapPoint.x != 0.0 || tapPoint.y != 0.0;
+    // The page stands on the centred stage: taps are measured from its left edge.
+    tapPoint.x -= drawscale::stageOffsetX();
     if (tapped && backButton && backButton->hitTest(tapPoint.x, tapPoint.y)) {
         backButton->press();
         return;
@@ -328,6 +364,7 @@ void Menu::update()
     } else if (tapped && navigable) {
         for (auto& button : *navigable) {
             if (button->hitTest(tapPoint.x, tapPoint.y)) {
+                focusOn(button.get());
                 button->press();
                 return;
             }
@@ -513,11 +550,24 @@ void Menu::eggMarch()
 
 void Menu::render()
 {
-    DrawScaleScope interfaceLayer(DrawScaleScope::Interface);
     background.draw();
+    DrawScaleScope stage(DrawScaleScope::Stage);
+    // With a box or the arcade name entry over the page, the page's buttons are
+    // drawn without their focus marker. They take no taps then either, so a
+    // layout check does not count them as controls.
+    const ArcadeSession* arcade = arcadeSession();
+    const bool covered = *popup != nullptr || (arcade && arcade->nameEntryOpen());
+    LayoutProbe* const probe = game.layoutProbe;
+    if (covered)
+        game.layoutProbe = nullptr;
     if (navigable)
-        for (auto& button : *navigable)
+        for (auto& button : *navigable) {
+            const bool marked = button->selected;
+            button->selected = marked && !covered;
             button->draw();
+            button->selected = marked;
+        }
+    game.layoutProbe = probe;
     flushSprites();
     for (auto& text : texts)
         text->draw();

@@ -58,6 +58,10 @@ public:
     Button* selectedButton() const;
     // The focused button: the grid cell's in grid mode, else the selected one.
     Button* focusedButton() const;
+    // Moves the focus to a button of the page (a tapped one).
+    void focusOn(Button* button);
+    // Marks the focused button, and only it, as selected: one focus marker.
+    void markFocus();
 
     Game& game;
     const int32_t* shortSide;

@@ -1,7 +1,9 @@
 #include "screens/MenuBackground.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/DrawScale.h"
 #include "core/Geometry.h"
 #include "core/Random.h"
 #include "core/SpriteBatcher.h"
@@ -15,6 +17,20 @@ constexpr int kCloudWidth = 168;
 constexpr int kCloudHeight = 82;
 constexpr double kTileRightEdge = 600.0;   // hills are tiled up to here
 constexpr int32_t kGroundTile = 64;
+
+// The scale at which the 480 x 320 unit scene covers the whole window.
+double coverScale(int32_t longSide, int32_t shortSide)
+{
+    if (longSide <= 0)
+        return 1.0;
+    return std::max(longSide / 480.0, shortSide / 320.0);
+}
+
+// A new cloud speed in units per tick: never 0, so no cloud stops for good.
+double cloudSpeed()
+{
+    return (crtRand() % 50 + 20) / 100.0;
+}
 
 // x returns to 0 after one drawn width of scrolling.
 void scrollHill(Drawable& hill, double step)
@@ -37,7 +53,7 @@ MenuBackground::MenuBackground(const int32_t& shortSidePx, const int32_t& longSi
       frontHill("environment", "world", 1, 513, 687, 492, 191, 0.0),
       clouds{Drawable("clouds", "world", 1, 0, 0, kCloudWidth, kCloudHeight, 0.0),
              Drawable("clouds", "world", 1, 0, 0, kCloudWidth, kCloudHeight, 0.0)},
-      scale(longSidePx > 0 ? longSidePx / 480.0 : 1.0)
+      scale(coverScale(longSidePx, shortSidePx))
 {
     rays.count = 32;
     const double h = height();
@@ -59,11 +75,13 @@ MenuBackground::MenuBackground(const int32_t& shortSidePx, const int32_t& longSi
     backHill.position = Vector2(0.0, hillBase - 299.0);
     frontHill.position = Vector2(0.0, hillBase - 191.0);
 
+    // Clouds live in scene units like everything else the scene moves.
+    const int32_t across = truncateToInt(width());
     for (Drawable& cloud : clouds) {
         const int32_t kx = kitRand();
         const int32_t ky = kitRand();
-        cloud.position = Vector2(kx % (*longSide + 100) - 150, ky % 150 - 50);
-        cloud.speed = (crtRand() % 50 + 20) / 100.0;
+        cloud.position = Vector2(kx % (across + 100) - 150, ky % 150 - 50);
+        cloud.speed = cloudSpeed();
     }
 }
 
@@ -72,6 +90,11 @@ MenuBackground::~MenuBackground() = default;
 double MenuBackground::height() const
 {
     return *shortSide / scale;
+}
+
+double MenuBackground::width() const
+{
+    return *longSide / scale;
 }
 
 void MenuBackground::update(bool hop)
@@ -101,11 +124,11 @@ void MenuBackground::update(bool hop)
 
     for (Drawable& cloud : clouds) {
         cloud.position.x += cloud.speed;
-        const double width = cloud.drawSize.w;
-        if (cloud.position.x > *longSide + width) {
-            cloud.position.x = -width;
+        const double cloudWidth = cloud.drawSize.w;
+        if (cloud.position.x > width() + cloudWidth) {
+            cloud.position.x = -cloudWidth;
             cloud.position.y = crtRand() % 150 - 50;
-            cloud.speed = (crtRand() % 50) / 100.0;
+            cloud.speed = cloudSpeed();
         }
     }
 
@@ -149,6 +172,7 @@ void MenuBackground::drawSky()
 
 void MenuBackground::draw()
 {
+    DrawScaleScope scene(scale, draw2d::Matrix::scaled(scale));
     drawSky();
     gfx::flush();
     for (Drawable& cloud : clouds)

@@ -29,16 +29,18 @@ public:
 
     // One tick. hop: the player asks for a jump or the pointer is down.
     void update(bool hop);
-    // One frame, under the menu's scaled transform. The scene is the first thing
-    // in a frame: its sky covers the whole screen.
+    // One frame at the scene's own scale. The scene is the first thing in a
+    // frame: its sky covers the whole window.
     void draw();
     // The sky of a frame: the backdrop with the rays over it. The backdrop is
     // kept as a picture of the screen (made again when the screen's size or the
     // transform changes) and the rays are blended into a copy of it.
     void drawSky();
 
-    // The screen height in menu units.
+    // The window in scene units: the scene is drawn at the scale that covers
+    // the whole window with its 480 x 320 units (scale).
     double height() const;
+    double width() const;
     // The line the creatures stand on.
     double groundLine() const { return height() - 84.0; }
 

@@ -1,5 +1,6 @@
 #include "screens/OutlinedText.h"
 
+#include "core/DrawableText.h"
 #include "platform/Font.h"
 #include "platform/s3eSurface.h"
 
@@ -8,7 +9,8 @@ namespace {
 void outlined(int32_t x, int32_t y, int32_t w, int32_t h, const std::string& text)
 {
     font::setColour(0xFF000000);
-    const int32_t offsets[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    const int32_t o = DrawableText::outlineWidth(font::pixelSize());
+    const int32_t offsets[4][2] = {{o, o}, {o, -o}, {-o, o}, {-o, -o}};
     for (const auto& o : offsets) {
         font::setRect(x + o[0], y + o[1], w, h);
         font::drawText(text.c_str());

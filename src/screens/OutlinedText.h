@@ -1,6 +1,6 @@
 #pragma once
-// Text with a one-pixel black outline, as the arcade screens draw it: four black
-// copies moved diagonally by a pixel, then the white text. The font's alignment
+// Text with a black outline, as the arcade screens draw it: four black copies
+// moved diagonally by the outline's width (as DrawableText's), then the white text. The font's alignment
 // and scale are those in force; the font colour is left white.
 #include <cstdint>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/DrawScale.h"
 #include "platform/Draw2D.h"
 #include "platform/Font.h"
 #include "platform/s3eSurface.h"
@@ -57,7 +58,9 @@ void ScoreCounter::draw()
     const draw2d::Matrix saved = draw2d::getTransform();
     draw2d::setTransform(draw2d::Matrix::identity());
     font::setColour(0xFFFFFFFF);
-    font::setScale(2867);   // 0.7
+    // 0.7 of the font's size on a 480 x 320 screen, growing with the interface scale.
+    const double s = drawscale::interfaceScale() > 0.0 ? drawscale::interfaceScale() : 1.0;
+    font::setScale(static_cast<int32_t>(2867 * s));
     if (hold == 0)
         return;   // the identity transform stays, as the name entry expects
     const int32_t w = s3eSurfaceGetInt(S3E_SURFACE_WIDTH);
@@ -65,15 +68,16 @@ void ScoreCounter::draw()
     const auto S = static_cast<int16_t>(std::min(w, h));
     const auto L = static_cast<int16_t>(std::max(w, h));
     const auto half = static_cast<int16_t>(L / 2);
+    const auto up = [&](int units) { return static_cast<int16_t>(units * s); };
     font::setAlignment(font::ALIGN_RIGHT, font::ALIGN_TOP);
-    drawOutlinedText(0, static_cast<int16_t>(S - 80), half, 80, "Rank /  ");
-    drawOutlinedText(0, static_cast<int16_t>(S - 30), half, 30,
+    drawOutlinedText(0, static_cast<int16_t>(S - up(80)), half, up(80), "Rank /  ");
+    drawOutlinedText(0, static_cast<int16_t>(S - up(30)), half, up(30),
                      (rank == 0 ? std::string("-") : intToString(rank)) + " /  ");
     font::setAlignment(font::ALIGN_LEFT, font::ALIGN_TOP);
-    drawOutlinedText(half, static_cast<int16_t>(S - 80), L, 80, "Total Score");
+    drawOutlinedText(half, static_cast<int16_t>(S - up(80)), L, up(80), "Total Score");
     std::string total = intToString(shown);
     if (remaining != 0)
         total += " + " + intToString(remaining);
-    drawOutlinedText(half, static_cast<int16_t>(S - 30), L, 30, total);
+    drawOutlinedText(half, static_cast<int16_t>(S - up(30)), L, up(30), total);
     draw2d::setTransform(saved);
 }

@@ -12,6 +12,8 @@
 
 namespace {
 const char* const kTrophyFolder = "world/trophy";
+// The detail view's texts wrap before the trophy's picture.
+constexpr int16_t kTextWidth = 250;
 }
 
 void TrophyPage::build(Menu& menu)
@@ -41,7 +43,7 @@ void showTrophyContent(int32_t index)
         return;
     Game& game = menu->game;
     game.eventLog.logEvent("Entered TrophyContent Menu", false);
-    const double s = game.longSide / 480.0;
+    const double s = game.scale > 0.0 ? game.scale : 1.0;
 
     // The pressed button is one of these: Button::press touches nothing of it afterwards.
     menu->navigable->clear();
@@ -52,10 +54,13 @@ void showTrophyContent(int32_t index)
         return;
     const Trophy& trophy = progress->trophyList[static_cast<size_t>(index)];
 
+    // Both texts wrap before the trophy's picture at x 330.
     auto name = std::make_unique<DrawableText>(68, 75, trophy.name, 1.0);
-    name->setBoxSize(Size16{300, 200});
+    name->setBoxSize(Size16{kTextWidth, 200});
     menu->texts.push_back(std::move(name));
-    menu->texts.push_back(std::make_unique<DrawableText>(68, 100, trophy.description, 1.0));
+    auto description = std::make_unique<DrawableText>(68, 100, trophy.description, 1.0);
+    description->setBoxSize(Size16{kTextWidth, 200});
+    menu->texts.push_back(std::move(description));
 
     // The trophy's picture beside its texts; pressing it does nothing.
     menu->navigable->push_back(std::make_unique<Button>(trophy.image, kTrophyFolder, 1, 0, 0, 64, 64, 0.0,

@@ -63,8 +63,8 @@ TEST_F(UIBoxTest, LaysOutAroundTheVerticalMiddle)
     auto box = exitBox();
     EXPECT_EQ(box->backdrop.position.x, 80.0);
     EXPECT_EQ(box->backdrop.position.y, 59.0);
-    EXPECT_EQ(box->messageText.position.y, 85.0);
-    EXPECT_EQ(box->titleText.position.y, 195.0);
+    EXPECT_EQ(box->titleText.position.y, 72.0);
+    EXPECT_EQ(box->messageText.position.y, 98.0);
     EXPECT_EQ(box->titleText.text, "EXIT?");
     EXPECT_EQ(box->titleText.boxSize.w, 480);
     EXPECT_EQ(box->titleText.boxSize.h, 10);
@@ -72,7 +72,7 @@ TEST_F(UIBoxTest, LaysOutAroundTheVerticalMiddle)
     EXPECT_EQ(box->laterButton->position.x, 100.0);
     EXPECT_EQ(box->yesButton->position.x, 200.0);
     EXPECT_EQ(box->noButton->position.x, 300.0);
-    EXPECT_EQ(box->yesButton->position.y, 215.0);
+    EXPECT_EQ(box->yesButton->position.y, 185.0);
     EXPECT_TRUE(box->yesButton->selected);
     EXPECT_EQ(box->backButton, box->noButton.get());
     EXPECT_FALSE(box->laterVisible);

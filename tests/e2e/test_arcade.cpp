@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DrawScale.h"
 #include "core/Game.h"
 #include "core/GameState.h"
 #include "core/IngameState.h"
@@ -124,7 +125,9 @@ private:
     static std::pair<int, int> playPoint(const Game& game)
     {
         const int c = IngameOverlay::centreLine();
-        return {static_cast<int>((290 + 32) * game.scale), static_cast<int>((c + 60 + 32) * game.scale)};
+        // The screen stands on the centred stage.
+        return {static_cast<int>((290 + 32) * game.scale) + drawscale::stageOffsetX(),
+                static_cast<int>((c + 60 + 32) * game.scale)};
     }
 
     bool tapPlay(Game& game, IngameState* state)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/DrawableText.h"
+#include "core/DrawScale.h"
 #include "core/Game.h"
 #include "core/GameState.h"
 #include "core/Random.h"
@@ -284,7 +285,9 @@ private:
     static std::pair<int, int> playPoint(const Game& game)
     {
         const int c = IngameOverlay::centreLine();
-        return {static_cast<int>((290 + 32) * game.scale), static_cast<int>((c + 60 + 32) * game.scale)};
+        // The screen stands on the centred stage.
+        return {static_cast<int>((290 + 32) * game.scale) + drawscale::stageOffsetX(),
+                static_cast<int>((c + 60 + 32) * game.scale)};
     }
 
     // Another hold of the same key that covers this tick.
@@ -360,10 +363,12 @@ TEST_P(EveryShippedLevel, PlayedThroughTheScreensRecordedOnceAndNextGoesOn)
     ASSERT_EQ(run.lines.size(), 4u);
     EXPECT_EQ(run.lines[0], "Highscore");
     EXPECT_EQ(run.lines[1].substr(0, 3), "1. ");
-    EXPECT_NE(run.lines[1].find(std::to_string(run.score) + "Points " + Map::formatTime(run.timeMs) + "s 100.00%"),
+    std::string time = Map::formatTime(run.timeMs);
+    time.erase(0, time.find_first_not_of(' '));
+    EXPECT_NE(run.lines[1].find(std::to_string(run.score) + " Points " + time + "s 100.00%"),
               std::string::npos) << run.lines[1];
     EXPECT_EQ(run.colours[1], IngameOverlay::kHighlight);
-    EXPECT_EQ(run.lines[2], "2.    0Points    0.00s   0.00%");
+    EXPECT_EQ(run.lines[2], "2. 0 Points 0.00s 0.00%");
     EXPECT_GT(run.highlightPixels, 5) << "the new best run is drawn in its colour";
 
     // Recorded once: the run in the top ten, the map completed, the statistics and the pack.
@@ -431,7 +436,7 @@ TEST(LevelFlow, AFailedRunShowsTheFailLineAndRecordsNoPass)
     ASSERT_EQ(run.lines.size(), 4u);
     EXPECT_EQ(run.lines[3], "You Loose " + std::to_string(run.score) + " / 9999");
     EXPECT_EQ(run.colours[3], IngameOverlay::kHighlight);
-    EXPECT_EQ(run.lines[1], "1.    0Points    0.00s 100.00%");
+    EXPECT_EQ(run.lines[1], "1. 0 Points 0.00s 100.00%");
     EXPECT_GT(run.highlightPixels, 5);
     EXPECT_EQ(run.mapFile.find("completed=\"1\""), std::string::npos) << run.mapFile;
     EXPECT_EQ(countOf(run.mapFile, "points=\"0\" time=\"0\""), 10u) << run.mapFile;
@@ -456,7 +461,7 @@ TEST(LevelFlow, AResizeDuringTheLevelEndRecordsTheRunOnce)
             // The window changes size; the loop applies it between turns.
             centreBefore = IngameOverlay::centreLine();
             SDL_Window* window = SDL_GL_GetCurrentWindow();
-            SDL_SetWindowSize(window ? window : SDL_GetWindowFromID(1), 960, 540);
+            SDL_SetWindowSize(window ? window : SDL_GetWindowFromID(1), 960, 768);
             resized = true;
             return false;
         }
@@ -473,7 +478,7 @@ TEST(LevelFlow, AResizeDuringTheLevelEndRecordsTheRunOnce)
         statsAfter = testsupport::readFile(harness.userRoot() + "/" + PlayerProgress::kStatisticsFile);
         EXPECT_EQ(state.overlay.kind, overlaykind::LevelEnd);
         EXPECT_TRUE(state.overlay.isShown());
-        harness.saveFrame(shot("level_end_after_resize_960x540"));
+        harness.saveFrame(shot("level_end_after_resize_960x768"));
         return true;
     };
     player.endKey = SDL_SCANCODE_ESCAPE;   // back leaves for the map selection
@@ -482,7 +487,7 @@ TEST(LevelFlow, AResizeDuringTheLevelEndRecordsTheRunOnce)
     const LevelRun& run = player.runs.front();
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(centreBefore, 160);
-    EXPECT_EQ(centreAfter, 135) << "laid out for 960 x 540";
+    EXPECT_EQ(centreAfter, 192) << "laid out for 960 x 768, 384 units high";
     EXPECT_EQ(linesAfter, 4u);
     const std::string entry = "points=\"" + std::to_string(run.score) + "\" time=\"" + std::to_string(run.timeMs) + "\"";
     EXPECT_EQ(countOf(mapAfter, entry), 1u) << mapAfter;

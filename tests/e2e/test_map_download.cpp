@@ -63,8 +63,8 @@ TEST(MapDownload, TypedAddressBringsAPackWhoseFirstMapIsPlayed)
     server.route("/hills/mappack.xml", pack);
     server.route("/hills/mappack.png", magentaPng(scratch.path()));
 
-    // 960 x 640: the menu's unit is 2 pixels; the add button is at (100, 320 - 42).
-    constexpr int kAddX = (100 + 37) * 2, kAddY = (320 - 42 + 21) * 2;
+    // 960 x 640: the menu's unit is 2 pixels; the add button is at (376, 320 - 84), 64 units wide.
+    constexpr int kAddX = (376 + 32) * 2, kAddY = (320 - 84 + 32) * 2;
     constexpr uint64_t kOpen = menurun::kMenuUpMs;
     run.at(kOpen, [] {
         if (Menu* menu = currentMenu())

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -59,20 +60,22 @@ struct Journey {
 
 // Which of the patches found: the largest, the one nearest the top left corner,
 // or the lowest in the right or left half of the screen.
-enum class Pick { Largest, TopLeft, LowestRight, LowestLeft };
+// LowestOfLeftmost: the lowest of the patches furthest left; its lower edge is clicked.
+enum class Pick { Largest, TopLeft, LowestRight, LowestLeft, LowestOfLeftmost };
 
 // Clicks at the patch of the colour that pick chooses from the frame shown at
-// ms; found tells whether there was one.
-void clickColour(E2EHarness& run, uint64_t ms, uint32_t colour, bool& found, Pick pick = Pick::Largest)
+// ms; found tells whether there was one. windowWidth: the run's window width.
+void clickColour(E2EHarness& run, uint64_t ms, uint32_t colour, bool& found, Pick pick = Pick::Largest,
+                 int windowWidth = 960)
 {
-    run.at(ms, [&run, ms, colour, &found, pick] {
+    run.at(ms, [&run, ms, colour, &found, pick, windowWidth] {
         auto spots = framesearch::findColourNow(colour, 80, 12);
         // Thin bands of the colour (the sky behind the frame's edge) are no button.
         std::erase_if(spots, [](const framesearch::Spot& s) { return s.right - s.left < 10 || s.bottom - s.top < 10; });
         found = !spots.empty();
         if (!found)
             return;
-        const int middle = 960 / 2;
+        const int middle = windowWidth / 2;
         const framesearch::Spot* chosen = pick == Pick::Largest ? &spots.front() : nullptr;
         for (const auto& s : spots) {
             if (pick == Pick::TopLeft && s.pixels * 2 < spots.front().pixels)
@@ -81,7 +84,9 @@ void clickColour(E2EHarness& run, uint64_t ms, uint32_t colour, bool& found, Pic
             const bool better
                 = !chosen
                   || (pick == Pick::TopLeft && s.left + s.top < chosen->left + chosen->top)
-                  || ((pick == Pick::LowestRight || pick == Pick::LowestLeft) && s.top > chosen->top);
+                  || ((pick == Pick::LowestRight || pick == Pick::LowestLeft) && s.top > chosen->top)
+                  || (pick == Pick::LowestOfLeftmost
+                      && (s.left < chosen->left - 5 || (std::abs(s.left - chosen->left) <= 5 && s.top > chosen->top)));
             const bool allowed = (pick != Pick::LowestRight || right) && (pick != Pick::LowestLeft || !right);
             if (allowed && better)
                 chosen = &s;
@@ -90,8 +95,10 @@ void clickColour(E2EHarness& run, uint64_t ms, uint32_t colour, bool& found, Pic
         if (!found)
             return;
         const framesearch::Spot spot = *chosen;
-        run.mouseDown(ms + 1, spot.x, spot.y);
-        run.mouseUp(ms + 50, spot.x, spot.y);
+        // The lower edge of the picture: where a button below it could reach over it.
+        const int y = pick == Pick::LowestOfLeftmost ? spot.bottom - 4 : spot.y;
+        run.mouseDown(ms + 1, spot.x, y);
+        run.mouseUp(ms + 50, spot.x, y);
     });
 }
 
@@ -202,6 +209,73 @@ TEST(MenuJourney, ClicksWhereTheButtonsAreSeenLeadIntoALevelAndSaveAnOption)
                                                     MenuPage::MapPack, MenuPage::MapSelect}));
     EXPECT_TRUE(journey.levelStarted);
     EXPECT_TRUE(journey.firstMapOfFirstPack) << "the top left square is the first map";
+}
+
+// On a wide full-HD window the back buttons no longer reach over the page:
+// clicks where the game-pad option and map 2 are seen reach them.
+TEST(MenuJourney, ClicksOnAWideWindowReachTheGamePadOptionAndTheSecondMap)
+{
+    const int width = 1920, height = 1080;
+    E2EHarness run;
+    run.setWindowSize(width, height);
+    skipFirstStart(run);
+    Journey journey;
+    journey.watch(run);
+    using framesearch::Picture;
+    auto art = [&run](const std::string& gamePath, int left = 0, int size = 0) {
+        return Picture{run.dataRoot() + "/" + gamePath, left, 0, size, size};
+    };
+    const std::string environment = run.dataRoot() + "/gfx/1024/world/environment.png";
+    const std::string options = "gfx/1024/menu/optionbuttons.png";
+    const std::vector<Picture> scene = {art("gfx/1024/menu/background.png"), art("gfx/1024/menu/foreground.png"),
+                                        Picture{environment, 1, 725, 510, 299}, Picture{environment, 513, 687, 492, 191},
+                                        Picture{environment, 0, 0, 116, 116}, art("gfx/1024/world/clouds.png"),
+                                        art("gfx/1024/menu/selected.png"), art("gfx/1024/menu/back.png")};
+    auto with = [&scene](std::vector<Picture> others) {
+        others.insert(others.end(), scene.begin(), scene.end());
+        return others;
+    };
+    const uint32_t optionsColour = framesearch::distinctColour(
+        art("gfx/1024/menu/options.png"),
+        with({art("gfx/1024/menu/startbutton.png"), art("gfx/1024/menu/guide.png"), art("gfx/1024/menu/archievements.png"),
+              art("gfx/1024/menu/introbutton.png"), art("gfx/1024/menu/ogg.png")}));
+    // The input method buttons share their blue; the game pad's is the lower one on the left.
+    const uint32_t padColour = framesearch::mainColour(run.dataRoot() + "/" + options, 512, 0, 64, 64);
+    const uint32_t backColour = framesearch::mainColour(run.dataRoot() + "/gfx/1024/menu/back.png");
+    const uint32_t startColour = framesearch::distinctColour(art("gfx/1024/menu/startbutton.png"),
+                                                             with({art("gfx/1024/menu/options.png")}));
+    const uint32_t packColour =
+        framesearch::distinctColour(art("xml/maps/korvane1/1024/mappack.png"), {art("gfx/1024/menu/back.png")});
+    // A new player's first two maps are open: map 2 is the lower square of the first column.
+    const uint32_t squareColour = framesearch::mainColour(run.dataRoot() + "/gfx/1024/menu/square.png");
+    for (uint32_t c : {optionsColour, padColour, backColour, startColour, packColour, squareColour})
+        ASSERT_NE(c, 0u);
+
+    bool foundOptions = false, foundPad = false, foundBack = false, foundStart = false, foundPack = false,
+         foundMap = false;
+    int32_t methodAfterPad = -1;
+    bool secondMapReached = false;
+    uint64_t t = kMenuUpMs + 100;
+    clickColour(run, t, optionsColour, foundOptions, Pick::Largest, width);
+    clickColour(run, t += 300, padColour, foundPad, Pick::LowestLeft, width);
+    run.at(t += 250, [&] { methodAfterPad = Game::instance()->inputManager.method; });
+    clickColour(run, t += 50, backColour, foundBack, Pick::LowestLeft, width);
+    clickColour(run, t += 300, startColour, foundStart, Pick::Largest, width);
+    clickColour(run, t += 300, packColour, foundPack, Pick::Largest, width);
+    clickColour(run, t += 400, squareColour, foundMap, Pick::LowestOfLeftmost, width);
+    run.at(t += 400, [&] {
+        const Game* game = Game::instance();
+        secondMapReached = game->state && game->state->type == GameState::INGAME && game->currentMapEntry == 1;
+    });
+    run.quitAt(t += 100);
+    EXPECT_EQ(0, run.run());
+
+    EXPECT_TRUE(foundOptions && foundPad && foundBack && foundStart && foundPack && foundMap)
+        << foundOptions << foundPad << foundBack << foundStart << foundPack << foundMap;
+    EXPECT_EQ(methodAfterPad, InputMethodGamePad) << "the click chose the game pad";
+    EXPECT_TRUE(secondMapReached) << "the click on map 2's lower edge started it, not the back button";
+    EXPECT_EQ(journey.pages, (std::vector<int32_t>{MenuPage::Main, MenuPage::Options, MenuPage::Main,
+                                                    MenuPage::MapPack, MenuPage::MapSelect}));
 }
 
 TEST(MenuJourney, DragAndFlingScrollTheMapPage)

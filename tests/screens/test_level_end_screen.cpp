@@ -15,6 +15,7 @@
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "progress/Trophies.h"
+#include "screens/ColumnText.h"
 #include "screens/IngameOverlay.h"
 #include "screens/LevelEndText.h"
 #include "support/LevelGame.h"
@@ -75,61 +76,73 @@ TEST_P(LevelEndLines, ShowTheBestRunsAndTheButtonsToGoOn)
     EXPECT_TRUE(overlay.animateLevel);
     ASSERT_EQ(overlay.texts.size(), 4u);
     EXPECT_EQ(overlay.texts[0]->text, "Highscore");
+    const ColumnText* firstRun = dynamic_cast<const ColumnText*>(overlay.texts[1].get());
+    ASSERT_NE(firstRun, nullptr) << "the first line is always a run";
     for (int i = 0; i < 3; ++i) {
         const DrawableText& line = *overlay.texts[static_cast<size_t>(i + 1)];
         EXPECT_EQ(line.text, c.lines[static_cast<size_t>(i)]) << "line " << i + 1;
-        EXPECT_EQ(line.colour, i + 1 == c.highlighted ? IngameOverlay::kHighlight : 0xFFFFFFFFu) << "line " << i + 1;
-        EXPECT_EQ(line.alignment, 1);
+        // Dark on the cream panel, the new or failed run in its colour.
+        EXPECT_EQ(line.colour, i + 1 == c.highlighted ? IngameOverlay::kHighlight : DrawableText::kPanelColour)
+            << "line " << i + 1;
+        if (const auto* run = dynamic_cast<const ColumnText*>(&line)) {
+            // Four columns whose edges every run line shares.
+            EXPECT_EQ(run->cells.size(), 4u);
+            EXPECT_EQ(run->rightEdges, firstRun->rightEdges) << "line " << i + 1;
+        } else {
+            EXPECT_EQ(line.alignment, 1) << "the failed run's line is centred";
+        }
     }
+    for (size_t k = 1; k < firstRun->rightEdges.size(); ++k)
+        EXPECT_LT(firstRun->rightEdges[k - 1], firstRun->rightEdges[k]) << "columns left to right";
     EXPECT_EQ(buttonXs(overlay), c.buttons);
     ASSERT_LT(overlay.focus, overlay.buttons.size());
     EXPECT_EQ(static_cast<int>(overlay.buttons[overlay.focus]->position.x), c.focusX);
     EXPECT_TRUE(overlay.buttons[overlay.focus]->selected);
 }
 
-const std::vector<std::string> kEmptyRuns{"1.    0Points    0.00s 100.00%", "2.    0Points    0.00s 100.00%"};
+const std::vector<std::string> kEmptyRuns{"1. 0 Points 0.00s 100.00%", "2. 0 Points 0.00s 100.00%"};
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, LevelEndLines,
     ::testing::Values(
         EndCase{"FreshPass", 40, {}, false, 52, 12345,
-                {"1.   52Points   12.34s 100.00%", "2.    0Points    0.00s   0.00%",
-                 "3.    0Points    0.00s   0.00%"},
+                {"1. 52 Points 12.34s 100.00%", "2. 0 Points 0.00s 0.00%",
+                 "3. 0 Points 0.00s 0.00%"},
                 1, {kNext, kExit, kReplay}, kNext},
         EndCase{"BeatsTheFormerBest", 40, {HighScore(40, 20000)}, true, 52, 12345,
-                {"1.   52Points   12.34s 100.00%", "2.   40Points   20.00s  47.48%",
-                 "3.    0Points    0.00s   0.00%"},
+                {"1. 52 Points 12.34s 100.00%", "2. 40 Points 20.00s 47.48%",
+                 "3. 0 Points 0.00s 0.00%"},
                 1, {kNext, kExit, kReplay}, kNext},
         EndCase{"EntersThird", 40, {HighScore(60, 10000), HighScore(55, 10000)}, true, 50, 10000,
-                {"1.   60Points   10.00s 100.00%", "2.   55Points   10.00s  91.66%",
-                 "3.   50Points   10.00s  83.33%"},
+                {"1. 60 Points 10.00s 100.00%", "2. 55 Points 10.00s 91.66%",
+                 "3. 50 Points 10.00s 83.33%"},
                 3, {kNext, kExit, kReplay}, kNext},
         EndCase{"OutsideTheTopTen", 40, std::vector<HighScore>(10, HighScore(100, 1000)), true, 50, 1000,
-                {"1.  100Points    1.00s 100.00%", "2.  100Points    1.00s 100.00%",
-                 "3.  100Points    1.00s 100.00%"},
+                {"1. 100 Points 1.00s 100.00%", "2. 100 Points 1.00s 100.00%",
+                 "3. 100 Points 1.00s 100.00%"},
                 0, {kNext, kExit, kReplay}, kNext},
         EndCase{"ExactlyThePointsNeeded", 40, {}, false, 40, 5,
-                {"1.   40Points    0.00s 100.00%", "2.    0Points    0.00s   0.00%",
-                 "3.    0Points    0.00s   0.00%"},
+                {"1. 40 Points 0.00s 100.00%", "2. 0 Points 0.00s 0.00%",
+                 "3. 0 Points 0.00s 0.00%"},
                 1, {kNext, kExit, kReplay}, kNext},
         EndCase{"TimeAndPointsAtTheirCaps", 40, {}, false, 12000, 20000000,
-                {"1. 9999Points 9999.99s 100.00%", "2.    0Points    0.00s   0.00%",
-                 "3.    0Points    0.00s   0.00%"},
+                {"1. 9999 Points 9999.99s 100.00%", "2. 0 Points 0.00s 0.00%",
+                 "3. 0 Points 0.00s 0.00%"},
                 1, {kNext, kExit, kReplay}, kNext},
         EndCase{"NothingNeededPassesWithNothing", 0, {}, false, 0, 3000,
-                {"1.    0Points    3.00s 100.00%", kEmptyRuns[1], "3.    0Points    0.00s 100.00%"},
+                {"1. 0 Points 3.00s 100.00%", kEmptyRuns[1], "3. 0 Points 0.00s 100.00%"},
                 1, {kNext, kExit, kReplay}, kNext},
         EndCase{"FreshFail", 10, {}, false, 7, 30000, {kEmptyRuns[0], kEmptyRuns[1], "You Loose 7 / 10"}, 3,
                 {kExit, kReplay}, kReplay},
         EndCase{"FailOnACompletedMap", 40, {HighScore(40, 20000)}, true, 7, 30000,
-                {"1.   40Points   20.00s 100.00%", "2.    0Points    0.00s   0.00%", "You Loose 7 / 40"}, 3,
+                {"1. 40 Points 20.00s 100.00%", "2. 0 Points 0.00s 0.00%", "You Loose 7 / 40"}, 3,
                 {kNext, kExit, kReplay}, kNext}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST(LevelEndText, PaddingKeepsLongTextWhole)
 {
     EXPECT_EQ(levelend::padLeft("12345", 4), "12345");
-    EXPECT_EQ(levelend::runLine(10, HighScore(-5, 0), 0.0), "10.   -5Points    0.00s   0.00%");
+    EXPECT_EQ(levelend::runLine(10, HighScore(-5, 0), 0.0), "10. -5 Points 0.00s 0.00%");
     EXPECT_EQ(levelend::failLine(-3, 0), "You Loose -3 / 0");
 }
 

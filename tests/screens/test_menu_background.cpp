@@ -84,22 +84,59 @@ TEST(MenuBackground, GroundCloudsAndHillsScroll)
     scene.update(false);
     EXPECT_EQ(scene.ground->position.x, -64.0) << "one tile on, it jumps back";
 
-    // A cloud past the right edge comes back at the left, at a new height and speed.
+    // A cloud past the right edge comes back at the left, at a new height and a
+    // speed that keeps it moving.
     Drawable& cloud = scene.clouds[0];
-    cloud.position.x = longSide + cloud.drawSize.w - 0.01;
+    cloud.position.x = scene.width() + cloud.drawSize.w - 0.01;
     cloud.speed = 0.5;
     scene.update(false);
     EXPECT_EQ(cloud.position.x, -cloud.drawSize.w);
     EXPECT_GE(cloud.position.y, -50.0);
     EXPECT_LT(cloud.position.y, 100.0);
-    EXPECT_GE(cloud.speed, 0.0);
-    EXPECT_LT(cloud.speed, 0.5);
+    EXPECT_GE(cloud.speed, 0.2);
+    EXPECT_LT(cloud.speed, 0.7);
 
     // A hill that has scrolled one drawn width starts again at 0.
     scene.frontHill.position.x = -(scene.frontHill.drawSize.w - 0.1);
     scene.update(false);
     EXPECT_EQ(scene.frontHill.position.x, 0.0);
     EXPECT_EQ(scene.rays.angle, 64 + 1 + 1);
+}
+
+// Clouds move in scene units, so they must wrap at the window's width in those
+// units: wrapping at its width in pixels kept them off screen most of the time
+// on large windows. Every wrap leaves them moving.
+TEST(MenuBackground, CloudsWrapAtTheWindowEdgeInTheUnitsTheyMoveIn)
+{
+    WidgetGame wg;
+    const struct {
+        int32_t w, h;
+        double unitsAcross;   // the window's width in scene units
+    } cases[] = {{480, 320, 480.0}, {960, 640, 480.0}, {1920, 1080, 480.0}, {1280, 1024, 400.0}, {2560, 1080, 480.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        MenuBackground scene(c.h, c.w, 0, nullptr);
+        EXPECT_NEAR(scene.width(), c.unitsAcross, 0.1);
+        EXPECT_LE(scene.height(), 320.0 + 1e-9) << "the 480 x 320 backdrop covers the window";
+        EXPECT_LE(scene.width(), 480.0 + 1e-9) << "the 480 x 320 backdrop covers the window";
+        for (int round = 0; round < 50; ++round) {
+            for (Drawable& cloud : scene.clouds) {
+                cloud.position.x = c.unitsAcross + cloud.drawSize.w + 0.01;
+                cloud.speed = 0.0;
+            }
+            scene.update(false);
+            for (const Drawable& cloud : scene.clouds) {
+                EXPECT_LE(cloud.position.x, 0.0) << "wrapped back to the left edge";
+                EXPECT_GT(cloud.speed, 0.0) << "a wrap never stops a cloud";
+            }
+        }
+        // Just inside the right edge a cloud keeps going.
+        Drawable& cloud = scene.clouds[0];
+        cloud.position.x = c.unitsAcross;
+        cloud.speed = 0.5;
+        scene.update(false);
+        EXPECT_DOUBLE_EQ(cloud.position.x, c.unitsAcross + 0.5);
+    }
 }
 
 TEST(MenuBackground, HillsSitLowerOnlyOnASquareScreenOf720)

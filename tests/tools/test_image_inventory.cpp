@@ -292,7 +292,7 @@ TEST_F(ImageInventory, HoldsEverySheetTheGameNames)
         "menu/facebook.png", "menu/twitter.png", "menu/back.png", "menu/square.png",
         "menu/square_free.png", "menu/square_locked.png", "menu/star_full.png",
         "menu/star_half.png", "menu/star_full_white.png", "menu/play.png", "menu/info.png",
-        "menu/exit.png", "menu/replay.png", "menu/next.png", "menu/background.png",
+        "menu/exit.png", "menu/replay.png", "menu/next.png", "menu/add.png", "menu/background.png",
         "menu/foreground.png", "menu/arcade_give_up.png",
         "intro/01.png", "intro/02.png", "intro/03.png", "intro/04.png", "intro/05.png",
         "intro/06.png", "intro/07.png", "intro/08.png", "intro/skip.png",

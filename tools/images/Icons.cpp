@@ -137,6 +137,17 @@ void nextSymbol(cairo_t* cr, double cx, double cy, double s)
     }
 }
 
+void plusSymbol(cairo_t* cr, double cx, double cy, double s)
+{
+    // Two crossed bars, one outlined shape.
+    const double a = s * 0.12, b = s * 0.4;
+    const double plus[] = {cx - a, cy - b, cx + a, cy - b, cx + a, cy - a, cx + b, cy - a, cx + b, cy + a, cx + a, cy + a,
+                           cx + a, cy + b, cx - a, cy + b, cx - a, cy + a, cx - b, cy + a, cx - b, cy - a, cx - a, cy - a};
+    polygonPath(cr, plus, 12);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    fillOutline(cr, colour::white, colour::ink, s * 0.08);
+}
+
 void infoSymbol(cairo_t* cr, double cx, double cy, double s)
 {
     cairo_new_path(cr);

@@ -20,6 +20,8 @@ void crossSymbol(cairo_t* cr, double cx, double cy, double s);
 void pauseSymbol(cairo_t* cr, double cx, double cy, double s);
 void replaySymbol(cairo_t* cr, double cx, double cy, double s);
 void nextSymbol(cairo_t* cr, double cx, double cy, double s);
+// A plus sign: add something.
+void plusSymbol(cairo_t* cr, double cx, double cy, double s);
 void infoSymbol(cairo_t* cr, double cx, double cy, double s);
 void exitSymbol(cairo_t* cr, double cx, double cy, double s);
 void clockSymbol(cairo_t* cr, double cx, double cy, double s);

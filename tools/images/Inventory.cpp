@@ -206,7 +206,7 @@ void addMenuSheets(std::vector<SheetSpec>& out)
         {"square", 64, 64},     {"square_free", 64, 64}, {"square_locked", 64, 64},
         {"star_full", 16, 16},  {"star_half", 16, 16},  {"star_full_white", 16, 16},
         {"play", 64, 64},       {"info", 64, 64},       {"exit", 64, 64},
-        {"replay", 64, 64},     {"next", 64, 64},
+        {"replay", 64, 64},     {"next", 64, 64},       {"add", 64, 64},
         {"background", 480, 320}, {"foreground", 480, 315},
         {"arcade_give_up", 480, 270},
     };

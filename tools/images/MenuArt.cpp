@@ -376,6 +376,9 @@ void paintMenu(cairo_t* cr, const SheetSpec& sheet)
     } else if (p == "replay") {
         roundButton(cr, w / 2, h / 2, w / 2 - 3, 0xff9d2e);
         replaySymbol(cr, w / 2, h / 2, 40);
+    } else if (p == "add") {
+        roundButton(cr, w / 2, h / 2, w / 2 - 3, 0x3d8bf2);
+        plusSymbol(cr, w / 2, h / 2, 36);
     } else if (p == "next") {
         roundButton(cr, w / 2, h / 2, w / 2 - 3, 0x43c25a);
         nextSymbol(cr, w / 2, h / 2, 36);

@@ -1,0 +1,547 @@
+// Every page and screen at the common window shapes, read from the live frame:
+// each drawn button's hit area and each drawn text's box (the glyphs' own
+// pixels), checked against the layout rule:
+//  - everything lies inside the window;
+//  - no two hit areas overlap;
+//  - no text overlaps another text or a button (a label lying wholly on its own
+//    button, and on no other, is part of that button);
+//  - every text is at least 12 pixels high (the font's pixel size);
+//  - text on light ground is readable: its own colour, or an outline at least a
+//    sixteenth of its height, has a contrast of 4.5:1 against the ground;
+//  - at most one focus marker, on the button confirm presses, covering no text.
+// Full-window tap catchers (the intro's pictures) are not controls. On the
+// pages that scroll sideways, buttons and their labels may lie past the left
+// and right edges: they scroll into view.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Game.h"
+#include "core/IngameState.h"
+#include "core/IntroState.h"
+#include "core/LayoutProbe.h"
+#include "core/MenuState.h"
+#include "core/UIBox.h"
+#include "level/Map.h"
+#include "platform/Font.h"
+#include "progress/MapData.h"
+#include "progress/MapPacks.h"
+#include "progress/PlayerProgress.h"
+#include "screens/ArcadeSession.h"
+#include "screens/IngameOverlay.h"
+#include "screens/Intro.h"
+#include "screens/Menu.h"
+#include "screens/MenuActions.h"
+#include "screens/MenuPage.h"
+#include "screens/TrophyPage.h"
+#include "support/E2EHarness.h"
+#include "support/MenuRun.h"
+#include "support/ScopedEnv.h"
+#include "support/platform_env.h"
+
+namespace {
+
+using Box = LayoutProbe::Box;
+
+struct Size {
+    int w, h;
+};
+
+const Size kSizes[] = {{480, 320},   {800, 600},   {960, 640},  {1280, 720},
+                       {1366, 768},  {1920, 1080}, {2560, 1080}, {1280, 1024}};
+
+std::string sizeName(const Size& s)
+{
+    return std::to_string(s.w) + "x" + std::to_string(s.h);
+}
+
+bool overlaps(const Box& a, const Box& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool within(const Box& inner, const Box& outer)
+{
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top
+           && inner.bottom <= outer.bottom;
+}
+
+std::string show(const Box& b)
+{
+    return "(" + std::to_string(b.left) + "," + std::to_string(b.top) + ")-(" + std::to_string(b.right) + ","
+           + std::to_string(b.bottom) + ")";
+}
+
+// One text as the player reads it: its outline copies and its fill merged.
+struct Text {
+    std::string text;
+    Box box;        // all copies
+    Box fill;       // the last copy: the text's own colour
+    int copies = 0;
+    int pixelSize = 0;
+    uint32_t colour = 0;
+    uint32_t outline = 0;   // the first copy's colour when there are several
+
+    int outlineWidth() const
+    {
+        if (copies < 2)
+            return 0;
+        return std::min({fill.left - box.left, box.right - fill.right, fill.top - box.top, box.bottom - fill.bottom});
+    }
+};
+
+// What one presented frame showed.
+struct Frame {
+    std::vector<Text> texts;
+    LayoutProbe probe;
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+};
+
+// Collects the texts and controls of each frame; the last complete frame is kept.
+class Recorder {
+public:
+    explicit Recorder(E2EHarness& run)
+    {
+        font::setTextObserver([this](const font::TextDrawn& t) { add(t); });
+        run.everyYield([this](uint64_t) {
+            if (Game* game = Game::existing(); game && game->layoutProbe != &probe_)
+                game->layoutProbe = &probe_;
+        });
+        run.everyFrame([this] {
+            last_.texts = std::move(texts_);
+            last_.probe = probe_;
+            texts_.clear();
+            probe_.clear();
+        });
+    }
+    ~Recorder()
+    {
+        font::setTextObserver({});
+        if (Game* game = Game::existing())
+            game->layoutProbe = nullptr;
+    }
+
+    // The last presented frame, with its pixels.
+    Frame snapshot() const
+    {
+        Frame f = last_;
+        E2EHarness::grabFrame(f.pixels, f.w, f.h);
+        return f;
+    }
+
+private:
+    void add(const font::TextDrawn& t)
+    {
+        const Box box{t.left, t.top, t.right, t.bottom};
+        for (Text& seen : texts_) {
+            const int near = std::max(3, t.pixelSize / 4);
+            if (seen.text == t.text && std::abs(seen.fill.left - box.left) <= near
+                && std::abs(seen.fill.top - box.top) <= near) {
+                seen.box = Box{std::min(seen.box.left, box.left), std::min(seen.box.top, box.top),
+                               std::max(seen.box.right, box.right), std::max(seen.box.bottom, box.bottom)};
+                seen.fill = box;           // the fill comes after its outline
+                seen.colour = t.colour;
+                ++seen.copies;
+                return;
+            }
+        }
+        texts_.push_back(Text{t.text, box, box, 1, t.pixelSize, t.colour, t.colour});
+    }
+
+    LayoutProbe probe_;
+    std::vector<Text> texts_;
+    Frame last_;
+};
+
+double channel(uint32_t c)
+{
+    const double v = c / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+// Relative luminance of 0xAABBGGRR.
+double luminance(uint32_t abgr)
+{
+    return 0.2126 * channel(abgr & 0xFF) + 0.7152 * channel((abgr >> 8) & 0xFF) + 0.0722 * channel((abgr >> 16) & 0xFF);
+}
+
+double contrast(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The median luminance of a ring of pixels four pixels around the box: what the text stands on.
+double behind(const Frame& f, const Box& b)
+{
+    std::vector<double> values;
+    auto sample = [&](int x, int y) {
+        if (x >= 0 && y >= 0 && x < f.w && y < f.h)
+            values.push_back(luminance(f.pixels[static_cast<size_t>(y) * f.w + x]));
+    };
+    for (int x = b.left - 4; x < b.right + 4; x += 2) {
+        sample(x, b.top - 4);
+        sample(x, b.bottom + 3);
+    }
+    for (int y = b.top - 4; y < b.bottom + 4; y += 2) {
+        sample(b.left - 4, y);
+        sample(b.right + 3, y);
+    }
+    if (values.empty())
+        return 0.0;
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// The rule's breaches in one frame, one line each.
+std::vector<std::string> breaches(const Frame& f, const Button* focus, bool focusRequired, bool scrolls)
+{
+    std::vector<std::string> out;
+    const Box window{0, 0, f.w, f.h};
+    // A scrolled list reaches past the sides; what lies wholly outside is not drawn.
+    const Box reach = scrolls ? Box{-100000, 0, 100000, f.h} : window;
+    std::vector<LayoutProbe::Control> controls;
+    for (const auto& c : f.probe.buttons) {
+        const long area = static_cast<long>(c.hitArea.right - c.hitArea.left) * (c.hitArea.bottom - c.hitArea.top);
+        if (area >= static_cast<long>(f.w) * f.h * 9 / 10)
+            continue;   // a tap catcher over the whole window
+        controls.push_back(c);
+    }
+    for (size_t i = 0; i < controls.size(); ++i) {
+        if (!within(controls[i].hitArea, reach))
+            out.push_back("button outside the window " + show(controls[i].hitArea));
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            if (controls[i].button != controls[j].button && overlaps(controls[i].hitArea, controls[j].hitArea))
+                out.push_back("hit areas overlap " + show(controls[i].hitArea) + " " + show(controls[j].hitArea));
+    }
+    for (size_t i = 0; i < f.texts.size(); ++i) {
+        const Text& t = f.texts[i];
+        const std::string name = "\"" + t.text.substr(0, 30) + "\"";
+        if (!within(t.box, reach))
+            out.push_back("text outside the window " + name + " " + show(t.box));
+        if (t.pixelSize < 12)
+            out.push_back("text " + std::to_string(t.pixelSize) + " px high " + name);
+        for (size_t j = i + 1; j < f.texts.size(); ++j)
+            if (overlaps(t.box, f.texts[j].box))
+                out.push_back("texts overlap " + name + " \"" + f.texts[j].text.substr(0, 30) + "\"");
+        int touched = 0;
+        bool label = false;
+        for (const auto& c : controls) {
+            if (!overlaps(t.box, c.hitArea))
+                continue;
+            ++touched;
+            label = within(t.box, c.hitArea);
+        }
+        if (touched > 1 || (touched == 1 && !label))
+            out.push_back("text overlaps a button " + name + " " + show(t.box));
+        const double back = behind(f, t.box);
+        const bool ownColour = contrast(luminance(t.colour), back) >= 4.5;
+        const bool outlined = t.outlineWidth() * 16 >= t.pixelSize && contrast(luminance(t.outline), back) >= 4.5;
+        if (back > 0.6 && !ownColour && !outlined)
+            out.push_back("text faint on light ground " + name + " (outline " + std::to_string(t.outlineWidth())
+                          + " px at " + std::to_string(t.pixelSize) + " px)");
+        for (const auto& m : f.probe.markers)
+            if (overlaps(m.box, t.box))
+                out.push_back("focus marker covers " + name);
+    }
+    if (f.probe.markers.size() > 1)
+        out.push_back(std::to_string(f.probe.markers.size()) + " focus markers");
+    for (const auto& m : f.probe.markers) {
+        if (focus && m.button != focus)
+            out.push_back("focus marker on a button confirm does not press");
+        if (!within(m.box, window))
+            out.push_back("focus marker outside the window " + show(m.box));
+    }
+    if (focusRequired && focus && f.probe.markers.empty())
+        out.push_back("no focus marker on the button confirm presses");
+    return out;
+}
+
+// The level end's run lines are a table: the cells of a column end at the same
+// pixel in every line.
+std::vector<std::string> misalignedColumns(const Frame& f)
+{
+    std::vector<std::string> out;
+    for (const char* suffix : {" Points", "s", "%"}) {
+        std::vector<int> rights;
+        for (const Text& t : f.texts) {
+            const std::string end(suffix);
+            const bool cell = t.text.size() > end.size() && t.text.compare(t.text.size() - end.size(), end.size(), end) == 0
+                              && t.text.find(' ') == (end == " Points" ? t.text.size() - end.size() : std::string::npos);
+            if (cell)
+                rights.push_back(t.fill.right);
+        }
+        if (rights.size() < 2)
+            out.push_back(std::string("fewer than two cells ending in \"") + suffix + "\"");
+        else if (*std::max_element(rights.begin(), rights.end()) - *std::min_element(rights.begin(), rights.end()) > 1)
+            out.push_back(std::string("column of \"") + suffix + "\" not lined up");
+    }
+    return out;
+}
+
+// A screen to check: how to open it and which button confirm presses there.
+struct Screen {
+    std::string name;
+    std::function<void()> open;
+    std::function<const Button*()> focus = [] { return nullptr; };
+    uint64_t settleMs = 400;
+    bool scrolls = false;
+    std::vector<int> keys = {};        // tapped one after another once it is open
+    std::vector<int> closeKeys = {};   // tapped after the check
+    uint64_t afterMs = 150;            // from the check to the next screen
+};
+
+Menu& menu()
+{
+    return *Game::instance()->currentMenu();
+}
+
+IngameState* ingame()
+{
+    return dynamic_cast<IngameState*>(Game::instance()->state.get());
+}
+
+const Button* menuFocus()
+{
+    Game* game = Game::instance();
+    if (game->popup)
+        if (auto* box = dynamic_cast<QuestionBox*>(game->popup.get()))
+            return box->focused;
+    Menu* m = game->currentMenu();
+    return m ? m->focusedButton() : nullptr;
+}
+
+const Button* overlayFocus()
+{
+    IngameState* state = ingame();
+    if (!state || !state->overlay.isShown() || state->overlay.buttons.empty())
+        return nullptr;
+    return state->overlay.buttons[std::min(state->overlay.focus, state->overlay.buttons.size() - 1)].get();
+}
+
+void page(int32_t id)
+{
+    menu().switchMenu(id);
+}
+
+void findTrophies(int count)
+{
+    PlayerProgress& p = *Game::instance()->progress;
+    for (size_t i = 0; i < p.trophyList.size(); ++i)
+        p.trophyList[i].found = static_cast<int>(i) < count;
+}
+
+void playPackLevel(int pack, int map)
+{
+    ASSERT_TRUE(E2EHarness::enterPackLevel(pack, map));
+}
+
+// Ends the running level with its points needed reached (or not).
+void endLevel(bool passed)
+{
+    Game* game = Game::instance();
+    Map* map = game->currentMap();
+    const MapData* data = game->currentMapData();
+    ASSERT_TRUE(map && data);
+    map->score = passed ? data->points_needed : 0;
+    ingame()->overlay.hide();
+    ingame()->showLevelEnd();
+}
+
+std::vector<Screen> menuScreens()
+{
+    return {
+        {"main", [] { page(MenuPage::Main); }, menuFocus},
+        {"options", [] { page(MenuPage::Options); }, menuFocus},
+        {"packs", [] { Game::instance()->progress->first_start = false; page(MenuPage::MapPack); }, menuFocus, 400,
+         true},
+        {"packs_first_start", [] { Game::instance()->progress->first_start = true; page(MenuPage::MapPack); },
+         menuFocus, 400, true},
+        {"maps",
+         [] {
+             Game::instance()->progress->first_start = false;
+             Game::instance()->currentPack = Game::instance()->progress->mapPacks.packs.front().get();
+             page(MenuPage::MapSelect);
+         },
+         menuFocus, 400, true},
+        {"achievements", [] { page(MenuPage::Achievement); }, menuFocus},
+        {"trophies_none", [] { findTrophies(0); page(MenuPage::Trophy); }, menuFocus},
+        {"trophies", [] { findTrophies(12); page(MenuPage::Trophy); }, menuFocus, 400, true},
+        {"trophy_detail", [] { findTrophies(6); page(MenuPage::Trophy); showTrophyContent(0); }, menuFocus},
+        {"eggs",
+         [] {
+             auto& eggs = Game::instance()->progress->eggList.eggs;
+             for (size_t i = 0; i < eggs.size(); ++i)
+                 eggs[i]->found = i < 5;
+             page(MenuPage::Egg);
+         },
+         menuFocus, 2500},
+        {"downloads", [] { page(MenuPage::DownloadMaps); }, menuFocus, 400, true},
+        {"text_prompt", [] { page(MenuPage::DownloadMaps); }, [] { return nullptr; }, 400, false,
+         {SDL_SCANCODE_RIGHT, SDL_SCANCODE_RETURN}, {SDL_SCANCODE_ESCAPE}},
+        {"quit_question", [] { page(MenuPage::Main); menu().onBack(); }, menuFocus, 400, false, {},
+         {SDL_SCANCODE_ESCAPE}},
+        {"level", [] { playPackLevel(0, 0); }, [] { return nullptr; }, 800},
+        {"level_info", [] { ingame()->overlay.showLevelInfo(true); }, overlayFocus},
+        {"pause", [] { ingame()->overlay.hide(); ingame()->showPauseMenu(); }, overlayFocus},
+        {"hud_touch",
+         [] {
+             ingame()->overlay.hide();
+             Game::instance()->inputManager.setInputMethod(InputMethodTouch);
+             ingame()->map.buildHud();
+         },
+         [] { return nullptr; }},
+        {"hud_gamepad",
+         [] {
+             Game::instance()->inputManager.setInputMethod(InputMethodGamePad);
+             ingame()->map.buildHud();
+         },
+         [] { return nullptr; }},
+        {"level_end_failed",
+         [] {
+             Game::instance()->inputManager.setInputMethod(InputMethodKeyboard);
+             ingame()->map.buildHud();
+             endLevel(false);
+         },
+         overlayFocus, 3500},
+        {"level_end_passed", [] { playPackLevel(0, 1); endLevel(true); }, overlayFocus, 3500},
+    };
+}
+
+struct Result {
+    std::vector<std::string> lines;
+    int checked = 0;
+};
+
+// Opens each screen in turn in one run of the game and checks its last frame.
+Result walk(const Size& size, const std::vector<Screen>& screens, const std::function<void(E2EHarness&)>& prepare,
+            uint64_t startMs, bool saveShots)
+{
+    Result result;
+    E2EHarness run;
+    run.setWindowSize(size.w, size.h);
+    prepare(run);
+    Recorder recorder(run);
+    uint64_t t = startMs;
+    for (const Screen& screen : screens) {
+        run.at(t, screen.open);
+        for (int key : screen.keys)
+            run.keyTap(t += 150, key);
+        t += screen.settleMs;
+        run.at(t, [&, screen] {
+            const Frame frame = recorder.snapshot();
+            ++result.checked;
+            std::vector<std::string> found = breaches(frame, screen.focus(), true, screen.scrolls);
+            if (screen.name.rfind("level_end", 0) == 0)
+                for (std::string& line : misalignedColumns(frame))
+                    found.push_back(std::move(line));
+            for (const std::string& line : found)
+                result.lines.push_back(sizeName(size) + " " + screen.name + ": " + line);
+            if (saveShots)
+                E2EHarness::saveFrame(E2EHarness::screenshotDir() + "/layout_" + screen.name + "_" + sizeName(size)
+                                      + ".png");
+        });
+        for (int key : screen.closeKeys)
+            run.keyTap(t += 150, key);
+        t += screen.afterMs;
+    }
+    run.quitAt(t);
+    EXPECT_EQ(0, run.run());
+    return result;
+}
+
+bool shotSize(const Size& s)
+{
+    return (s.w == 480 && s.h == 320) || (s.w == 1280 && s.h == 720) || (s.w == 1920 && s.h == 1080)
+           || (s.w == 2560 && s.h == 1080);
+}
+
+std::string report(const std::vector<std::string>& lines)
+{
+    std::ostringstream out;
+    for (const std::string& l : lines)
+        out << "  " << l << "\n";
+    return out.str();
+}
+
+std::vector<Size> sizesToCheck()
+{
+    // Under the sanitizers the large software frames are slow: two sizes show the rule there.
+    if (E2EHarness::sanitized())
+        return {{480, 320}, {1280, 720}};
+    return std::vector<Size>(std::begin(kSizes), std::end(kSizes));
+}
+
+TEST(LayoutRule, MenuPagesAndLevelScreensAtEveryWindowShape)
+{
+    const std::vector<Screen> screens = menuScreens();
+    for (const Size& size : sizesToCheck()) {
+        const Result r = walk(size, screens, [](E2EHarness& run) { menurun::skipFirstStart(run); },
+                              menurun::kMenuUpMs, shotSize(size));
+        EXPECT_EQ(r.checked, static_cast<int>(screens.size())) << sizeName(size);
+        EXPECT_TRUE(r.lines.empty()) << sizeName(size) << "\n" << report(r.lines);
+    }
+}
+
+TEST(LayoutRule, ArcadeScreensAtEveryWindowShape)
+{
+    // The receipt goes to a scheduler that is not there, never to the machine's printer.
+    testsupport::TempDir home;
+    testsupport::ScopedEnv env;
+    env.set("CUPS_SERVER", home.path() + "/no-scheduler.sock");
+    env.set("HOME", home.path());
+    const std::vector<Screen> screens = {
+        {"arcade_level_info", [] { playPackLevel(0, 0); ingame()->overlay.showLevelInfo(true); }, overlayFocus, 800},
+        // A passed level's part counted in over the running level; the banner
+        // is gone before the next level fails.
+        {"arcade_counter",
+         [] {
+             ingame()->overlay.hide();
+             arcadeSession()->counter.addPart(1234);
+         },
+         [] { return nullptr; }, 300, false, {}, {}, 7000},
+        {"arcade_give_up", [] { endLevel(false); }, [] { return nullptr; }, 800},
+        // Giving up (F12) opens the name entry.
+        {"arcade_name_entry", [] {}, [] { return nullptr; }, 800, false, {SDL_SCANCODE_F12}},
+    };
+    for (const Size& size : sizesToCheck()) {
+        const Result r = walk(
+            size, screens,
+            [](E2EHarness& run) {
+                menurun::skipFirstStart(run);
+                testsupport::writeFile(run.userRoot() + "/xq_persistence/game.xml",
+                                       "<?xml version=\"1.0\" ?>\n<Persistence arcade_enabled=\"1\" />\n");
+                testsupport::writeFile(run.userRoot() + "/promocodes.txt", "CODE-ONE\r\nCODE-TWO");
+            },
+            menurun::kMenuUpMs, shotSize(size));
+        EXPECT_EQ(r.checked, static_cast<int>(screens.size())) << sizeName(size);
+        EXPECT_TRUE(r.lines.empty()) << sizeName(size) << "\n" << report(r.lines);
+    }
+}
+
+TEST(LayoutRule, IntroSkipButtonAtEveryWindowShape)
+{
+    const std::vector<Screen> screens = {
+        {"intro_skip",
+         [] {
+             if (auto* state = dynamic_cast<IntroState*>(Game::instance()->state.get()))
+                 if (Intro* intro = state->intro.get())
+                     intro->showSkipButton();
+         },
+         [] { return nullptr; }, 300},
+    };
+    for (const Size& size : sizesToCheck()) {
+        const Result r = walk(size, screens, [](E2EHarness&) {}, 1500, shotSize(size));
+        EXPECT_EQ(r.checked, 1) << sizeName(size);
+        EXPECT_TRUE(r.lines.empty()) << sizeName(size) << "\n" << report(r.lines);
+    }
+}
+
+} // namespace
