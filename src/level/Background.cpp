@@ -1,7 +1,9 @@
 #include "level/Background.h"
 
-#include "core/ScreenMetrics.h"
+#include <algorithm>
 #include <cmath>
+
+#include "core/ScreenMetrics.h"
 
 #include "core/DrawScale.h"
 #include "core/Collision.h"
@@ -36,9 +38,14 @@ double gameShortSide()
     return screenMetrics().shortSide;
 }
 
+// The parallax scene is a backdrop: like the menu's scene it is drawn at the
+// scale at which its 480 x 320 units cover the whole window.
 double gameScale()
 {
-    return screenMetrics().scale;
+    const ScreenMetrics m = screenMetrics();
+    if (m.longSide <= 0 || m.shortSide <= 0)
+        return m.scale;
+    return std::max(m.longSide / 480.0, m.shortSide / 320.0);
 }
 
 // Truncated remainder with the sign of the dividend; 0 for a zero divisor.
@@ -119,8 +126,8 @@ void Background::update()
 
 void Background::draw()
 {
-    DrawScaleScope interfaceLayer(DrawScaleScope::Interface);
-    const double scale = drawscale::interfaceScale();
+    const double scale = gameScale();
+    DrawScaleScope backdrop(scale, draw2d::Matrix::scaled(scale));
 
     const double safeScale = scale > 0.0 ? scale : 1.0;
     const double W = gameLongSide() / safeScale;
