@@ -367,7 +367,7 @@ std::vector<Screen> menuScreens()
         {"maps",
          [] {
              Game::instance()->progress->first_start = false;
-             Game::instance()->currentPack = Game::instance()->progress->mapPacks.packs.front().get();
+             Game::instance()->play.pack = Game::instance()->progress->mapPacks.packs.front().get();
              page(MenuPage::MapSelect);
          },
          menuFocus, 400, true},

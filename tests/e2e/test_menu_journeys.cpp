@@ -265,7 +265,7 @@ TEST(MenuJourney, ClicksOnAWideWindowReachTheGamePadOptionAndTheSecondMap)
     clickColour(run, t += 400, squareColour, foundMap, Pick::LowestOfLeftmost, width);
     run.at(t += 400, [&] {
         const Game* game = Game::instance();
-        secondMapReached = game->state && game->state->type == GameState::INGAME && game->currentMapEntry == 1;
+        secondMapReached = game->state && game->state->type == GameState::INGAME && game->play.mapEntry == 1;
     });
     run.quitAt(t += 100);
     EXPECT_EQ(0, run.run());
