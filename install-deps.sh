@@ -12,6 +12,7 @@ PKGS=(
   poppler-utils cups-daemon cups-client
   fonts-comfortaa
   libegl-mesa0 libgl1-mesa-dri
+  xdg-utils
 )
 missing=()
 for p in "${PKGS[@]}"; do

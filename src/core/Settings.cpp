@@ -41,7 +41,7 @@ void Settings::load() {
 
     TiXmlDocument document;
     if (!loadPlayerXmlDocument(document, kFileName)) {
-        s3eDebugTracePrintf("Can not read XML file.\n");
+        reportUnreadablePlayerFile(kFileName, "Can not read XML file.\n");
         return;
     }
     const TiXmlElement* root = document.FirstChildElement("QuorbleConfig");

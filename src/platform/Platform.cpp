@@ -80,6 +80,7 @@ void init(const Options& options)
     st = detail::State{};
     st.rendererGeneration = generation;
     st.options = options;
+    st.debugOutput = options.debugOutput.value_or(envOr("QUORBLE_DEBUG") == "1");
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)

@@ -3,6 +3,7 @@
 // anything here except through the app start-up.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct Options {
     // Absolute folder of the extension libraries; empty: the game library's own folder.
     std::string extensionFolder;
     int windowWidth = 960, windowHeight = 640;
+    // Debug lines on standard error; empty: only when QUORBLE_DEBUG=1.
+    std::optional<bool> debugOutput;
 };
 
 void init(const Options& options);   // SDL core, roots, clock; safe to call again after shutdown

@@ -51,6 +51,7 @@ struct State {
     bool initialised = false;
     Options options;
     std::string dataRoot, userRoot;
+    bool debugOutput = false;
 
     bool virtualClock = false;
     uint64_t virtualNow = 0;

@@ -1,11 +1,16 @@
 #include "platform/s3eDebug.h"
 
+#include "platform/PlatformState.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
 void s3eDebugOutputString(const char* text)
 {
+    // A player starts the game quietly; QUORBLE_DEBUG=1 asks for the lines.
+    if (!platform::detail::state().debugOutput)
+        return;
     std::string line = text ? text : "";
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
@@ -19,6 +24,8 @@ void s3eDebugOutputString(const char* text)
 
 void s3eDebugTracePrintf(const char* format, ...)
 {
+    if (!platform::detail::state().debugOutput)
+        return;
     char buffer[512];
     va_list args;
     va_start(args, format);

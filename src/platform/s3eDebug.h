@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/s3eTypes.h"
-// Debug output: one line on standard error, at most 127 characters.
+// Debug output: one line on standard error, at most 127 characters, written
+// only while debug output is on (platform::Options::debugOutput, QUORBLE_DEBUG=1).
 void s3eDebugOutputString(const char* text);
 // Formatted trace; remote or file text must be an argument, never the format.
 void s3eDebugTracePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -5,7 +5,6 @@
 
 #include "core/XmlAttributes.h"
 #include "progress/GameLink.h"
-#include "platform/s3eDebug.h"
 #include "progress/AtomicFile.h"
 #include "progress/PlayerProgress.h"
 #include "progress/XmlFile.h"
@@ -48,7 +47,7 @@ void applyAchievementFile(AchievementList& list)
 {
     TiXmlDocument doc;
     if (!loadPlayerXmlDocument(doc, kAchievementFile)) {
-        s3eDebugOutputString("Can not read XML file.\n");
+        reportUnreadablePlayerFile(kAchievementFile, "Can not read XML file.\n");
         return;
     }
     const TiXmlElement* root = doc.FirstChildElement("QuorbleAchievements");

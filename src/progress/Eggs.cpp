@@ -1,6 +1,6 @@
 #include "progress/Eggs.h"
 
-#include "platform/s3eDebug.h"
+#include "progress/PlayerFile.h"
 
 namespace {
 const char* const kEggFile = "xml/persistence/eggs.xml";
@@ -25,7 +25,7 @@ EggList::EggList()
 void EggList::loadProgress()
 {
     if (!applyFoundFlags(eggs, kEggFile, "QuorbleEggs", "Egg"))
-        s3eDebugOutputString("Can not read XML file.\n");
+        reportUnreadablePlayerFile(kEggFile, "Can not read XML file.\n");
 }
 
 void EggList::save() const

@@ -84,7 +84,7 @@ void MapData::getProgress()
 {
     TiXmlDocument doc;
     if (!pathsAreSafe() || !loadPlayerXmlDocument(doc, progressPath())) {
-        s3eDebugOutputString("Can not read XML file. MapData::getProgress \n");
+        reportUnreadablePlayerFile(progressPath(), "Can not read XML file. MapData::getProgress \n");
         return;
     }
     // A run that does not enter the list asks for a save; while the file is being

@@ -21,6 +21,12 @@ bool loadPlayerXmlDocument(TiXmlDocument& doc, const std::string& gamePath)
     return false;
 }
 
+void reportUnreadablePlayerFile(const std::string& gamePath, const char* line)
+{
+    if (s3eFileCheckExists(gamePath.c_str()))
+        s3eDebugOutputString(line);
+}
+
 bool keepDamagedCopy(const std::string& gamePath)
 {
     const std::string target = gamePath + kDamagedSuffix;

@@ -16,6 +16,10 @@ inline constexpr const char* kDamagedSuffix = ".damaged";
 // parsed, keepDamagedCopy first.
 bool loadPlayerXmlDocument(TiXmlDocument& doc, const std::string& gamePath);
 
+// Writes line as a debug line about a player file that could not be read, unless
+// the file is not there yet: a new player has none of them, and that is no error.
+void reportUnreadablePlayerFile(const std::string& gamePath, const char* line);
+
 // Copies the file at gamePath to gamePath + ".damaged" in the user root,
 // replacing an older copy in one step; a file that cannot be opened for reading
 // is moved there instead. False when nothing could be kept.

@@ -51,7 +51,7 @@ PlayerProgress::PlayerProgress()
         mapPacks.revealNextPack();
     setDefaults();
     if (!load())
-        s3eDebugOutputString("Can not read XML file.\n");
+        reportUnreadablePlayerFile(kStatisticsFile, "Can not read XML file.\n");
 }
 
 PlayerProgress::~PlayerProgress() = default;

@@ -52,7 +52,7 @@ TrophyList::TrophyList()
 void TrophyList::loadProgress()
 {
     if (!applyFoundFlags(trophies, kProgressFile, "QuorbleTrophies", "Trophy"))
-        s3eDebugOutputString("Can not read XML file.\n");
+        reportUnreadablePlayerFile(kProgressFile, "Can not read XML file.\n");
 }
 
 void TrophyList::save() const

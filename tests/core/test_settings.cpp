@@ -48,7 +48,8 @@ TEST_F(SettingsTest, MissingFileGivesTheDefaultsAndIsWrittenWhole) {
         ::testing::internal::CaptureStderr();
         Settings settings;
         const std::string trace = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(trace.find("Can not read XML file."), std::string::npos) << trace;
+        EXPECT_EQ(trace.find("Can not read XML file."), std::string::npos)
+            << "a new player has no options file yet: no error\n" << trace;
         expectValues(settings, kDefaults);
     }
     EXPECT_EQ(roots.readUser(Settings::kFileName), kDefaultFile);

@@ -38,6 +38,7 @@ protected:
         options.userRoot = user.path();
         options.virtualClock = true;
         options.extensionFolder = emptyFolder.path();
+        options.debugOutput = true;   // the missing libraries are reported there
         platform::init(options);
     }
     void TearDown() override { platform::shutdown(); }

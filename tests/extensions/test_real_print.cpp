@@ -79,6 +79,7 @@ TEST(RealPrint, AHungSchedulerNeverHoldsTheGame)
     ScopedEnv env;
     env.set("CUPS_SERVER", path);
     env.set("HOME", dir.path());
+    env.set("QUORBLE_DEBUG", "1");
 
     testing::internal::CaptureStderr();
     std::optional<testsupport::PlatformEnv> platform;
@@ -100,17 +101,24 @@ TEST(RealPrint, AHungSchedulerNeverHoldsTheGame)
 
 TEST(PrintWithoutPrinter, TheJobEndsQuietlyWithOneDebugLine)
 {
-    testsupport::TempDir nowhere;
-    ScopedEnv env;
-    env.set("CUPS_SERVER", nowhere.path() + "/no-scheduler.sock");
-    env.set("HOME", nowhere.path());
-    testing::internal::CaptureStderr();
-    {
-        testsupport::PlatformEnv platform;
-        EXPECT_EQ(xq_printerPrint(kReceipt), 0);
+    // The line is a debug line: written only when QUORBLE_DEBUG=1 asks for them.
+    for (const bool debug : {true, false}) {
+        testsupport::TempDir nowhere;
+        ScopedEnv env;
+        env.set("CUPS_SERVER", nowhere.path() + "/no-scheduler.sock");
+        env.set("HOME", nowhere.path());
+        if (debug)
+            env.set("QUORBLE_DEBUG", "1");
+        else
+            env.unset("QUORBLE_DEBUG");
+        testing::internal::CaptureStderr();
+        {
+            testsupport::PlatformEnv platform;
+            EXPECT_EQ(xq_printerPrint(kReceipt), 0);
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, debug ? "xq_printer: PrintDlg failed\n" : "");
     }
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said, "xq_printer: PrintDlg failed\n");
 }
 
 } // namespace

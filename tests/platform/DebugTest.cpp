@@ -3,8 +3,11 @@
 #include "platform/s3eFile.h"
 #include "platform/s3eSecureStorage.h"
 
+#include "support/ScopedEnv.h"
+
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -16,8 +19,21 @@ std::string captured(void (*write)())
     return testing::internal::GetCapturedStderr();
 }
 
+// The platform started with debug output as given (empty: as QUORBLE_DEBUG says).
+struct DebugPlatform {
+    explicit DebugPlatform(std::optional<bool> debugOutput)
+    {
+        platform::Options options;
+        options.userRoot = testing::TempDir() + "/quorble-debug-test";
+        options.debugOutput = debugOutput;
+        platform::init(options);
+    }
+    ~DebugPlatform() { platform::shutdown(); }
+};
+
 TEST(Debug, OneLineOfAtMost127Characters)
 {
+    DebugPlatform on(true);
     struct Case { void (*write)(); std::string expected; };
     const Case cases[] = {
         {[] { s3eDebugOutputString("Init"); }, "Init\n"},
@@ -30,6 +46,37 @@ TEST(Debug, OneLineOfAtMost127Characters)
     };
     for (const Case& c : cases)
         EXPECT_EQ(captured(c.write), c.expected);
+}
+
+TEST(Debug, LinesOnlyWhenAskedFor)
+{
+    const struct {
+        const char* environment;   // QUORBLE_DEBUG; null: not set
+        std::optional<bool> option;
+        bool written;
+    } cases[] = {
+        {nullptr, std::nullopt, false},
+        {"0", std::nullopt, false},
+        {"", std::nullopt, false},
+        {"1", std::nullopt, true},
+        {"1", false, false},
+        {nullptr, true, true},
+    };
+    for (const auto& c : cases) {
+        testsupport::ScopedEnv env;
+        if (c.environment)
+            env.set("QUORBLE_DEBUG", c.environment);
+        else
+            env.unset("QUORBLE_DEBUG");
+        DebugPlatform platform(c.option);
+        const std::string written = captured([] {
+            s3eDebugOutputString("Init");
+            s3eDebugTracePrintf("%s", "Font");
+            s3eDebugAssertShow(2, "error");
+        });
+        EXPECT_EQ(written, c.written ? "Init\nFont\nAssert: error\n" : "")
+            << (c.environment ? c.environment : "(unset)") << " option " << c.option.value_or(-1);
+    }
 }
 
 TEST(NotInitialised, FilesAndStorageRefuseWithoutRoots)

@@ -135,6 +135,8 @@ int E2EHarness::run(int maxMs)
     options.windowWidth = width_;
     options.windowHeight = height_;
     options.extensionFolder = extensionFolder_;
+    if (debugOutput_)
+        options.debugOutput = true;
     if (smallAssets_) {
         // A player's own settings file in the user folder overrides the shipped one.
         fs::create_directories(userRoot_ + "/xq_persistence/linux");
@@ -171,28 +173,40 @@ int E2EHarness::run(int maxMs)
             hook();
     });
 
-    // Keep the run's standard error (the game's trace) for the test.
+    // Keep the run's standard error (the game's trace) and standard output for the test.
     const std::string tracePath = userRoot_ + "/.trace";
+    const std::string outputPath = userRoot_ + "/.output";
+    std::fflush(stdout);
     std::fflush(stderr);
     const int savedErr = dup(2);
+    const int savedOut = dup(1);
     FILE* traceFile = std::fopen(tracePath.c_str(), "w");
+    FILE* outputFile = std::fopen(outputPath.c_str(), "w");
     if (traceFile)
         dup2(fileno(traceFile), 2);
+    if (outputFile)
+        dup2(fileno(outputFile), 1);
 
     const int code = gameMain(0, nullptr);
 
+    std::fflush(stdout);
     std::fflush(stderr);
     if (savedErr >= 0) {
         dup2(savedErr, 2);
         close(savedErr);
     }
+    if (savedOut >= 0) {
+        dup2(savedOut, 1);
+        close(savedOut);
+    }
     if (traceFile)
         std::fclose(traceFile);
-    std::ifstream in(tracePath);
-    std::stringstream text;
-    text << in.rdbuf();
-    trace_ = text.str();
+    if (outputFile)
+        std::fclose(outputFile);
+    trace_ = testsupport::readFile(tracePath);
+    output_ = testsupport::readFile(outputPath);
     std::fputs(trace_.c_str(), stderr);   // still visible when a test fails
+    std::fputs(output_.c_str(), stdout);
 
     platform::setYieldHook(nullptr);
     platform::setPresentHook(nullptr);

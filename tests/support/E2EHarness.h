@@ -28,6 +28,9 @@ public:
     // The user folder of a player who has started the game before (a statistics
     // file that is not a first start), so the run opens in the menu, not the intro.
     void returningPlayer();
+    // Debug output as a player's game has it (only with QUORBLE_DEBUG=1); by
+    // default a run writes its debug lines, which tests read in trace().
+    void debugFromEnvironment() { debugOutput_ = false; }
     // Looks for the extension libraries in this folder instead of the game library's.
     void setExtensionFolder(const std::string& folder) { extensionFolder_ = folder; }
 
@@ -62,12 +65,13 @@ public:
 
     // Runs gameMain to its end, from the random state a fresh game starts with;
     // returns its exit code. The standard error
-    // output of the run is kept in trace().
+    // output of the run is kept in trace(), its standard output in output().
     int run(int maxMs = 600000);
 
     // Frames and trace of the last run.
     int framesPresented() const { return frames_; }
     const std::string& trace() const { return trace_; }
+    const std::string& output() const { return output_; }
     std::vector<std::string> traceLines() const;
     // Current time of the virtual clock relative to the run's start.
     uint64_t now() const;
@@ -101,9 +105,11 @@ private:
     int width_ = 960, height_ = 640;
     bool smallAssets_ = true;
     std::string extensionFolder_;
+    bool debugOutput_ = true;
     uint64_t startMs_ = 0;
     int frames_ = 0;
     std::string trace_;
+    std::string output_;
     std::multimap<uint64_t, std::function<void()>> timed_;
     std::vector<std::function<void(uint64_t)>> yieldHooks_;
     std::vector<std::function<void()>> frameHooks_;

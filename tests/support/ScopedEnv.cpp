@@ -11,6 +11,13 @@ void ScopedEnv::set(const char* name, const std::string& value)
     setenv(name, value.c_str(), 1);
 }
 
+void ScopedEnv::unset(const char* name)
+{
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::string(old) : std::string(), old != nullptr});
+    unsetenv(name);
+}
+
 ScopedEnv::~ScopedEnv()
 {
     for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {

@@ -13,6 +13,7 @@ public:
     ~ScopedEnv();
 
     void set(const char* name, const std::string& value);
+    void unset(const char* name);
 
 private:
     struct Saved {

@@ -24,6 +24,7 @@ TempGameRoots::TempGameRoots() {
     options.dataRoot = dataRoot;
     options.userRoot = userRoot;
     options.virtualClock = true;
+    options.debugOutput = true;   // tests read the trace
     platform::init(options);
 }
 

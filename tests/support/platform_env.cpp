@@ -39,6 +39,7 @@ PlatformEnv::PlatformEnv(bool withGraphics, const std::string& dataRoot, int wid
     options.dataRoot = dataRoot_;
     options.userRoot = user_.path();
     options.virtualClock = true;
+    options.debugOutput = true;   // tests read the trace
     options.windowWidth = width;
     options.windowHeight = height;
     platform::init(options);

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <memory>
@@ -29,8 +30,12 @@ namespace {
 constexpr auto kShutdownWait = std::chrono::seconds(10);
 constexpr const char* kJobName = "xq_printer";
 
+// A debug line as the game writes them: only with QUORBLE_DEBUG=1.
 void debugLine(std::string text)
 {
+    const char* debug = std::getenv("QUORBLE_DEBUG");
+    if (!debug || std::string(debug) != "1")
+        return;
     for (char& c : text)
         if (c == '\n' || c == '\r')
             c = ' ';
