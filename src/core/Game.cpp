@@ -52,6 +52,9 @@ void Game::destroy()
 Game::Game()
 {
     inputManager.init();
+    // The player's own choice from the options file, not the device's default.
+    if (settings.input_method >= InputMethodKeyboard && settings.input_method <= InputMethodGamePad)
+        inputManager.setInputMethod(settings.input_method);
     creatureKinds.clear();   // the player options were read when `settings` was built
     stepMs = 33;
     lastStepMs = s3eTimerGetMs();
@@ -192,6 +195,9 @@ void Game::updateStep()
 {
     lastStepMs += stepMs;
     inputManager.update();
+    // A box up at the start of the step takes this step's back key itself: the
+    // quit question's back answers "no", and the same press must not ask again.
+    const bool boxWasUp = popup != nullptr;
     if (state)
         state->update();
     mapDownloader.update();
@@ -204,9 +210,17 @@ void Game::updateStep()
     }
     if (arcadeScreens)
         arcadeScreens->tick(*gInputCore);
+    banner.tick();
     const bool backRests = arcadeScreens && arcadeScreens->holdsBackKey();
-    if (state && !popup && !backRests && inputManager.backPressed())
+    if (state && !popup && !boxWasUp && !backRests && inputManager.backPressed())
         state->onBack();
+}
+
+void Game::showBanner(const std::string& text)
+{
+    bannerText_ = text;
+    banner.text = bannerText_.c_str();
+    banner.counter = kBannerFrames;
 }
 
 MapPacks* Game::downloadedPacks()
@@ -228,6 +242,10 @@ void Game::drawFrame()
     flushSprites();
     if (arcadeScreens) {
         arcadeScreens->draw();
+        flushSprites();
+    }
+    if (banner.counter > 0) {
+        banner.draw();
         flushSprites();
     }
     gfx::flush();
@@ -314,20 +332,17 @@ void Game::enterDesktopFullscreen()
         return;
     progress->start_in_fullscreen = true;
     progress->save();
-    std::vector<s3eWindowDisplayMode> modes(static_cast<size_t>(std::max(0, s3eWindowGetDisplayModes(nullptr, 0))));
-    if (!modes.empty())
-        modes.resize(static_cast<size_t>(std::max(0, s3eWindowGetDisplayModes(modes.data(), static_cast<int32_t>(modes.size())))));
-    // No mode at all: the switch is skipped rather than made with an empty record.
-    if (modes.empty())
+    // The desktop's own mode, borderless: no mode change, so leaving full
+    // screen (F11, Alt+Enter) puts the desktop back as it was.
+    s3eWindowSetFullscreen(true, nullptr);
+}
+
+void Game::recordFullscreenState()
+{
+    if (!progress || !s3eWindowAvailable())
         return;
-    // The lowest-numbered mode of the desktop's size, else the first one.
-    const int width = xq_desktopresolutionGetWidth();
-    const int height = xq_desktopresolutionGetHeight();
-    const s3eWindowDisplayMode* chosen = &modes.front();
-    for (auto it = modes.rbegin(); it != modes.rend(); ++it)
-        if (it->width == width && it->height == height)
-            chosen = &*it;
-    s3eWindowSetFullscreen(true, chosen);
+    progress->start_in_fullscreen = s3eWindowIsFullscreen();
+    progress->save();
 }
 
 int32_t Game::onScreenSizeChanged(void*, void*)

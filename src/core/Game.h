@@ -10,6 +10,7 @@
 #include "core/ArcadeScreens.h"
 #include "core/EventLog.h"
 #include "core/InputManager.h"
+#include "core/Notification.h"
 #include "core/Settings.h"
 #include "level/QuorbleType.h"
 #include "progress/MapDownloader.h"
@@ -62,6 +63,9 @@ public:
     void showLoadingScreen(const std::string& text);
     void showGuide();
     void enterDesktopFullscreen();
+    // Stores whether the window is full screen now, so that the next start
+    // opens as this one ends (the player may have switched with F11).
+    void recordFullscreenState();
 
     // One update step and one frame of the main loop (the loop calls them).
     void updateStep();
@@ -100,6 +104,12 @@ public:
     // Map-pack downloads, stepped after the state's update.
     MapDownloader mapDownloader{[this] { return downloadedPacks(); }};
 
+    // Tells the player something they must act on in a banner over every
+    // screen for a few seconds (an address that could not be opened).
+    void showBanner(const std::string& text);
+    static constexpr int32_t kBannerFrames = 150;
+    Notification banner;
+
 private:
     Game();
     ~Game();
@@ -118,6 +128,7 @@ private:
     // screen or a constructor) it waits for the top of the next turn.
     bool betweenTurns_ = false;
     bool sizeChangePending_ = false;
+    std::string bannerText_;   // what banner shows
 
     static int32_t onScreenSizeChanged(void* systemData, void* userData);
     static int32_t onExit(void* systemData, void* userData);

@@ -119,6 +119,7 @@ void runGame(std::unique_ptr<font::Font>& gameFont)
     s3eDeviceYield(0);
 
     game->run();
+    game->recordFullscreenState();
 }
 } // namespace
 

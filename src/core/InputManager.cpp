@@ -171,7 +171,9 @@ bool InputManager::directionHeld() {
 }
 
 bool InputManager::backPressed() {
-    if (padHeld(PadBack) || padHeld(PadB)) {
+    const bool padBack = padHeld(PadBack) || padHeld(PadB);
+    staleBack_ = staleBack_ && padBack;
+    if (padBack && !staleBack_) {
         idleTicks = 0;
         return true;
     }
@@ -326,16 +328,30 @@ void InputManager::takePointerSnapshot() {
         pressPos = pressSinceSnapshot ? pressSincePos : Vector2(tapX, tapY);
     pressSinceSnapshot = false;
     pointerDownThisTick_ = down || quickPress;
+    pointerHeld_ = down;
 
     tapThisTick_ = Vector2();
     if (!(state & S3E_POINTER_STATE_RELEASED))
         return;
+    if (staleTap_) {
+        // The end of a press that began before the screen appeared: no tap.
+        staleTap_ = false;
+        pressPos = Vector2();
+        return;
+    }
     const double r = 50.0 * scale;
     const bool near = pressPos.x > tapX - r && pressPos.x < tapX + r
                       && pressPos.y > tapY - r && pressPos.y < tapY + r;
     pressPos = Vector2();
     if (near)
         tapThisTick_ = Vector2(tapX, tapY);
+}
+
+void InputManager::onlyFreshPresses() {
+    staleTap_ = pointerHeld_;
+    staleBack_ = padHeld(PadBack) || padHeld(PadB);
+    confirmHeld();
+    directionHeld();
 }
 
 Vector2 InputManager::tap() {

@@ -50,6 +50,10 @@ public:
 
     void setInputMethod(int32_t inputMethod);
     void resetLatches();
+    // For a screen that has just appeared: only presses that begin from now on
+    // count. The pointer's current press ends without a tap, and a confirm,
+    // direction or pad back held now does nothing until it is let go.
+    void onlyFreshPresses();
 
     bool pointerVisible() const;
     bool confirmPressed();
@@ -112,6 +116,9 @@ private:
 
     Vector2 tapThisTick_;
     bool pointerDownThisTick_ = false;
+    bool pointerHeld_ = false;     // down at the last snapshot
+    bool staleTap_ = false;        // the current press began before the screen
+    bool staleBack_ = false;       // pad Back or B held since before the screen
 
     PadSource* pad() const { return core ? core->boundPad() : nullptr; }
     bool padHeld(int32_t code) const;

@@ -18,6 +18,10 @@ struct Options {
     int windowWidth = 960, windowHeight = 640;
     // Debug lines on standard error; empty: only when QUORBLE_DEBUG=1.
     std::optional<bool> debugOutput;
+    // Test hook: the window system takes no full-screen switch. The window
+    // stays as it is, and the event that follows claims the desktop's size,
+    // as some window systems have it without a window manager.
+    bool windowSystemRefusesFullscreen = false;
 };
 
 void init(const Options& options);   // SDL core, roots, clock; safe to call again after shutdown

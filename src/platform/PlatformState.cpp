@@ -122,6 +122,40 @@ void handleFinger(const SDL_TouchFingerEvent& f, Uint32 type)
         state().fingerUsed[slot] = false;
 }
 
+// Queues the size callback with the window's size as it really is.
+void reportSize(int32_t width, int32_t height)
+{
+    State& st = state();
+    st.reportedWidth = width;
+    st.reportedHeight = height;
+    struct { int32_t width, height; } size{width, height};
+    queueCallback(Source::Surface, S3E_SURFACE_SCREENSIZE, size);
+}
+
+// F11 and Alt+Enter switch between full screen and a window on every screen,
+// as desktop games do; the game never sees these presses (nor their releases).
+bool takeWindowShortcut(const SDL_KeyboardEvent& key)
+{
+    State& st = state();
+    const int scancode = key.keysym.scancode;
+    const auto held = std::find(st.swallowedKeys.begin(), st.swallowedKeys.end(), scancode);
+    if (key.type == SDL_KEYUP) {
+        if (held == st.swallowedKeys.end())
+            return false;
+        st.swallowedKeys.erase(held);
+        return true;
+    }
+    if (held != st.swallowedKeys.end())
+        return true;   // a repeat of the shortcut's key
+    const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+    if (scancode != SDL_SCANCODE_F11 && !(enter && (key.keysym.mod & KMOD_ALT)))
+        return false;
+    st.swallowedKeys.push_back(scancode);
+    if (!key.repeat)
+        setDesktopFullscreen(!windowIsFullscreen());
+    return true;
+}
+
 void handleWindowEvent(const SDL_WindowEvent& w)
 {
     switch (w.event) {
@@ -135,12 +169,11 @@ void handleWindowEvent(const SDL_WindowEvent& w)
         setPaused(false);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-        struct { int32_t width, height; } size{};
+        // The event's own numbers may be what was asked for rather than what
+        // the window got: the size is read back from the window.
         int pw = 0, ph = 0;
         windowPixelSize(pw, ph);
-        size.width = pw;
-        size.height = ph;
-        queueCallback(Source::Surface, S3E_SURFACE_SCREENSIZE, size);
+        reportSize(pw, ph);
         break;
     }
     default:
@@ -166,6 +199,8 @@ void pumpEvents()
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (takeWindowShortcut(e.key))
+                break;
             if (e.key.repeat)
                 break;
             const int32_t code = keyCodeFromSdl(e.key.keysym.scancode);
@@ -195,6 +230,18 @@ void pumpEvents()
             break;
         default:
             break;
+        }
+    }
+    // A window whose size changed without telling (a full-screen switch the
+    // window system carried out only in part) is laid out again all the same.
+    if (st.window) {
+        int w = 0, h = 0;
+        windowPixelSize(w, h);
+        if (st.reportedWidth == 0 && st.reportedHeight == 0) {
+            st.reportedWidth = w;
+            st.reportedHeight = h;
+        } else if (w != st.reportedWidth || h != st.reportedHeight) {
+            reportSize(w, h);
         }
     }
 }

@@ -79,6 +79,9 @@ struct State {
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    int32_t reportedWidth = 0, reportedHeight = 0;   // size the last size callback gave (0: none yet)
+    int windowedWidth = 0, windowedHeight = 0;       // the window's size before it went full screen
+    std::vector<int> swallowedKeys;           // SDL scancodes held down from a window-layer shortcut
     uint32_t rendererGeneration = 0;          // bumped each time a renderer is destroyed
     bool softwareRenderer = true;             // SDL's software renderer draws (else an accelerated one)
     uint32_t textureFormat = 0;               // the screen's channel order with alpha (SDL_PixelFormatEnum)
@@ -118,6 +121,11 @@ void windowPixelSize(int& w, int& h);
 
 // Marks quit as asked and queues the exit callback (once).
 void requestExit();
+
+// The window layer's full-screen switch: the desktop's own size, borderless,
+// or back to the window. False when there is no window or SDL refuses.
+bool setDesktopFullscreen(bool fullscreen);
+bool windowIsFullscreen();
 
 // Tear-down steps of the other modules, called by platform::shutdown.
 void shutdownSound();

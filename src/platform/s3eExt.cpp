@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <spawn.h>
 #include <map>
 #include <string>
 #include <sys/wait.h>
@@ -88,8 +89,26 @@ bool isWebAddress(const char* url)
     for (const char* p = url; *p; ++p)
         if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7f)
             return false;
-    return true;
+    // No user information ("user@host"): the browser would go to the host
+    // after the "@", whatever the part before it pretends.
+    const char* host = url + (http ? 7 : 8);
+    const size_t authority = std::strcspn(host, "/?#");
+    return std::memchr(host, '@', authority) == nullptr;
 }
+
+// Openers still running after the wait below; reaped at later calls so that
+// none is left behind as a zombie.
+std::vector<pid_t> gRunningOpeners;
+
+void reapOpeners()
+{
+    std::erase_if(gRunningOpeners, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+// How long the game waits for the opener to say whether it could open the
+// address. Openers hand the address to a running browser and end at once; one
+// that starts a browser itself may stay until that browser ends.
+constexpr int kOpenerWaitMs = 1500;
 
 // "rom://" names a file of the data root, and a "file://" address must name one:
 // the one kind of local address the opener hands on, as a file address of the
@@ -204,23 +223,29 @@ s3eResult s3eOSExecExecute(const char* url, bool exitApp)
             return S3E_RESULT_ERROR;
         address = url;
     }
-    // Arguments are built before forking; the grandchild only execs, so nothing
-    // waits for the browser and no zombie is left behind.
+    // An argument vector, no shell. The opener runs in a session of its own;
+    // an opener that cannot be started, or that ends with a failure while we
+    // wait for it, is a failure: nothing was opened.
+    reapOpeners();
     char program[] = "xdg-open";
     char* argv[] = {program, address.data(), nullptr};
-    const pid_t child = fork();
-    if (child < 0)
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, program, nullptr, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0)
         return S3E_RESULT_ERROR;
-    if (child == 0) {
-        if (fork() == 0) {
-            setsid();
-            execvp(program, argv);
-            _exit(127);
-        }
-        _exit(0);
-    }
     int status = 0;
-    waitpid(child, &status, 0);
+    pid_t ended = 0;
+    const Uint64 start = SDL_GetTicks64();
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && SDL_GetTicks64() - start < kOpenerWaitMs)
+        SDL_Delay(5);
+    if (ended == 0)
+        gRunningOpeners.push_back(child);   // still busy: taken as opened
+    else if (ended < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return S3E_RESULT_ERROR;
     if (exitApp)
         platform::detail::requestExit();
     return S3E_RESULT_SUCCESS;
@@ -248,8 +273,44 @@ bool s3eWindowAvailable()
 
 bool s3eWindowIsFullscreen()
 {
-    SDL_Window* window = platform::detail::state().window;
+    return platform::detail::windowIsFullscreen();
+}
+
+bool platform::detail::windowIsFullscreen()
+{
+    SDL_Window* window = state().window;
     return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool platform::detail::setDesktopFullscreen(bool fullscreen)
+{
+    State& st = state();
+    if (!st.window)
+        return false;
+    if (st.options.windowSystemRefusesFullscreen) {
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(displayIndex(), &desktop) != 0)
+            return true;
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+        e.window.windowID = SDL_GetWindowID(st.window);
+        e.window.data1 = desktop.w;
+        e.window.data2 = desktop.h;
+        SDL_PushEvent(&e);
+        return true;
+    }
+    if (fullscreen && !windowIsFullscreen())
+        SDL_GetWindowSize(st.window, &st.windowedWidth, &st.windowedHeight);
+    if (SDL_SetWindowFullscreen(st.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return false;
+    // Back in a window: the size it had before, where the window system does
+    // not put it back by itself.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(st.window, &w, &h);
+    if (!fullscreen && st.windowedWidth > 0 && (w != st.windowedWidth || h != st.windowedHeight))
+        SDL_SetWindowSize(st.window, st.windowedWidth, st.windowedHeight);
+    return true;
 }
 
 int32_t s3eWindowGetDisplayModes(s3eWindowDisplayMode* modes, int32_t count)
@@ -278,11 +339,8 @@ s3eResult s3eWindowSetFullscreen(bool fullscreen, const s3eWindowDisplayMode* mo
     SDL_Window* window = platform::detail::state().window;
     if (!window)
         return S3E_RESULT_ERROR;
-    if (!fullscreen)
-        return SDL_SetWindowFullscreen(window, 0) == 0 ? S3E_RESULT_SUCCESS : S3E_RESULT_ERROR;
-    if (!mode || mode->width <= 0 || mode->height <= 0)
-        return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 ? S3E_RESULT_SUCCESS
-                                                                                   : S3E_RESULT_ERROR;
+    if (!fullscreen || !mode || mode->width <= 0 || mode->height <= 0)
+        return platform::detail::setDesktopFullscreen(fullscreen) ? S3E_RESULT_SUCCESS : S3E_RESULT_ERROR;
     SDL_DisplayMode wanted{0, mode->width, mode->height, mode->refreshRate, nullptr};
     SDL_DisplayMode closest;
     if (SDL_GetClosestDisplayMode(displayIndex(), &wanted, &closest) == nullptr)

@@ -33,9 +33,11 @@ s3eResult s3eEdkRegister(const char* name, const void* table, int32_t tableBytes
 intptr_t s3eEdkThreadRunOnOS(s3eEdkOSCallFn fn, void* argument);
 
 // Built-in extensions of the platform layer.
-// OS exec: always available. Opens an http:// or https:// address with xdg-open
-// (argument vector, no shell), and a file of the data root named "rom://" + game
-// path or by its "file://" address; anything else is refused. exitApp asks the game to
+// OS exec: always available. Opens an http:// or https:// address without user
+// information ("user@host") with xdg-open (argument vector, no shell), and a file
+// of the data root named "rom://" + game path or by its "file://" address;
+// anything else is refused. An error too when xdg-open cannot be started or
+// ends with a failure while the call waits for it (up to 1.5 s). exitApp asks the game to
 // quit (exit callback at the next yield).
 bool s3eOSExecAvailable();
 s3eResult s3eOSExecExecute(const char* url, bool exitApp);

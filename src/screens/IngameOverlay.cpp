@@ -206,6 +206,8 @@ void IngameOverlay::showPauseMenu()
     const int c = centreLine();
     showLevelInfo(false);
     kind = overlaykind::Pause;
+    if (Game* game = Game::existing())
+        game->inputManager.onlyFreshPresses();
     addButton("exit", &exitToMapPacks, kExitX, c + kButtonY);
     addButton("replay", &replayLevel, kGuideX, c + kButtonY);
     shown = true;
@@ -222,10 +224,9 @@ void IngameOverlay::showLevelEnd()
     revealInTurn_ = true;
     clear();
     if (game) {
-        // Whatever direction or confirm input is held now is latched, so that it
-        // does not act on the new screen's first ticks.
-        game->inputManager.directionHeld();
-        game->inputManager.confirmHeld();
+        // Whatever is held now (a jump, a confirm, a direction, the pointer)
+        // does nothing on the new screen: its result stays up to be read.
+        game->inputManager.onlyFreshPresses();
     }
     if (!levelEndRecorded_) {
         shownAt = s3eTimerGetMs();

@@ -1,16 +1,27 @@
-// Full screen at the desktop's resolution on a first start with a real window
-// (SDL's offscreen driver stands in for a display), and the game's choice
-// without the desktop-resolution library.
+// Full screen at the desktop's size on a first start with a real window (SDL's
+// offscreen driver stands in for a display), the game's choice without the
+// desktop-resolution library, F11 and Alt+Enter on every screen, the next start
+// opening as the last one ended, and a layout that follows the window's real
+// size when the window system takes no switch.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "core/Game.h"
+#include "core/GameState.h"
 #include "platform/s3eExt.h"
 #include "platform/s3eSurface.h"
+#include "screens/Menu.h"
+#include "screens/MenuActions.h"
+#include "screens/MenuPage.h"
 #include "support/E2EHarness.h"
+#include "support/FrameSearch.h"
+#include "support/MenuRun.h"
+#include "support/ScopedEnv.h"
 #include "support/platform_env.h"
 
 namespace {
@@ -68,6 +79,166 @@ TEST(DesktopFullscreen, WithoutTheResolutionLibraryTheWindowStaysAndTheFlagIsCle
     EXPECT_EQ(seen.width, 480);
     EXPECT_NE(statistics.find("start_in_fullscreen=\"0\""), std::string::npos) << statistics;
     EXPECT_EQ(run.trace().find("error loading extension"), std::string::npos) << run.trace();
+}
+
+// What the window and the game's layout were at one moment.
+struct Moment {
+    bool fullscreen = false;
+    int width = 0, height = 0;        // the surface
+    int longSide = 0, shortSide = 0;  // what the game lays out for
+    int state = -1;
+    int page = -1;
+};
+
+Moment momentNow()
+{
+    Moment m;
+    m.fullscreen = s3eWindowIsFullscreen();
+    m.width = s3eSurfaceGetInt(S3E_SURFACE_WIDTH);
+    m.height = s3eSurfaceGetInt(S3E_SURFACE_HEIGHT);
+    if (Game* game = Game::existing()) {
+        m.longSide = game->longSide;
+        m.shortSide = game->shortSide;
+        m.state = game->state ? game->state->type : -1;
+        if (Menu* menu = game->currentMenu())
+            m.page = menu->pageId;
+    }
+    return m;
+}
+
+void tapF11(E2EHarness& run, uint64_t ms)
+{
+    run.keyTap(ms, SDL_SCANCODE_F11);
+}
+
+// Alt held, Return pressed and let go, Alt let go.
+void tapAltEnter(E2EHarness& run, uint64_t ms)
+{
+    run.at(ms, [] { testsupport::pushKey(SDL_SCANCODE_LALT, true, KMOD_LALT); });
+    run.at(ms + 20, [] { testsupport::pushKey(SDL_SCANCODE_RETURN, true, KMOD_LALT); });
+    run.at(ms + 80, [] { testsupport::pushKey(SDL_SCANCODE_RETURN, false, KMOD_LALT); });
+    run.at(ms + 120, [] { testsupport::pushKey(SDL_SCANCODE_LALT, false); });
+}
+
+std::string statisticsOf(const E2EHarness& run)
+{
+    return testsupport::readFile(run.userRoot() + "/xml/persistence/persistence.xml");
+}
+
+constexpr int kWidth = 480, kHeight = 320;       // the window
+constexpr int kDesktopWidth = 1024;              // the offscreen display's desktop mode
+
+void expectWindowed(const Moment& m, const char* when)
+{
+    EXPECT_FALSE(m.fullscreen) << when;
+    EXPECT_EQ(m.width, kWidth) << when;
+    EXPECT_EQ(m.height, kHeight) << when;
+    EXPECT_EQ(m.longSide, kWidth) << when << ": laid out for the window";
+    EXPECT_EQ(m.shortSide, kHeight) << when;
+}
+
+void expectFullScreen(const Moment& m, const char* when)
+{
+    EXPECT_TRUE(m.fullscreen) << when;
+    EXPECT_EQ(m.width, kDesktopWidth) << when;
+    EXPECT_EQ(m.longSide, kDesktopWidth) << when << ": laid out for the desktop";
+}
+
+TEST(DesktopFullscreen, F11AndAltEnterSwitchOnEveryScreenAndTheNextStartOpensAsTheLastEnded)
+{
+    testsupport::ScopedEnv env;
+    env.set("SDL_VIDEODRIVER", "offscreen");
+    E2EHarness run;
+    menurun::skipFirstStart(run);
+    run.setWindowSize(kWidth, kHeight);
+    std::vector<Moment> seen;
+    auto look = [&](uint64_t ms) { run.at(ms, [&] { seen.push_back(momentNow()); }); };
+
+    // The first start goes full screen; F11 leaves it and Alt+Enter comes back,
+    // on the main page (Alt+Enter confirms nothing there); in a level F11 leaves again.
+    look(900);
+    tapF11(run, 1000);
+    look(1300);
+    tapAltEnter(run, 1400);
+    look(1800);
+    run.at(1900, [] { E2EHarness::enterPackLevel(0, 0); });
+    tapF11(run, 2500);
+    look(2800);
+    run.quitAt(3000);
+    ASSERT_EQ(0, run.run());
+    ASSERT_EQ(seen.size(), 4u);
+    expectFullScreen(seen[0], "first start");
+    expectWindowed(seen[1], "after F11 on the main page");
+    EXPECT_EQ(seen[1].page, MenuPage::Main);
+    expectFullScreen(seen[2], "after Alt+Enter");
+    EXPECT_EQ(seen[2].page, MenuPage::Main) << "Alt+Enter is no confirm";
+    expectWindowed(seen[3], "after F11 in a level");
+    EXPECT_EQ(seen[3].state, GameState::INGAME);
+    EXPECT_NE(statisticsOf(run).find("start_in_fullscreen=\"0\""), std::string::npos) << statisticsOf(run);
+
+    // The next start stays in a window; Alt+Enter in it makes the one after full screen.
+    seen.clear();
+    look(900);
+    tapAltEnter(run, 1000);
+    look(1400);
+    run.quitAt(1500);
+    ASSERT_EQ(0, run.run());
+    ASSERT_EQ(seen.size(), 2u);
+    expectWindowed(seen[0], "second start");
+    expectFullScreen(seen[1], "after Alt+Enter");
+    EXPECT_NE(statisticsOf(run).find("start_in_fullscreen=\"1\""), std::string::npos) << statisticsOf(run);
+
+    seen.clear();
+    look(900);
+    run.quitAt(1000);
+    ASSERT_EQ(0, run.run());
+    ASSERT_EQ(seen.size(), 1u);
+    expectFullScreen(seen[0], "third start");
+}
+
+TEST(DesktopFullscreen, ASwitchTheWindowSystemDoesNotMakeLeavesTheLayoutAtTheWindowsSize)
+{
+    testsupport::ScopedEnv env;
+    env.set("SDL_VIDEODRIVER", "offscreen");
+    E2EHarness run;
+    menurun::skipFirstStart(run);
+    run.setWindowSize(kWidth, kHeight);
+    run.refuseFullscreen();   // and its event claims the desktop's size
+    std::vector<Moment> seen;
+    auto look = [&](uint64_t ms) { run.at(ms, [&] { seen.push_back(momentNow()); }); };
+    const std::string menuArt = run.dataRoot() + "/gfx/1024/menu/";
+    using framesearch::Picture;
+    const std::vector<Picture> others = {
+        {menuArt + "background.png"}, {menuArt + "foreground.png"}, {menuArt + "guide.png"},
+        {menuArt + "options.png"},    {menuArt + "archievements.png"}, {menuArt + "introbutton.png"},
+        {menuArt + "ogg.png"},        {run.dataRoot() + "/gfx/1024/world/clouds.png"}, {menuArt + "selected.png"}};
+    const uint32_t startColour = framesearch::distinctColour({menuArt + "startbutton.png"}, others);
+    ASSERT_NE(startColour, 0u);
+
+    look(900);          // the start's own switch was not made
+    tapF11(run, 1000);  // nor is this one
+    look(1300);
+    // The start button where the frame shows it, clicked there.
+    bool found = false;
+    run.at(1400, [&] {
+        const auto spots = framesearch::findColourNow(startColour, 80, 12);
+        found = !spots.empty();
+        if (!found)
+            return;
+        const framesearch::Spot spot = spots.front();
+        EXPECT_LT(spot.right, kWidth);
+        EXPECT_LT(spot.bottom, kHeight);
+        run.mouseDown(1401, spot.x, spot.y);
+        run.mouseUp(1450, spot.x, spot.y);
+    });
+    look(1800);
+    run.quitAt(1900);
+    ASSERT_EQ(0, run.run());
+    ASSERT_EQ(seen.size(), 3u);
+    expectWindowed(seen[0], "a refused switch at start");
+    expectWindowed(seen[1], "a refused F11");
+    EXPECT_TRUE(found) << "the start button is drawn inside the window";
+    EXPECT_EQ(seen[2].page, MenuPage::MapPack) << "the click where the button is drawn pressed it";
 }
 
 } // namespace

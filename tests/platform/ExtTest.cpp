@@ -89,8 +89,10 @@ TEST(OSExec, OpensFilesOfTheDataFolderOnly)
     std::ofstream(data + "/webviewcontent/guide.html") << "<html></html>";
     std::ofstream(outside.path() + "/secret.html") << "<html></html>";
     std::filesystem::create_symlink(outside.path() + "/secret.html", data + "/webviewcontent/link.html");
-    // No browser is started by the test: the opener's helper program is not found.
+    // No browser is started by the test: the opener is a script that opens nothing.
     const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    testsupport::writeFile(outside.path() + "/xdg-open", "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(outside.path() + "/xdg-open", std::filesystem::perms::owner_all);
     setenv("PATH", outside.path().c_str(), 1);
     const struct {
         std::string address;
@@ -107,6 +109,48 @@ TEST(OSExec, OpensFilesOfTheDataFolderOnly)
     for (const auto& c : cases)
         EXPECT_EQ(s3eOSExecExecute(c.address.c_str(), false) == S3E_RESULT_SUCCESS, c.opened) << c.address;
     setenv("PATH", savedPath.c_str(), 1);
+}
+
+// An address is opened only when the opener starts and ends well; an address
+// with user information is refused before any opener runs.
+TEST(OSExec, ReportsAFailedOpenerAndRefusesUserInformation)
+{
+    testsupport::TempDir bin;
+    testsupport::PlatformEnv env;
+    const std::string log = bin.path() + "/opened.txt";
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const std::string longAddress = "https://example.org/" + std::string(200 * 1024, 'a');
+    const struct {
+        const char* opener;   // the script's body; null: no opener on the PATH
+        std::string address;
+        bool opened;
+    } cases[] = {
+        {nullptr, "https://example.org/", false},
+        {"exit 4", "https://example.org/", false},
+        {"kill -9 $$", "https://example.org/", false},
+        {"exit 0", "https://example.org/", true},
+        {"exit 0", "http://example.org:8080/a@b?c@d#e@f", true},
+        {"exit 0", "https://user@example.org/", false},
+        {"exit 0", "http://user:secret@example.org/", false},
+        {"exit 0", "https://example.org@evil.example/", false},
+        {"exit 0", longAddress, false},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(bin.path() + "/xdg-open");
+        std::filesystem::remove(log);
+        if (c.opener) {
+            testsupport::writeFile(bin.path() + "/xdg-open",
+                                   std::string("#!/bin/sh\necho \"$1\" > '") + log + "'\n" + c.opener + "\n");
+            std::filesystem::permissions(bin.path() + "/xdg-open", std::filesystem::perms::owner_all);
+        }
+        setenv("PATH", (bin.path() + ":/usr/bin:/bin").c_str(), 1);
+        const bool opened = s3eOSExecExecute(c.address.c_str(), false) == S3E_RESULT_SUCCESS;
+        setenv("PATH", savedPath.c_str(), 1);
+        EXPECT_EQ(opened, c.opened) << (c.opener ? c.opener : "no opener") << " " << c.address.substr(0, 60);
+        if (c.address.find('@') != std::string::npos && !c.opened && c.opener && std::string(c.opener) == "exit 0") {
+            EXPECT_FALSE(std::filesystem::exists(log)) << "refused before the opener runs: " << c.address;
+        }
+    }
 }
 
 TEST(BuiltInExtensions, UnavailableOnesAndWindowModes)

@@ -137,6 +137,7 @@ int E2EHarness::run(int maxMs)
     options.extensionFolder = extensionFolder_;
     if (debugOutput_)
         options.debugOutput = true;
+    options.windowSystemRefusesFullscreen = refuseFullscreen_;
     if (smallAssets_) {
         // A player's own settings file in the user folder overrides the shipped one.
         fs::create_directories(userRoot_ + "/xq_persistence/linux");

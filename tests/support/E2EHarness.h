@@ -33,6 +33,8 @@ public:
     void debugFromEnvironment() { debugOutput_ = false; }
     // Looks for the extension libraries in this folder instead of the game library's.
     void setExtensionFolder(const std::string& folder) { extensionFolder_ = folder; }
+    // The window system takes no full-screen switch (the platform's test hook).
+    void refuseFullscreen() { refuseFullscreen_ = true; }
 
     // Runs action at the first yield at or after virtual time ms (counted from
     // the start of the run). Actions at the same time run in the order added.
@@ -106,6 +108,7 @@ private:
     bool smallAssets_ = true;
     std::string extensionFolder_;
     bool debugOutput_ = true;
+    bool refuseFullscreen_ = false;
     uint64_t startMs_ = 0;
     int frames_ = 0;
     std::string trace_;

@@ -113,12 +113,13 @@ std::string readFile(const std::string& realPath)
     return out.str();
 }
 
-void pushKey(int sdlScancode, bool down)
+void pushKey(int sdlScancode, bool down, int modifiers)
 {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.scancode = static_cast<SDL_Scancode>(sdlScancode);
+    e.key.keysym.mod = static_cast<Uint16>(modifiers);
     SDL_PushEvent(&e);
 }
 

@@ -52,7 +52,8 @@ void writeFile(const std::string& realPath, const std::string& content);
 std::string readFile(const std::string& realPath);
 
 // Pushes an SDL key event for a scancode; it reaches the game at the next yield.
-void pushKey(int sdlScancode, bool down);
+// modifiers: SDL key modifiers held with the key (KMOD_LALT, ...).
+void pushKey(int sdlScancode, bool down, int modifiers = 0);
 // A left mouse button pressed or let go at (x, y) in window pixels.
 void pushMouse(int x, int y, bool down);
 // Pushes SDL text input events for UTF-8 text, as typing gives them (a few bytes each).

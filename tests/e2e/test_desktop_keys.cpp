@@ -1,0 +1,246 @@
+// Keys and pointer as a desktop player uses them: the back key answers the quit
+// question, a press held from play does nothing on the screens that follow, and
+// the input method chosen on the options page is the one in force after a restart.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Button.h"
+#include "core/DrawScale.h"
+#include "core/Game.h"
+#include "core/GameState.h"
+#include "core/IngameState.h"
+#include "core/InputManager.h"
+#include "core/UIBox.h"
+#include "level/Map.h"
+#include "level/Quorble.h"
+#include "screens/Menu.h"
+#include "screens/MenuActions.h"
+#include "screens/MenuPage.h"
+#include "screens/OptionsPage.h"
+#include "screens/IngameOverlay.h"
+#include "support/E2EHarness.h"
+#include "support/MenuRun.h"
+#include "support/platform_env.h"
+
+namespace {
+
+using menurun::kMenuUpMs;
+
+struct Seen {
+    int state = -1;
+    int page = -1;
+    bool question = false;   // the quit question is up
+    bool running = false;
+};
+
+Seen seenNow()
+{
+    Seen s;
+    Game* game = Game::existing();
+    if (!game)
+        return s;
+    s.running = game->running;
+    s.state = game->state ? game->state->type : -1;
+    if (Menu* menu = game->currentMenu())
+        s.page = menu->pageId;
+    s.question = dynamic_cast<QuestionBox*>(game->popup.get()) != nullptr;
+    return s;
+}
+
+TEST(DesktopKeys, TheBackKeyOnTheQuitQuestionAnswersNoAndTheGameRunsOn)
+{
+    for (const int back : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_BACKSPACE}) {
+        E2EHarness run;
+        menurun::skipFirstStart(run);
+        std::vector<Seen> seen;
+        auto look = [&](uint64_t ms) { run.at(ms, [&] { seen.push_back(seenNow()); }); };
+        run.keyTap(kMenuUpMs + 100, back);   // asks
+        look(kMenuUpMs + 400);
+        run.keyTap(kMenuUpMs + 500, back);   // answers no
+        look(kMenuUpMs + 800);
+        look(kMenuUpMs + 2000);
+        run.keyTap(kMenuUpMs + 2100, back);  // asks again: the game is still there
+        look(kMenuUpMs + 2400);
+        run.quitAt(kMenuUpMs + 2500);
+        ASSERT_EQ(0, run.run());
+        ASSERT_EQ(seen.size(), 4u);
+        EXPECT_TRUE(seen[0].question) << back;
+        for (const size_t i : {1u, 2u}) {
+            EXPECT_FALSE(seen[i].question) << back << " at look " << i;
+            EXPECT_TRUE(seen[i].running) << back;
+            EXPECT_EQ(seen[i].page, MenuPage::Main) << back;
+        }
+        EXPECT_TRUE(seen[3].question) << back;
+    }
+}
+
+// The centre of a button on the screen, in window pixels.
+SDL_Point centreOf(const Button& button)
+{
+    const double scale = drawscale::interfaceScale();
+    const Vector2 at = button.body->getPosition();
+    const Vector2 size = button.body->getSize();
+    return SDL_Point{static_cast<int>((at.x + size.x / 2) * scale), static_cast<int>((at.y + size.y / 2) * scale)};
+}
+
+// Every creature of the running level dies at once: the level fails.
+void killTheCrowd()
+{
+    if (Map* map = Game::instance()->currentMap())
+        for (auto& creature : map->creatures)
+            creature->die();
+}
+
+const IngameOverlay* overlayNow()
+{
+    Game* game = Game::existing();
+    auto* state = game ? dynamic_cast<IngameState*>(game->state.get()) : nullptr;
+    return state ? &state->overlay : nullptr;
+}
+
+// Watches the level-end screen: from when it first shows, how long it stays.
+struct LevelEndWatch {
+    uint64_t shownFrom = 0, shownUntil = 0;
+    const IngameOverlay* overlay = nullptr;
+
+    void watch(E2EHarness& run)
+    {
+        run.everyYield([this](uint64_t t) {
+            const IngameOverlay* now = overlayNow();
+            const bool levelEnd = now && now->isShown() && now->kind == overlaykind::LevelEnd;
+            if (levelEnd && !overlay) {
+                overlay = now;
+                shownFrom = t;
+            }
+            if (overlay && now == overlay && levelEnd)
+                shownUntil = t;
+        });
+    }
+};
+
+// Where the failed level's end screen shows its first button (the focused one).
+SDL_Point firstLevelEndButton()
+{
+    E2EHarness run;
+    menurun::skipFirstStart(run);
+    run.startPackLevel(kMenuUpMs, 0, 0);
+    run.keyTap(kMenuUpMs + 300, SDL_SCANCODE_RETURN);   // the hint box
+    run.at(kMenuUpMs + 1500, killTheCrowd);
+    SDL_Point centre{-1, -1};
+    run.everyYield([&](uint64_t) {
+        const IngameOverlay* overlay = overlayNow();
+        if (centre.x < 0 && overlay && overlay->isShown() && overlay->kind == overlaykind::LevelEnd &&
+            !overlay->buttons.empty())
+            centre = centreOf(*overlay->buttons.front());
+    });
+    run.quitAt(kMenuUpMs + 4000);
+    EXPECT_EQ(0, run.run());
+    return centre;
+}
+
+TEST(DesktopKeys, APressHeldFromPlayDoesNothingOnTheLevelEndScreen)
+{
+    // Space (jump and confirm), Return (confirm) and the left mouse button
+    // pressed where the screen's first button comes up, each held from play
+    // through the failed level's end and let go there.
+    const SDL_Point button = firstLevelEndButton();
+    ASSERT_GE(button.x, 0);
+    enum class Held { Space, Return, Mouse };
+    for (const Held held : {Held::Space, Held::Return, Held::Mouse}) {
+        const int which = static_cast<int>(held);
+        E2EHarness run;
+        menurun::skipFirstStart(run);
+        run.startPackLevel(kMenuUpMs, 0, 0);
+        run.keyTap(kMenuUpMs + 300, SDL_SCANCODE_RETURN);   // the hint box
+        LevelEndWatch levelEnd;
+        levelEnd.watch(run);
+        const uint64_t die = kMenuUpMs + 1500;
+        const int key = held == Held::Space ? SDL_SCANCODE_SPACE : SDL_SCANCODE_RETURN;
+        if (held == Held::Mouse) {
+            run.mouseDown(die - 200, button.x, button.y);
+            run.mouseUp(die + 700, button.x, button.y);
+        } else {
+            run.keyDown(die - 200, key);
+            run.keyUp(die + 700, key);
+        }
+        run.at(die, killTheCrowd);
+        run.at(die + 2600, [which] {
+            E2EHarness::saveFrame(E2EHarness::screenshotDir() + "/level_end_after_held_press_" +
+                                  std::to_string(which) + ".png");
+        });
+        run.quitAt(die + 2700);
+        ASSERT_EQ(0, run.run());
+        ASSERT_NE(levelEnd.overlay, nullptr) << which;
+        EXPECT_GE(levelEnd.shownUntil - levelEnd.shownFrom, 2000u)
+            << which << ": the result stays up; the held press neither restarted nor left the level";
+    }
+}
+
+TEST(DesktopKeys, FingerChosenOnTheOptionsPageIsInForceAfterARestart)
+{
+    E2EHarness run;
+    menurun::skipFirstStart(run);
+    run.setWindowSize(480, 320);
+    // Choose finger on the options page by clicking its button.
+    run.at(kMenuUpMs, [] { showOptionsPage(); });
+    run.at(kMenuUpMs + 300, [&run] {
+        Menu* menu = currentMenu();
+        ASSERT_NE(menu, nullptr);
+        for (auto& item : menu->optionsItems) {
+            if (item->callback.target<void (*)()>() && *item->callback.target<void (*)()>() == &chooseFinger) {
+                const SDL_Point p = centreOf(*item);
+                run.mouseDown(kMenuUpMs + 301, p.x, p.y);
+                run.mouseUp(kMenuUpMs + 350, p.x, p.y);
+            }
+        }
+    });
+    int chosen = -1;
+    run.at(kMenuUpMs + 700, [&] { chosen = Game::instance()->inputManager.method; });
+    run.quitAt(kMenuUpMs + 800);
+    ASSERT_EQ(0, run.run());
+    ASSERT_EQ(chosen, InputMethodFinger);
+
+    // The next start: finger is in force and the options page shows it.
+    int method = -1;
+    bool fingerChecked = false;
+    run.at(kMenuUpMs, [&] {
+        method = Game::instance()->inputManager.method;
+        showOptionsPage();
+    });
+    run.at(kMenuUpMs + 300, [&] {
+        for (auto& item : currentMenu()->optionsItems)
+            if (auto* option = dynamic_cast<OptionsButton*>(item.get()))
+                if (item->callback.target<void (*)()>() && *item->callback.target<void (*)()>() == &chooseFinger)
+                    fingerChecked = option->checked;
+    });
+    // In a level a drag to the right steers the crowd to the right.
+    run.startPackLevel(kMenuUpMs + 500, 0, 0);
+    run.keyTap(kMenuUpMs + 800, SDL_SCANCODE_RETURN);   // the hint box
+    double startX = 0, endX = 0;
+    auto crowdX = [] {
+        double sum = 0;
+        Map* map = Game::instance()->currentMap();
+        if (!map || map->creatures.empty())
+            return 0.0;
+        for (auto& creature : map->creatures)
+            sum += creature->position.x;
+        return sum / map->creatures.size();
+    };
+    run.at(kMenuUpMs + 1200, [&] { startX = crowdX(); });
+    run.mouseDown(kMenuUpMs + 1250, 200, 160);
+    run.mouseMove(kMenuUpMs + 1300, 240, 160);
+    run.mouseMove(kMenuUpMs + 1350, 300, 160);
+    run.at(kMenuUpMs + 3200, [&] { endX = crowdX(); });
+    run.mouseUp(kMenuUpMs + 3250, 300, 160);
+    run.quitAt(kMenuUpMs + 3300);
+    ASSERT_EQ(0, run.run());
+    EXPECT_EQ(method, InputMethodFinger);
+    EXPECT_TRUE(fingerChecked) << "the options page shows the method in force";
+    EXPECT_GT(endX, startX + 40) << "the drag steered the crowd";
+}
+
+} // namespace
