@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/Game.h"
 #include "core/PersistenceStore.h"
 #include "platform/s3eExt.h"
 
@@ -41,5 +42,9 @@ std::string linkSetting(const std::string& key)
 
 bool openLink(const std::string& address)
 {
-    return s3eOSExecAvailable() && s3eOSExecExecute(address.c_str(), false) == S3E_RESULT_SUCCESS;
+    if (s3eOSExecAvailable() && s3eOSExecExecute(address.c_str(), false) == S3E_RESULT_SUCCESS)
+        return true;
+    if (Game* game = Game::existing())
+        game->showBanner(kNotOpenedText);
+    return false;
 }

@@ -34,6 +34,14 @@ void MapPackPage::build(Menu& menu, MapPacks& packs)
         ++k;
     }
 
+    // The list of the built-in packs ends with the way to download more.
+    if (menu.pageId == MenuPage::MapPack) {
+        auto download = std::make_unique<Button>("download", "menu", 1, 0, 0, 64, 64, 0.0, showDownloadPage, false);
+        download->setPosition(50 + 200 * k + 43, 50 + 43);
+        menu.texts.push_back(std::make_unique<DrawableText>(50 + 200 * k + 35, 170, "Download", 1.0));
+        menu.packItems.push_back(std::move(download));
+    }
+
     const PlayerProgress* progress = menu.game.progress;
     if (menu.pageId != MenuPage::DownloadMaps && progress && progress->first_start && !packs.packs.empty()) {
         // At half size just below the first pack, its tail pointing up at it: it

@@ -255,13 +255,18 @@ void Menu::preselect(int32_t page)
     if (page == MenuPage::MapPack) {
         autoScroll = true;
         int32_t steps = 0;
-        if (game.progress)
+        int32_t shownPacks = 0;
+        if (game.progress) {
             for (const auto& pack : game.progress->mapPacks.packs) {
                 if (pack->percentComplete() != kPackComplete)
                     break;
                 ++steps;
             }
-        walkSelection(steps);
+            for (const auto& pack : game.progress->mapPacks.packs)
+                shownPacks += pack->visible ? 1 : 0;
+        }
+        // The walk stays on the packs: the download button after them is no pack.
+        walkSelection(std::min(steps, std::max(shownPacks - 1, 0)));
     } else if (page == MenuPage::MapSelect) {
         autoScroll = true;
         int32_t steps = 0;
@@ -295,8 +300,13 @@ void Menu::switchMenu(int32_t page)
         game.eventLog.logEvent(event, false);
     buildPage(page);
     preselect(page);
-    if (page == MenuPage::DownloadMaps)
+    if (page == MenuPage::DownloadMaps) {
         DownloadPage::addButton(*this);
+        // Without downloaded packs the add button is the page's only one: it
+        // takes the selection, so keys and pad reach it too.
+        if (selected < 0)
+            selectIndex(0);
+    }
 
     if (page == MenuPage::MapSelect) {
         backButton = std::make_unique<Button>("back", "menu", 1, 0, 0, 73, 42, 0.0, showMapPackPage, 40,

@@ -25,6 +25,8 @@ void showMainPage() { showPage(MenuPage::Main); }
 void showOptionsPage() { showPage(MenuPage::Options); }
 void showMapPackPage() { showPage(MenuPage::MapPack); }
 void showTrophyPage() { showPage(MenuPage::Trophy); }
+void showDownloadPage() { showPage(MenuPage::DownloadMaps); }
+void showEggPage() { showPage(MenuPage::Egg); }
 
 void openMapSelect(MapPack* pack)
 {

@@ -17,6 +17,10 @@ void showMainPage();
 void showOptionsPage();
 void showMapPackPage();
 void showTrophyPage();
+// The ways in to the pages nothing else leads to: the download page from the
+// map-pack page, the egg page from the trophy page.
+void showDownloadPage();
+void showEggPage();
 // Makes pack the game's current pack and shows its maps.
 void openMapSelect(MapPack* pack);
 // Starts the map at index in the current pack's full map list (invisible maps

@@ -254,7 +254,7 @@ TEST_F(UIBoxTest, ABannerShowsWhileItsCounterLasts)
     Notification banner;
     banner.text = "HELLO";
     banner.counter = 3;
-    // 960 by 640: the veil is 25 high at y 585, centred; the text sits above it.
+    // 960 by 640: the veil is at least 25 high at y 585, centred; the text sits on it.
     std::string frames;
     for (int frame = 0; frame < 5; ++frame) {
         env.clearScreen(0xFFFFFFFF);

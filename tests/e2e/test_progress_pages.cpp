@@ -454,7 +454,7 @@ TEST(ProgressPages, TrophyDetailShowsTheTrophyAndItsBackButtonReturnsToThePage)
     const Rgba mushroom = loadPicture(dataRoot() + "/gfx/1024/world/trophy/crystal_mushroom.png");
     EXPECT_GT(match(detail, 330, 55, mushroom), 0.6) << "the trophy's picture beside its texts";
     EXPECT_EQ(MenuPage::Trophy, afterBackButton);
-    EXPECT_EQ(2u, buttonsAfterBack);
+    EXPECT_EQ(3u, buttonsAfterBack) << "the two trophies found and the way to the eggs";
     EXPECT_EQ(MenuPage::Main, afterBackKey);
 }
 

@@ -200,18 +200,29 @@ TEST_F(MenuTest, PreselectionWalksOverCompletedPacksAndMaps)
     }
 }
 
-TEST_F(MenuTest, AnEmptyPackListShowsOnlyTheBackButton)
+TEST_F(MenuTest, AnEmptyPackListShowsOnlyTheDownloadAndBackButtons)
 {
     Menu& menu = enterMenu();
     menu.switchMenu(MenuPage::MapPack);
-    EXPECT_TRUE(menu.packItems.empty());
-    EXPECT_EQ(menu.selected, -1);
+    ASSERT_EQ(menu.packItems.size(), 1u) << "the download button";
+    EXPECT_EQ(menu.selected, 0);
     ASSERT_NE(menu.backButton, nullptr);
-    // Keys on an empty page press nothing and move nothing.
     wg.pad.values[PadA] = 1.0;
     wg.tick();
     menu.update();
-    EXPECT_EQ(menu.pageId, MenuPage::MapPack);
+    EXPECT_EQ(menu.pageId, MenuPage::DownloadMaps);
+    wg.pad.values[PadA] = 0.0;
+    wg.tick();
+
+    // Keys on an empty page (the achievement page: the game has none) press
+    // nothing and move nothing.
+    menu.switchMenu(MenuPage::Achievement);
+    EXPECT_TRUE(menu.achievementItems.empty());
+    EXPECT_EQ(menu.selected, -1);
+    wg.pad.values[PadA] = 1.0;
+    wg.tick();
+    menu.update();
+    EXPECT_EQ(menu.pageId, MenuPage::Achievement);
 }
 
 TEST_F(MenuTest, TheBackKeyLeadsBackFromEveryPage)
@@ -340,8 +351,9 @@ TEST_F(MenuTest, ListPagesScrollOnlyWithEnoughButtons)
         int32_t page;
         bool scrolls;
     } cases[] = {
-        {"2 packs stay", 2, 1, MenuPage::MapPack, false},
-        {"3 packs scroll", 3, 1, MenuPage::MapPack, true},
+        // The pack list ends with the download button.
+        {"1 pack and the download button stay", 1, 1, MenuPage::MapPack, false},
+        {"2 packs and the download button scroll", 2, 1, MenuPage::MapPack, true},
         {"8 maps stay", 1, 8, MenuPage::MapSelect, false},
         {"9 maps scroll", 1, 9, MenuPage::MapSelect, true},
     };

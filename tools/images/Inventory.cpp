@@ -209,6 +209,7 @@ void addMenuSheets(std::vector<SheetSpec>& out)
         {"replay", 64, 64},     {"next", 64, 64},       {"add", 64, 64},
         {"background", 480, 320}, {"foreground", 480, 315},
         {"arcade_give_up", 480, 270},
+        {"download", 64, 64},   {"eggs", 64, 64},
     };
     for (const Item& it : items)
         out.push_back(single("gfx/", std::string("menu/") + it.name + ".png", it.w, it.h,

@@ -356,6 +356,26 @@ void paintMenu(cairo_t* cr, const SheetSpec& sheet)
         shareButton(cr);
     } else if (p == "back") {
         backButton(cr, 73, h);
+    } else if (p == "download") {
+        // An arrow down onto a tray.
+        roundButton(cr, w / 2, h / 2, w / 2 - 3, 0x3d8bf2);
+        arrowSymbol(cr, w / 2, h / 2 - 4, 30, kPi / 2);
+        roundedRectPath(cr, w / 2 - 15, h / 2 + 12, 30, 5, 1.5);
+        fillOutline(cr, colour::white, colour::ink, 1.4);
+    } else if (p == "eggs") {
+        // Two eggs, one of them spotted.
+        roundButton(cr, w / 2, h / 2, w / 2 - 3, 0x43c25a);
+        ellipsePath(cr, w / 2 - 9, h / 2 + 2, 9, 12);
+        fillOutline(cr, 0xfff3d0, colour::ink, 1.4);
+        ellipsePath(cr, w / 2 + 9, h / 2 + 2, 9, 12);
+        fillOutline(cr, 0xffd0e8, colour::ink, 1.4);
+        const double spots[][2] = {{6, -3}, {11, 6}};
+        for (const auto& spot : spots) {
+            cairo_new_path(cr);
+            cairo_arc(cr, w / 2 + spot[0], h / 2 + spot[1], 2.2, 0, 2 * kPi);
+            setColour(cr, 0x9b5de5);
+            cairo_fill(cr);
+        }
     } else if (p == "square" || p == "square_free" || p == "square_locked") {
         mapSquare(cr, w, h, p);
     } else if (p == "star_full") {
