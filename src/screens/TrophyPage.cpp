@@ -28,12 +28,15 @@ void TrophyPage::build(Menu& menu)
                                                                 showTrophyContent, static_cast<int32_t>(i), false));
         }
     }
-    if (menu.trophyItems.empty())
+    // Without trophies their message takes the grid's first place, so the focus
+    // marker of the egg button beside it points past the text.
+    const int first = menu.trophyItems.empty() ? 1 : 0;
+    if (first)
         menu.texts.push_back(std::make_unique<DrawableText>(40, 30, "No Trophies found.", 1.0));
     // The trophies end with the way to the eggs, in the next place of the grid.
     menu.trophyItems.push_back(std::make_unique<Button>("eggs", "menu", 1, 0, 0, 64, 64, 0.0, showEggPage, false));
     for (size_t k = 0; k < menu.trophyItems.size(); ++k) {
-        const Vector2 at = RecordGrid::place(static_cast<int>(k));
+        const Vector2 at = RecordGrid::place(static_cast<int>(k) + first);
         menu.trophyItems[k]->setPosition(at.x, at.y);
     }
 }

@@ -146,12 +146,22 @@ TEST_F(KillDuringSavesTest, EveryFileIsOldOrNewAfterAKillAtAnyMoment)
     }
 
     const char* asked = std::getenv("QUORBLE_KILLS");
-    const int kills = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 30;
+    const int least = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 30;
+    // Random kills may all land on one side of a file's save; go on (up to ten
+    // times as many) until every file has been seen in both versions.
+    const int most = least * 10;
     std::mt19937 random(20261214);
     std::chrono::microseconds perSave{0};   // of the child's saves, timed on the first kill
     int insideSecureSave = 0, leftTemporary = 0;
     std::map<std::string, int> sawNew;
-    for (int kill = 0; kill < kills; ++kill) {
+    const auto seenBoth = [&sawNew](int done) {
+        for (const auto& [file, count] : sawNew)
+            if (count == 0 || count == done)
+                return false;
+        return !sawNew.empty();
+    };
+    int kills = 0;
+    for (int kill = 0; kill < most && !(kill >= least && seenBoth(kill)); ++kill, kills = kill) {
         int pipeFds[2];
         ASSERT_EQ(pipe(pipeFds), 0);
         const pid_t child = fork();
