@@ -12,6 +12,8 @@ IngameState::IngameState()
     : GameState(INGAME), soundManager(Game::instance()->soundManager)
 {
     map.levelOverlay = this;
+    map.input = &Game::instance()->inputManager;
+    map.play = &Game::instance()->play;
 }
 
 IngameState::~IngameState() = default;
@@ -25,7 +27,7 @@ void IngameState::update()
 {
     if (!overlay.isShown()) {
         if (map.tutorialBox && map.tutorialBox->isActive()) {
-            map.tutorialBox->update();   // the level stands still while the hint is up
+            map.tutorialBox->update(map.input);   // the level stands still while the hint is up
             return;
         }
         map.update();
@@ -38,7 +40,7 @@ void IngameState::update()
         // creatures, time and the head-up controls stand still.
         map.stepEntities();
         map.background.update();
-        map.camera.update();
+        map.camera.update(map.steering());
     }
     overlay.update();   // may replace this state: nothing of it is touched afterwards
 }

@@ -9,8 +9,6 @@
 #include "core/Collision.h"
 #include "core/Random.h"
 #include "level/Camera.h"
-#include "level/GameLinks.h"
-#include "level/Map.h"
 #include "platform/Draw2D.h"
 
 namespace {
@@ -57,13 +55,14 @@ int32_t truncatedRemainder(int32_t value, int32_t divisor)
 
 } // namespace
 
-Background::Background()
+Background::Background(const Camera& camera)
     : midLayer("environment", "world", 1, 513, 687, 510, 191, 0.0),
       backLayer("environment", "world", 1, 1, 725, 510, 299, 0.0),
       frontLayer("environment", "world", 1, 513, 879, 510, 145, 0.0),
       farLayer("environment", "world", 1, 2, 478, 332, 245, 0.0),
       cornerImage("environment", "world", 1, 424, 476, 197, 194, 0.0),
-      skyStrip("environment", "world", 1, 340, 480, 70, 230, 0.0)
+      skyStrip("environment", "world", 1, 340, 480, 70, 230, 0.0),
+      camera_(camera)
 {
     const double shortSide = gameShortSide() / gameScale();
     skyStrip.position = Vector2(0.0, 0.0);
@@ -91,18 +90,10 @@ Background::Background()
 
 Background::~Background() = default;
 
-const Camera* Background::camera()
-{
-    Map* map = gamelinks::currentMap();
-    return map ? &map->camera : nullptr;
-}
-
 void Background::updateCloudOffset()
 {
-    const Camera* cam = camera();
-    if (!cam) return;
-    const Vector2 centre = cam->viewCentre();
-    const double bottom = cam->viewBottomRight().y;
+    const Vector2 centre = camera_.viewCentre();
+    const double bottom = camera_.viewBottomRight().y;
     cloudOffset.y = (kWorldBottom - bottom) / 5.0 + (gameShortSide() / gameScale() - midLayer.frameSize.h);
     cloudOffset.x = truncateToInt(centre.x / -10.0);
 }
@@ -134,12 +125,8 @@ void Background::draw()
     const double H = gameShortSide() / safeScale;
     const double longSide = gameLongSide();
 
-    Vector2 centre(0.0, 0.0);
-    double bottom = kWorldBottom;
-    if (const Camera* cam = camera()) {
-        centre = cam->viewCentre();
-        bottom = cam->viewBottomRight().y;
-    }
+    const Vector2 centre = camera_.viewCentre();
+    const double bottom = camera_.viewBottomRight().y;
     const double rise = kWorldBottom - bottom;
 
     // Sky strip, tiles overlapping by one unit.

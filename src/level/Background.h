@@ -13,7 +13,8 @@ class Background {
 public:
     static constexpr int kCloudCount = 5;
 
-    Background();
+    // Scrolls with the view of camera, which must outlive it.
+    explicit Background(const Camera& camera);
     ~Background();
     Background(const Background&) = delete;
     Background& operator=(const Background&) = delete;
@@ -35,7 +36,7 @@ public:
     std::array<Drawable, kCloudCount> clouds;
 
 private:
-    // The camera of the current map, or null.
-    static const Camera* camera();
     void updateCloudOffset();
+
+    const Camera& camera_;
 };

@@ -57,7 +57,8 @@ void Bomb::switchAction(int32_t /*value*/)
 void Bomb::explode()
 {
     if (vibrationOption && *vibrationOption) s3eVibraVibrate(255, 500);
-    gamelinks::shakeCamera(5.0, 0.5);
+    Map* level = map();
+    if (level) level->camera.shake(5.0, 0.5);
     gamelinks::playSound(kSound);
     gamelinks::countBombExploded();
     exploded = true;
@@ -78,12 +79,11 @@ void Bomb::explode()
     offsetX = &blastOffset_;
     offsetY = &blastOffset_;
 
-    Map* map = gamelinks::currentMap();
-    if (!map) return;
-    for (auto& entity : map->entities) {
+    if (!level) return;
+    for (auto& entity : level->entities) {
         if (entity->destroyedByExplosion && entity->collidesWith(*this)) entity->remove = true;
     }
-    for (auto& creature : map->creatures) {
+    for (auto& creature : level->creatures) {
         if (creature->collidesWith(*this)) creature->die();
     }
 }

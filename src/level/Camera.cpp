@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/DrawScale.h"
-#include "level/GameLinks.h"
 #include "level/Quorble.h"
 
 namespace {
@@ -67,7 +66,7 @@ void Camera::clamp()
     }
 }
 
-void Camera::followCrowd()
+void Camera::followCrowd(double steering)
 {
     if (!crowd || crowd->empty()) {
         target = viewCentre();
@@ -102,7 +101,7 @@ void Camera::followCrowd()
     if (movingRight && !movingLeft) lead.x += kLeadGain * slowestSpeed;
     else if (movingLeft && !movingRight) lead.x -= kLeadGain * slowestSpeed;
 
-    if (gamelinks::steering() == 0.0) lead.x -= 0.1 * lead.x;
+    if (steering == 0.0) lead.x -= 0.1 * lead.x;
 
     const double left = minX;
     const double top = minY;
@@ -115,13 +114,13 @@ void Camera::followCrowd()
     target = Vector2((left + right) / 2.0, (top + bottom) / 2.0);
 }
 
-void Camera::update()
+void Camera::update(double steering)
 {
     updateVisibleSize();
     const double halfWidth = visibleWidth / 2.0;
     const double halfHeight = visibleHeight / 2.0;
 
-    followCrowd();
+    followCrowd(steering);
 
     if (shakeTime > 0.0) {
         const double s = std::sin(shakeTime) * shakeAmplitude;

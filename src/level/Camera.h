@@ -29,8 +29,10 @@ public:
     double fitZoom(int32_t width, int32_t height) const;
     void updateVisibleSize();
     void clamp();
-    void followCrowd();
-    void update();
+    // steering is the player's steering this step: while it is 0 the lead ahead
+    // of the crowd shrinks by a tenth.
+    void followCrowd(double steering);
+    void update(double steering);
     // A shake of amplitude world units for the given seconds.
     void shake(double amplitude, double seconds);
 

@@ -8,6 +8,7 @@
 #include "core/Collision.h"
 #include "core/Drawable.h"
 
+class Map;
 class Quorble;
 
 class Entity : public Drawable, public Collidable {
@@ -37,6 +38,9 @@ public:
     // body of an object with a fixed body.
     virtual int touchAreas(Rect (&areas)[2]) const;
 
+    // The level this object lives in: set when the map takes it in, null before.
+    Map* map() const { return map_; }
+
     // Position, and the body moved to it (plus the body's offset).
     void setPosition(double x, double y);
     // Frame size, drawn size and body size.
@@ -53,4 +57,8 @@ public:
     // changes while the map walks its creatures (it may move in the object's own
     // update). The map then tests such bodies without a virtual call.
     bool fixedBody = false;
+
+private:
+    friend class Map;
+    Map* map_ = nullptr;
 };

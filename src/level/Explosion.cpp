@@ -26,7 +26,6 @@ Explosion::Explosion(const Vector2& at, const Vector2& area)
     setPosition(at.x + within(r2, w) - kSize / 2, at.y + within(r1, h) - kSize / 2);
     frame = 0.0;
     gamelinks::playSound(kSound);
-    gamelinks::shakeCamera(5.0, 0.5);
 }
 
 void Explosion::update()

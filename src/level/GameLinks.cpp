@@ -1,13 +1,9 @@
 #include "level/GameLinks.h"
 
 #include "core/Game.h"
-#include "core/InputManager.h"
 #include "core/SoundManager.h"
-#include "level/Map.h"
 #include "level/QuorbleType.h"
 #include "progress/Achievements.h"
-#include "progress/MapData.h"
-#include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "progress/Trophies.h"
 
@@ -25,43 +21,6 @@ void playSound(int slot)
 {
     Game* game = Game::existing();
     if (game && game->soundManager) game->soundManager->playSound(slot);
-}
-
-InputManager* input()
-{
-    Game* game = Game::existing();
-    return game ? &game->inputManager : nullptr;
-}
-
-double steering()
-{
-    InputManager* manager = input();
-    return manager ? manager->steering() : 0.0;
-}
-
-bool jumpRequested()
-{
-    InputManager* manager = input();
-    return manager ? manager->jumpRequested() : false;
-}
-
-Map* currentMap()
-{
-    Game* game = Game::existing();
-    return game ? game->currentMap() : nullptr;
-}
-
-MapData* currentMapData()
-{
-    Game* game = Game::existing();
-    return game ? game->currentMapData() : nullptr;
-}
-
-int32_t pointsNeeded()
-{
-    static const int32_t kDefault = MapData().points_needed;
-    MapData* data = currentMapData();
-    return data ? data->points_needed : kDefault;
 }
 
 void countKilled()
@@ -102,13 +61,6 @@ bool arcadeMode()
     return game && game->arcade;
 }
 
-std::string currentPackPath()
-{
-    Game* game = Game::existing();
-    const MapPack* pack = game ? game->play.pack : nullptr;
-    return pack ? pack->path : std::string();
-}
-
 QuorbleType* kind(const std::string& key)
 {
     Game* game = Game::existing();
@@ -130,11 +82,6 @@ const bool* vibrationOption()
 {
     Game* game = Game::existing();
     return game ? &game->settings.vibration_enabled : nullptr;
-}
-
-void shakeCamera(double amplitude, double seconds)
-{
-    if (Map* map = gamelinks::currentMap()) map->camera.shake(amplitude, seconds);
 }
 
 Trophy* trophyNamed(const std::string& name)

@@ -5,7 +5,6 @@
 
 #include "level/Collectable.h"
 #include "level/Explosion.h"
-#include "level/GameLinks.h"
 #include "level/Map.h"
 #include "level/Quorble.h"
 #include "platform/Draw2D.h"
@@ -29,8 +28,8 @@ void Home::touch(Quorble& creature)
 bool Home::liftingOff() const
 {
     if (!levelEndPending || *levelEndPending) return false;
-    const Map* map = gamelinks::currentMap();
-    return map && map->score >= gamelinks::pointsNeeded();
+    const Map* level = map();
+    return level && level->score >= level->pointsNeeded();
 }
 
 void Home::update()
@@ -54,8 +53,10 @@ void Home::update()
 
 void Home::throwExplosion()
 {
-    if (Map* map = gamelinks::currentMap())
-        map->addEntity(std::make_unique<Explosion>(Vector2(position.x, position.y), Vector2(kWidth, kHeight)));
+    Map* level = map();
+    if (!level) return;
+    level->addEntity(std::make_unique<Explosion>(Vector2(position.x, position.y), Vector2(kWidth, kHeight)));
+    level->camera.shake(5.0, 0.5);
 }
 
 void Home::draw()

@@ -6,7 +6,6 @@
 #include "core/Button.h"
 #include "core/Collision.h"
 #include "core/InputManager.h"
-#include "level/GameLinks.h"
 #include "level/LevelOverlay.h"
 #include "level/Map.h"
 
@@ -46,13 +45,12 @@ void Map::buildHud()
 {
     hudImages.clear();
     hudButtons.clear();
-    InputManager* input = gamelinks::input();
     if (!input) return;
     const ScreenMetrics screen = screenMetrics();
     for (const HudElement& e : hudLayout(input->method, screen.layoutWidth(), screen.layoutHeight())) {
         if (e.button) {
             hudButtons.push_back(std::make_unique<Button>(e.sheet, "menu", 1, 0, 0, e.width, e.height, 0.0,
-                                                          &Map::onMenuButton, e.x, e.y, 1.0, false));
+                                                          [this] { onMenuButton(); }, e.x, e.y, 1.0, false));
         } else {
             hudImages.push_back(
                 std::make_unique<Drawable>(e.sheet, "overlay", 1, 0, 0, e.width, e.height, 0.0, e.x, e.y, 1.0));
@@ -62,6 +60,5 @@ void Map::buildHud()
 
 void Map::onMenuButton()
 {
-    Map* map = gamelinks::currentMap();
-    if (map && map->levelOverlay) map->levelOverlay->showPauseMenu();
+    if (levelOverlay) levelOverlay->showPauseMenu();
 }

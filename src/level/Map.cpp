@@ -16,6 +16,9 @@
 #include "level/XmlReading.h"
 #include "platform/Graphics.h"
 #include "platform/s3eDebug.h"
+#include "progress/MapData.h"
+#include "progress/MapPacks.h"
+#include "progress/PlaySession.h"
 
 namespace {
 
@@ -37,7 +40,8 @@ void flushLayer()
 } // namespace
 
 Map::Map()
-    : timeText(15, 30, std::string("  0.00"), 1.0),
+    : background(camera),
+      timeText(15, 30, std::string("  0.00"), 1.0),
       scoreText(370, 30, std::string(), 1.0)
 {
     setBody(std::make_unique<CollisionBox>(-3500, 3500, 7000, 7000));
@@ -95,6 +99,7 @@ void Map::load(const std::string& path)
 Entity* Map::addEntity(std::unique_ptr<Entity> entity)
 {
     if (!entity) return nullptr;
+    entity->map_ = this;
     entities.push_back(std::move(entity));
     return entities.back().get();
 }
@@ -103,7 +108,25 @@ Entity* Map::replaceWater(std::unique_ptr<Entity> newWater)
 {
     if (water) forgetEverywhere(water.get());
     water = std::move(newWater);
+    if (water) water->map_ = this;
     return water.get();
+}
+
+double Map::steering() const
+{
+    return input ? input->steering() : 0.0;
+}
+
+int32_t Map::pointsNeeded() const
+{
+    static const int32_t kDefault = MapData().points_needed;
+    const MapData* data = play ? play->currentMapData() : nullptr;
+    return data ? data->points_needed : kDefault;
+}
+
+std::string Map::packPath() const
+{
+    return play && play->pack ? play->pack->path : std::string();
 }
 
 Quorble* Map::addQuorble(const std::string& kindKey, int32_t x, int32_t y)
@@ -111,6 +134,7 @@ Quorble* Map::addQuorble(const std::string& kindKey, int32_t x, int32_t y)
     auto creature = std::make_unique<Quorble>();
     creature->setType(gamelinks::kind(kindKey));
     creature->setPosition(x, y);
+    creature->map_ = this;
     creatures.push_back(std::move(creature));
     return creatures.back().get();
 }
@@ -132,7 +156,7 @@ void Map::update()
 {
     timeMs += static_cast<uint64_t>(gamelinks::stepMs());
 
-    if (InputManager* input = gamelinks::input()) {
+    if (input) {
         const Vector2 tap = input->tap();
         if (tap.x != 0.0 || tap.y != 0.0) {
             for (auto& button : hudButtons) {
@@ -155,7 +179,7 @@ void Map::update()
         return;
     }
 
-    camera.update();
+    camera.update(steering());
     if (water) water->update();
 
     stepCreatures();
@@ -235,7 +259,7 @@ void Map::stepCreatures()
         if (creature.remove) continue;
 
         creature.applyCarry();
-        creature.moveHorizontal(gamelinks::steering());
+        creature.moveHorizontal(steering());
         touchPass(creature, Pass::B);
         if (creature.remove) continue;
 
@@ -243,7 +267,7 @@ void Map::stepCreatures()
         touchPass(creature, Pass::C);
         if (creature.remove) continue;
 
-        creature.endFrame();
+        creature.endFrame(input && input->jumpRequested());
     }
     broadPhase_.clear();
 }
@@ -289,7 +313,7 @@ void Map::updateTexts()
 {
     if (timeMs > kMaxTimeMs) timeMs = kMaxTimeMs;
     timeText.text = formatTime(timeMs);
-    scoreText.text = std::to_string(score) + "/" + std::to_string(gamelinks::pointsNeeded());
+    scoreText.text = std::to_string(score) + "/" + std::to_string(pointsNeeded());
 }
 
 // ---------------------------------------------------------------------------

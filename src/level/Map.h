@@ -20,7 +20,9 @@
 #include "platform/Draw2D.h"
 
 class Button;
+class InputManager;
 class LevelOverlay;
+class PlaySession;
 class TiXmlDocument;
 class TutorialBox;
 struct Trophy;
@@ -51,10 +53,17 @@ public:
     // Rebuilds the head-up controls for the current input method.
     void buildHud();
 
-    // The head-up menu button: opens the pause screen of the current level.
-    static void onMenuButton();
+    // The head-up menu button: opens the pause screen over this level.
+    void onMenuButton();
     // Whether a screen over this level is shown.
     bool overlayShown() const;
+    // The player's steering this step (0 without input).
+    double steering() const;
+    // Points needed to pass this level: its pack entry's, 10 without one (a map
+    // entry's default).
+    int32_t pointsNeeded() const;
+    // The folder of the pack this level is played from, or empty.
+    std::string packPath() const;
 
     // Level objects made at run time go in through here (appended to entities).
     Entity* addEntity(std::unique_ptr<Entity> entity);
@@ -99,6 +108,12 @@ public:
     // The screens over the level (the in-game state that runs it), or null for a
     // level driven on its own.
     LevelOverlay* levelOverlay = nullptr;
+    // The player's input, handed over by the in-game state; null for a level
+    // driven without one (nobody steers, jumps or taps).
+    InputManager* input = nullptr;
+    // The pack and map entry being played, handed over by the in-game state;
+    // null for a level driven without one.
+    const PlaySession* play = nullptr;
 
 private:
     enum class Pass { A, B, C };

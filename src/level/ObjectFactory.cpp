@@ -176,7 +176,7 @@ std::unique_ptr<DrawableImage> loadDrawableImage(Map& map, const Attributes& at,
     // backwards_animation is a known attribute without effect.
     auto& list = at.a("background", 1) != 0 ? map.backgroundImages : map.foregroundImages;
     if (!fileName.empty()) {
-        const std::string path = "/xml/" + gamelinks::currentPackPath() + "/" + fileName;
+        const std::string path = "/xml/" + map.packPath() + "/" + fileName;
         s3eDebugTracePrintf("%s", path.c_str());
         auto image = std::make_unique<DrawableImage>(path, at.i("frames", 1), at.i("x_offset"), at.i("y_offset"),
                                                      at.i("width"), at.i("height"), at.d("animation_speed", 1.0));

@@ -61,9 +61,9 @@ void Burger::touch(Quorble& creature)
 
     // The grown creature is moved out to the left of every solid object it now
     // overlaps; the body stays where setType left it, so the last one decides.
-    Map* map = gamelinks::currentMap();
-    if (!map) return;
-    for (const auto& entity : map->entities) {
+    Map* level = map();
+    if (!level) return;
+    for (const auto& entity : level->entities) {
         if (!entity->solid || !entity->body || !entity->collidesWith(creature)) continue;
         creature.position.x = entity->body->getX() - creature.type->collisionWidth - 0.1;
     }

@@ -339,11 +339,11 @@ void Quorble::applyCarry()
     setPosition(position.x + carry.x, position.y + carry.y);
 }
 
-void Quorble::endFrame()
+void Quorble::endFrame(bool jumpRequested)
 {
     sideBlocked = false;
     if (carryStale) carry = Vector2(0.0, 0.0);
-    jump(gamelinks::jumpRequested());
+    jump(jumpRequested);
     noJump = false;
 }
 
@@ -378,7 +378,7 @@ void Quorble::reachGoal()
     gamelinks::countSaved();
     remove = true;
     frame = type->animations[QuorbleType::Die].frames;
-    if (Map* map = gamelinks::currentMap()) map->score += type->points;
+    if (Map* level = map()) level->score += type->points;
 }
 
 bool Quorble::isDeathFinished() const

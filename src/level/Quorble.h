@@ -41,7 +41,8 @@ public:
     void collideVertical(const Entity& other);
     void applyCarry();
     void addCarry(double dx, double dy);
-    void endFrame();
+    // The end of the creature's step: jumps when asked (or by its kind) and may.
+    void endFrame(bool jumpRequested);
     void jump(bool requested);
 
     void die();

@@ -19,14 +19,14 @@ void Spawner::touch(Quorble& creature)
     gamelinks::playSound(kSound);
     remove = true;
     const Vector2 world = creature.worldVelocity();
-    Map* map = gamelinks::currentMap();
-    if (!map) return;
+    Map* level = map();
+    if (!level) return;
     // The kind is looked up by the toucher's kind name (which may differ from its key).
     const std::string kindName = creature.type->name;
     const int32_t x = truncateToInt(creature.position.x);
     const int32_t y = truncateToInt(creature.position.y);
     for (int32_t i = 0; i < count; ++i) {
-        Quorble* newcomer = map->addQuorble(kindName, x, y);
+        Quorble* newcomer = level->addQuorble(kindName, x, y);
         const int32_t r1 = kitRand();
         const int32_t r2 = kitRand();
         newcomer->setVelocity((r2 % 100 - 50) * 0.1 + world.x, -(r1 % 50) * 0.5);

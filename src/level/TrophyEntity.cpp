@@ -19,7 +19,7 @@ void TrophyEntity::touch(Quorble& /*creature*/)
     gamelinks::playSound(kPickUpSound);
     remove = true;
     if (!trophy) return;
-    if (Map* map = gamelinks::currentMap()) map->foundTrophy = trophy;
+    if (Map* level = map()) level->foundTrophy = trophy;
 }
 
 void TrophyEntity::draw()

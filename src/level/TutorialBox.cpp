@@ -27,11 +27,10 @@ void TutorialBox::showLine(size_t index)
     text = std::make_unique<DrawableText>(kTextX, kTextY, lines[index], 1.0);
 }
 
-void TutorialBox::update()
+void TutorialBox::update(InputManager* input)
 {
     if (!text && !lines.empty()) showLine(0);
 
-    InputManager* input = gamelinks::input();
     if (!input) return;
     const Vector2 tap = input->tap();
     bool advance = tap.x != 0.0 || tap.y != 0.0;

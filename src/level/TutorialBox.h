@@ -9,6 +9,8 @@
 #include "core/Drawable.h"
 #include "core/DrawableText.h"
 
+class InputManager;
+
 class TutorialBox {
 public:
     TutorialBox() = default;
@@ -21,8 +23,9 @@ public:
     void addLine(const std::string& line) { lines.push_back(line); }
     void activate() { active = true; }
     bool isActive() const { return active; }
-    // Shows the first line, then advances on a tap or a fresh confirm press.
-    void update();
+    // Shows the first line, then advances on a tap or a fresh confirm press of
+    // input (none: the box stays on its line).
+    void update(InputManager* input);
     void draw();
 
     // The rounded box: a rectangle grown by radius on every side, round corners.

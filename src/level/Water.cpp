@@ -123,8 +123,8 @@ void Water::touch(Quorble& creature)
         const double bottomBefore = static_cast<double>(creature.body->getY()) + creature.body->getSize().y
                                     - creature.velocity.y;
         if (static_cast<double>(lineY) > bottomBefore) {
-            if (Map* map = gamelinks::currentMap()) {
-                map->addEntity(std::make_unique<WaterSplash>(creature.position.x, position.y + 56.0));
+            if (Map* level = map()) {
+                level->addEntity(std::make_unique<WaterSplash>(creature.position.x, position.y + 56.0));
             }
         }
     }
@@ -173,15 +173,14 @@ void Water::sink(Quorble& creature)
         return;
     }
 
-    Map* map = gamelinks::currentMap();
-    if (map) {
+    if (Map* level = map()) {
         // Pushed out to the left of every solid object the turned body overlaps.
-        for (const auto& entity : map->entities) {
+        for (const auto& entity : level->entities) {
             if (!entity->solid || !entity->body || !entity->collidesWith(creature)) continue;
             creature.setPosition(entity->body->getX() - kind.collisionHeight - 0.1, creature.position.y);
         }
         // Still inside one: it stands up on the surface just right of that object.
-        for (const auto& entity : map->entities) {
+        for (const auto& entity : level->entities) {
             if (!entity->solid || !entity->body || !entity->collidesWith(creature)) continue;
             creature.body->setSize(kind.collisionWidth, kind.collisionHeight);
             creature.drawSize = creature.frameSize;

@@ -15,7 +15,6 @@
 
 #include "core/Random.h"
 #include "level/Collectable.h"
-#include "level/GameLinks.h"
 #include "level/Map.h"
 #include "level/QuorbleType.h"
 #include "progress/PlayerProgress.h"
@@ -306,7 +305,7 @@ TEST(BroadPhase, ACarriedItemIsAskedWhereItsCarrierTookIt)
 }
 
 // An object that notes each touch; the first touch of a layer puts another one
-// over the same place into the level (as the water puts its splashes).
+// over the same place into its level (as the water puts its splashes).
 class Layer : public Entity {
 public:
     Layer(std::vector<std::string>& log, std::string label, int layersLeft)
@@ -323,7 +322,7 @@ public:
         auto next = std::make_unique<Layer>(log_, label_ + "+", layersLeft_ - 1);
         next->setPosition(position.x, position.y);
         layersLeft_ = 0;
-        gamelinks::currentMap()->addEntity(std::move(next));
+        map()->addEntity(std::move(next));
     }
 
 private:

@@ -63,17 +63,20 @@ TEST_F(CameraTest, LeadGrowsWithTheSlowestCreatureWalkingOneWay)
     map.creatures[0]->velocity.x = 4.0;
     map.creatures[1]->velocity.x = 10.0;
     c.lead.x = 10.0;
-    c.followCrowd();
+    c.followCrowd(0.0);
     // No steering: x 0.925, plus 1.7 x the slowest, then minus a tenth.
     EXPECT_DOUBLE_EQ(c.lead.x, (10.0 * 0.925 + 1.7 * 4.0) * 0.9);
     EXPECT_DOUBLE_EQ(c.slowestSpeed, 4.0);
     EXPECT_DOUBLE_EQ(c.target.x, (0.0 + 132.0) / 2.0);
     EXPECT_DOUBLE_EQ(c.target.y, 32.0);
     EXPECT_DOUBLE_EQ(c.targetZoom, std::min(480.0 / (500 + 132), 320.0 / (400 + 64)));
+    c.lead.x = 10.0;
+    c.followCrowd(-1.0);
+    EXPECT_DOUBLE_EQ(c.lead.x, 10.0 * 0.925 + 1.7 * 4.0) << "steered: the lead is kept";
 
     map.creatures[1]->velocity.x = -10.0;
     c.lead.x = 10.0;
-    c.followCrowd();
+    c.followCrowd(0.0);
     EXPECT_DOUBLE_EQ(c.lead.x, 10.0 * 0.925 * 0.9) << "walking both ways adds nothing";
 }
 
@@ -83,17 +86,17 @@ TEST_F(CameraTest, LostCreaturesAreNotFramedAndAnEmptyCrowdHoldsTheView)
     Map& map = level.map();
     Camera& c = camera();
     map.creatures[1]->lost = true;
-    c.followCrowd();
+    c.followCrowd(0.0);
     EXPECT_DOUBLE_EQ(c.maxX, 0.0);
     map.creatures[0]->lost = true;
-    c.followCrowd();
+    c.followCrowd(0.0);
     EXPECT_DOUBLE_EQ(c.target.x, 16.0) << "every creature lost: the last box is kept";
 
     map.creatures.clear();
     c.zoom = 0.7;
     c.updateVisibleSize();
     c.lead.x = 8.0;
-    c.followCrowd();
+    c.followCrowd(0.0);
     EXPECT_DOUBLE_EQ(c.targetZoom, 0.7);
     EXPECT_DOUBLE_EQ(c.target.x, c.viewCentre().x);
     EXPECT_DOUBLE_EQ(c.lead.x, 8.0 * 0.925);
@@ -106,7 +109,7 @@ TEST_F(CameraTest, ShakeMovesTheViewForHalfItsTimeInSteps)
     EXPECT_DOUBLE_EQ(c.shakeTime, 30.0);
     int steps = 0;
     while (c.shakeTime > 0.0) {
-        c.update();
+        c.update(0.0);
         ++steps;
     }
     EXPECT_EQ(steps, 15);
@@ -119,7 +122,7 @@ TEST_F(CameraTest, ZoomAndCentreEaseATenthOfTheWay)
     c.position = Vector2(0.0, 0.0);
     c.lead = Vector2();
     c.crowd = nullptr;
-    c.update();
+    c.update(0.0);
     // No crowd: the camera holds its centre and zoom.
     EXPECT_DOUBLE_EQ(c.zoom, 0.5);
     EXPECT_DOUBLE_EQ(c.position.x, 0.0);

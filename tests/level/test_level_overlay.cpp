@@ -88,7 +88,7 @@ TEST(LevelOverlayCalls, ALevelWithoutScreensRunsOnItsOwn)
     level.map().levelOverlay = nullptr;
     level.steps(3);
     arcadeGiveUp(level);
-    Map::onMenuButton();
+    level.map().onMenuButton();
     EXPECT_FALSE(level.map().levelEndPending);
 }
 
