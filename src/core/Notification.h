@@ -1,5 +1,5 @@
 #pragma once
-// A text banner near the bottom of the screen, shown for a number of frames.
+// A text banner along the top of the screen, shown for a number of frames.
 #include <cstdint>
 
 class Notification {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/Collision.h"
+#include "core/DrawScale.h"
 #include "core/InputManager.h"
 #include "core/SpriteBatcher.h"
-#include "level/GameLinks.h"
 #include "platform/Draw2D.h"
 
 namespace {
@@ -59,6 +59,9 @@ void TutorialBox::draw()
         sample->position = Vector2(0.0, 0.0);
         if (width > 0) sample->draw();
     }
+    // The box and its line stand on the centred stage, like the other screens
+    // over the level; the sample picture keeps to the window's left edge.
+    DrawScaleScope stage(DrawScaleScope::Stage);
     drawRoundedBox(225, 185, 200, 50, 30);
     flushSprites();
     if (text) {

@@ -8,8 +8,10 @@
 #include "core/Button.h"
 #include "core/Game.h"
 #include "core/Notification.h"
+#include "core/ScreenMetrics.h"
 #include "core/UIBox.h"
 #include "platform/Draw2D.h"
+#include "platform/Font.h"
 #include "platform/Graphics.h"
 #include "support/DrawingSetup.h"
 #include "support/platform_env.h"
@@ -254,19 +256,47 @@ TEST_F(UIBoxTest, ABannerShowsWhileItsCounterLasts)
     Notification banner;
     banner.text = "HELLO";
     banner.counter = 3;
-    // 960 by 640: the veil is at least 25 high at y 585, centred; the text sits on it.
+    // 960 by 640: the veil runs along the top edge, centred, clear of the
+    // bottom where the pages keep their buttons; the text sits on it.
     std::string frames;
     for (int frame = 0; frame < 5; ++frame) {
         env.clearScreen(0xFFFFFFFF);
         banner.draw();
         gfx::flush();
-        const uint32_t veil = readScreenPixel(480, 605);
-        const uint32_t aside = readScreenPixel(5, 605);
+        const uint32_t veil = readScreenPixel(480, 1);
+        const uint32_t aside = readScreenPixel(5, 1);
         frames += (veil & 0xFF) < 128 ? 'v' : '-';
         EXPECT_EQ(aside, 0xFFFFFFFFu);
+        for (int y : {320, 605, 639})
+            EXPECT_EQ(readScreenPixel(480, y), 0xFFFFFFFFu) << y;
         banner.tick();
     }
     EXPECT_EQ(frames, "vvv--");
+}
+
+TEST_F(UIBoxTest, ABannerTextHasThePagesSizeWhateverWasDrawnBefore)
+{
+    env.startGraphics();
+    Notification banner;
+    banner.text = "The page could not be opened in a web browser.";
+    banner.counter = 3;
+    std::vector<font::TextDrawn> drawn;
+    font::setTextObserver([&drawn](const font::TextDrawn& t) { drawn.push_back(t); });
+    const double scale = screenMetrics().scale;
+    for (double leftOver : {0.1, 1.0, 6.0}) {
+        SCOPED_TRACE(leftOver);
+        drawn.clear();
+        font::setScale(static_cast<int32_t>(leftOver * 4096.0));
+        banner.draw();
+        ASSERT_EQ(drawn.size(), 1u);
+        const font::TextDrawn& t = drawn.front();
+        EXPECT_EQ(t.pixelSize, static_cast<int32_t>(24 * 0.5 * scale)) << "a page's text of scale 1";
+        EXPECT_GE(t.left, 0);
+        EXPECT_LE(t.right, 960);
+        EXPECT_GE(t.top, 0);
+        EXPECT_LT(t.bottom, t.pixelSize * 2) << "on the veil along the top";
+    }
+    font::setTextObserver({});
 }
 
 } // namespace

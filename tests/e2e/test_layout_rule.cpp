@@ -9,7 +9,9 @@
 //  - text on light ground is readable: its own colour, or an outline at least a
 //    sixteenth of its height, has a contrast of 4.5:1 against the ground;
 //  - at most one focus marker, on the button confirm presses, covering no text.
-// Full-window tap catchers (the intro's pictures) are not controls. On the
+// The level's hint box and the banner that tells of an address that could not
+// be opened are checked over the screens they appear on. Full-window tap
+// catchers (the intro's pictures) are not controls. On the
 // pages that scroll sideways, buttons and their labels may lie past the left
 // and right edges: they scroll into view.
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@
 #include "core/IngameState.h"
 #include "core/IntroState.h"
 #include "core/LayoutProbe.h"
+#include "core/LinkSettings.h"
 #include "core/MenuState.h"
 #include "core/UIBox.h"
 #include "level/Map.h"
@@ -521,6 +524,46 @@ TEST(LayoutRule, ArcadeScreensAtEveryWindowShape)
                 testsupport::writeFile(run.userRoot() + "/promocodes.txt", "CODE-ONE\r\nCODE-TWO");
             },
             menurun::kMenuUpMs, shotSize(size));
+        EXPECT_EQ(r.checked, static_cast<int>(screens.size())) << sizeName(size);
+        EXPECT_TRUE(r.lines.empty()) << sizeName(size) << "\n" << report(r.lines);
+    }
+}
+
+TEST(LayoutRule, HintBoxAndBannerAtEveryWindowShape)
+{
+    const std::vector<Screen> screens = {
+        // An address that could not be opened, told over the page that tried it.
+        {"banner_main", [] { page(MenuPage::Main); Game::instance()->showBanner(kNotOpenedText); }, menuFocus},
+        {"banner_eggs",
+         [] {
+             auto& eggs = Game::instance()->progress->eggList.eggs;
+             for (size_t i = 0; i < eggs.size(); ++i)
+                 eggs[i]->found = i < 5;
+             page(MenuPage::Egg);
+             Game::instance()->showBanner(kNotOpenedText);
+         },
+         menuFocus, 2500},
+        // The level information's guide button.
+        {"banner_level_info",
+         [] {
+             playPackLevel(0, 0);
+             ingame()->overlay.showLevelInfo(true);
+             Game::instance()->showBanner(kNotOpenedText);
+         },
+         overlayFocus, 800},
+        // The first pack's eighth map opens with a hint of two lines; confirm
+        // shows the second, the longer one.
+        {"hint",
+         [] {
+             Game::instance()->banner.counter = 0;
+             playPackLevel(0, 7);
+         },
+         [] { return nullptr; }, 800},
+        {"hint_second_line", [] {}, [] { return nullptr; }, 400, false, {SDL_SCANCODE_RETURN}},
+    };
+    for (const Size& size : sizesToCheck()) {
+        const Result r = walk(size, screens, [](E2EHarness& run) { menurun::skipFirstStart(run); },
+                              menurun::kMenuUpMs, shotSize(size));
         EXPECT_EQ(r.checked, static_cast<int>(screens.size())) << sizeName(size);
         EXPECT_TRUE(r.lines.empty()) << sizeName(size) << "\n" << report(r.lines);
     }
