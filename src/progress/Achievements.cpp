@@ -4,7 +4,7 @@
 #include <tinyxml.h>
 
 #include "core/XmlAttributes.h"
-#include "progress/GameLink.h"
+#include "progress/ProgressLink.h"
 #include "progress/AtomicFile.h"
 #include "progress/PlayerProgress.h"
 #include "progress/XmlFile.h"
@@ -99,6 +99,6 @@ void checkAchievements(AchievementList& list, uint32_t mask)
 
 void checkAchievements(uint32_t mask)
 {
-    if (PlayerProgress* progress = gamelink::playerProgress())
+    if (PlayerProgress* progress = progresslink::playerProgress())
         checkAchievements(progress->achievementList, mask);
 }

@@ -6,7 +6,7 @@
 #include "core/XmlAttributes.h"
 #include "platform/s3eDebug.h"
 #include "progress/AtomicFile.h"
-#include "progress/GameLink.h"
+#include "progress/ProgressLink.h"
 #include "progress/XmlFile.h"
 #include "progress/PlayerFile.h"
 
@@ -77,7 +77,7 @@ std::vector<std::unique_ptr<MapData>>& MapPack::loadMaps(bool showLoading)
     if (!maps.empty() || mapsRead_)
         return maps;
     if (showLoading)
-        gamelink::showLoadingScreen("Loading...");
+        progresslink::showLoadingScreen("Loading...");
     TiXmlDocument doc;
     if (isContainedPath(path) && loadXmlDocument(doc, packFilePath())) {
         if (const TiXmlElement* pack = doc.FirstChildElement("Mappack")) {
@@ -86,7 +86,7 @@ std::vector<std::unique_ptr<MapData>>& MapPack::loadMaps(bool showLoading)
             loadProgress();
         }
     }
-    gamelink::resetFrameTimer();
+    progresslink::resetFrameTimer();
     return maps;
 }
 
@@ -224,7 +224,7 @@ void MapPacks::create(const std::string& file, bool withSplash)
     }
     int progress = 30;
     if (withSplash)
-        gamelink::drawSplash(progress);
+        progresslink::drawSplash(progress);
     const TiXmlElement* list = doc.FirstChildElement("Mappacks");
     if (!list)
         return;
@@ -238,16 +238,16 @@ void MapPacks::create(const std::string& file, bool withSplash)
         }
         progress += 4;
         if (withSplash)
-            gamelink::drawSplash(progress);
+            progresslink::drawSplash(progress);
     }
 }
 
 void MapPacks::reload()
 {
-    gamelink::showLoadingScreen("Loading...");
+    progresslink::showLoadingScreen("Loading...");
     clear();
     create(listFile, false);
-    gamelink::resetFrameTimer();
+    progresslink::resetFrameTimer();
 }
 
 void MapPacks::clear()
@@ -259,10 +259,10 @@ void MapPacks::clear()
 
 void MapPacks::addPack(const std::string& packPath)
 {
-    gamelink::showLoadingScreen("Loading...");
+    progresslink::showLoadingScreen("Loading...");
     if (!isContainedPath(packPath)) {
         refusePath("pack", packPath);
-        gamelink::resetFrameTimer();
+        progresslink::resetFrameTimer();
         return;
     }
     TiXmlDocument doc;
@@ -279,15 +279,15 @@ void MapPacks::addPack(const std::string& packPath)
     list->LinkEndChild(entry);
     saveXmlAtomically(doc, listFile);
     packs.push_back(makePack(packPath));
-    gamelink::resetFrameTimer();
+    progresslink::resetFrameTimer();
 }
 
 void MapPacks::removePack(const std::string& folderName)
 {
-    gamelink::showLoadingScreen("Loading...");
+    progresslink::showLoadingScreen("Loading...");
     TiXmlDocument doc;
     if (!loadXmlDocument(doc, listFile)) {
-        gamelink::resetFrameTimer();
+        progresslink::resetFrameTimer();
         return;
     }
     const std::string target = "./maps/downloads/" + folderName + "/";
@@ -306,7 +306,7 @@ void MapPacks::removePack(const std::string& folderName)
     }
     saveXmlAtomically(doc, listFile);
     reload();
-    gamelink::resetFrameTimer();
+    progresslink::resetFrameTimer();
 }
 
 int32_t MapPacks::percentComplete() const

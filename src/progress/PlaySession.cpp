@@ -4,7 +4,7 @@
 
 #include "core/EventLog.h"
 #include "progress/Achievements.h"
-#include "progress/GameLink.h"
+#include "progress/ProgressLink.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
@@ -25,7 +25,7 @@ int32_t PlaySession::record(FinishedRun& run)
     MapData* data = currentMapData();
     if (!data)
         return -1;
-    PlayerProgress* progress = gamelink::playerProgress();
+    PlayerProgress* progress = progresslink::playerProgress();
 
     int32_t rank = -1;
     const bool passed = run.score >= data->points_needed;
@@ -74,10 +74,10 @@ MapData* PlaySession::advance()
         events_.logEventWithParams("Next Level Started", false, "name", data.name);
         return &data;
     }
-    if (!gamelink::arcadeMode())
+    if (!progresslink::arcadeMode())
         return nullptr;
     // Arcade: after the first built-in pack comes the second; any other pack starts again.
-    if (PlayerProgress* progress = gamelink::playerProgress()) {
+    if (PlayerProgress* progress = progresslink::playerProgress()) {
         auto& packs = progress->mapPacks.packs;
         if (packs.size() > 1 && packs[0].get() == pack)
             pack = packs[1].get();
@@ -95,7 +95,7 @@ void PlaySession::saveAll() const
         data->saveProgress();
     if (pack)
         pack->saveProgress();
-    if (PlayerProgress* progress = gamelink::playerProgress()) {
+    if (PlayerProgress* progress = progresslink::playerProgress()) {
         progress->save();
         progress->achievementList.save();
         progress->trophyList.save();

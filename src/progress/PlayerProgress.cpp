@@ -9,7 +9,7 @@
 #include "platform/s3eDebug.h"
 #include "platform/s3eFile.h"
 #include "progress/AtomicFile.h"
-#include "progress/GameLink.h"
+#include "progress/ProgressLink.h"
 #include "progress/XmlFile.h"
 #include "progress/PlayerFile.h"
 
@@ -124,11 +124,11 @@ double PlayerProgress::recalculateOnlineScore()
 {
     if (persistence_version != 0 || first_start)
         return onlineScore;
-    gamelink::showLoadingScreen("ReCalculating Highscore \n\n0");
+    progresslink::showLoadingScreen("ReCalculating Highscore \n\n0");
     const size_t count = mapPacks.packs.size();
     double sum = 0.0;
     for (size_t i = 0; i < count; ++i) {
-        gamelink::showLoadingScreen("ReCalculating Highscore \n" + std::to_string(i) + " / "
+        progresslink::showLoadingScreen("ReCalculating Highscore \n" + std::to_string(i) + " / "
                                     + std::to_string(count));
         for (const auto& map : mapPacks.packs[i]->loadMaps(false))
             if (!map->highScores.empty())
@@ -150,7 +150,7 @@ MapPacks& PlayerProgress::downloadedPacks()
 
 std::string PlayerProgress::randomStatLine() const
 {
-    if (gamelink::arcadeMode())
+    if (progresslink::arcadeMode())
         return "Quorble Arcade Edition";
     using std::to_string;
     switch (kitRand() % 17) {

@@ -9,7 +9,7 @@
 #include "core/Drawable.h"
 #include "core/DrawableText.h"
 #include "core/Game.h"
-#include "core/MenuState.h"
+#include "screens/MenuState.h"
 #include "core/SpriteBatcher.h"
 #include "core/TextureCache.h"
 #include "platform/Draw2D.h"

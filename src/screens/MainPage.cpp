@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/Game.h"
-#include "core/IntroState.h"
+#include "screens/IntroState.h"
 #include "core/LinkSettings.h"
 #include "core/PersistenceStore.h"
 #include "platform/s3eExt.h"

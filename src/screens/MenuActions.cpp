@@ -2,7 +2,7 @@
 
 #include "core/Game.h"
 #include "core/GameState.h"
-#include "core/IngameState.h"
+#include "screens/IngameState.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
 #include "screens/Menu.h"

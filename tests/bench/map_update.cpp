@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/IngameState.h"
+#include "screens/IngameState.h"
 #include "level/Map.h"
 #include "support/LevelGame.h"
 

@@ -17,7 +17,7 @@
 #include "core/DrawScale.h"
 #include "core/Game.h"
 #include "core/GameState.h"
-#include "core/IngameState.h"
+#include "screens/IngameState.h"
 #include "core/LinkSettings.h"
 #include "level/Map.h"
 #include "platform/s3eTimer.h"

@@ -12,7 +12,7 @@
 #include "core/DrawScale.h"
 #include "core/Game.h"
 #include "core/GameState.h"
-#include "core/IngameState.h"
+#include "screens/IngameState.h"
 #include "core/InputManager.h"
 #include "core/UIBox.h"
 #include "level/Map.h"

@@ -17,7 +17,7 @@
 #include "core/DrawableText.h"
 #include "core/Game.h"
 #include "core/GameState.h"
-#include "core/IntroState.h"
+#include "screens/IntroState.h"
 #include "screens/Intro.h"
 #include "support/E2EHarness.h"
 

@@ -9,7 +9,7 @@
 
 #include "core/Game.h"
 #include "core/GameState.h"
-#include "core/IntroState.h"
+#include "screens/IntroState.h"
 #include "screens/Intro.h"
 #include "support/E2EHarness.h"
 #include "support/VirtualPad.h"

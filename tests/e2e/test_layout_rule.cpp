@@ -26,11 +26,11 @@
 #include <vector>
 
 #include "core/Game.h"
-#include "core/IngameState.h"
-#include "core/IntroState.h"
+#include "screens/IngameState.h"
+#include "screens/IntroState.h"
 #include "core/LayoutProbe.h"
 #include "core/LinkSettings.h"
-#include "core/MenuState.h"
+#include "screens/MenuState.h"
 #include "core/UIBox.h"
 #include "level/Map.h"
 #include "platform/Font.h"

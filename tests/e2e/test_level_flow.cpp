@@ -19,7 +19,7 @@
 #include "core/Game.h"
 #include "core/GameState.h"
 #include "core/Random.h"
-#include "core/IngameState.h"
+#include "screens/IngameState.h"
 #include "level/Map.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eTimer.h"

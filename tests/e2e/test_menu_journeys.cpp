@@ -13,7 +13,7 @@
 
 #include "core/Game.h"
 #include "core/GameState.h"
-#include "core/MenuState.h"
+#include "screens/MenuState.h"
 #include "core/UIBox.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"

@@ -12,7 +12,7 @@
 
 #include "core/Game.h"
 #include "core/GameState.h"
-#include "core/IngameState.h"
+#include "screens/IngameState.h"
 #include "level/Map.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/Game.h"
-#include "core/MenuState.h"
+#include "screens/MenuState.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "screens/Menu.h"

@@ -20,8 +20,8 @@
 
 #include "core/Game.h"
 #include "core/GameState.h"
-#include "core/IngameState.h"
-#include "core/MenuState.h"
+#include "screens/IngameState.h"
+#include "screens/MenuState.h"
 #include "platform/s3eTimer.h"
 #include "progress/PlayerProgress.h"
 #include "screens/EggPage.h"

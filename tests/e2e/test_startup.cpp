@@ -10,9 +10,9 @@
 
 #include "core/Game.h"
 #include "core/GameState.h"
-#include "core/IngameState.h"
-#include "core/IntroState.h"
-#include "core/MenuState.h"
+#include "screens/IngameState.h"
+#include "screens/IntroState.h"
+#include "screens/MenuState.h"
 #include "core/Random.h"
 #include "core/Button.h"
 #include "level/Map.h"

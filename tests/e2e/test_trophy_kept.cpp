@@ -10,7 +10,7 @@
 
 #include "core/Game.h"
 #include "core/GameState.h"
-#include "core/IngameState.h"
+#include "screens/IngameState.h"
 #include "level/Map.h"
 #include "progress/PlayerProgress.h"
 #include "progress/Trophies.h"

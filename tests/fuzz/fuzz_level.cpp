@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "core/Game.h"
-#include "core/IngameState.h"
+#include "screens/IngameState.h"
 #include "core/InputCore.h"
 #include "core/PersistenceStore.h"
 #include "level/Map.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/IngameState.h"
+#include "screens/IngameState.h"
 #include "support/LevelGame.h"
 #include "level/Map.h"
 #include "core/XmlDocument.h"

@@ -6,7 +6,7 @@
 
 #include "core/Button.h"
 #include "core/Game.h"
-#include "core/IngameState.h"
+#include "screens/IngameState.h"
 #include "core/InputManager.h"
 #include "level/Hud.h"
 #include "level/Map.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/Game.h"
-#include "core/IngameState.h"
+#include "screens/IngameState.h"
 #include "core/InputManager.h"
 #include "level/LevelOverlay.h"
 #include "level/Map.h"

@@ -7,7 +7,7 @@
 
 #include "core/Game.h"
 #include "core/Random.h"
-#include "core/IngameState.h"
+#include "screens/IngameState.h"
 #include "level/Box.h"
 #include "level/Collectable.h"
 #include "level/Home.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/Game.h"
-#include "core/IngameState.h"
+#include "screens/IngameState.h"
 #include "level/Map.h"
 #include "progress/PlayerProgress.h"
 #include "support/E2EHarness.h"

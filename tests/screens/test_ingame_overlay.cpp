@@ -11,7 +11,7 @@
 #include "core/Button.h"
 #include "core/DrawableText.h"
 #include "core/Game.h"
-#include "core/IngameState.h"
+#include "screens/IngameState.h"
 #include "core/PersistenceStore.h"
 #include "level/Explosion.h"
 #include "level/Map.h"

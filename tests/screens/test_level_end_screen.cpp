@@ -9,7 +9,7 @@
 #include "core/Button.h"
 #include "core/DrawableText.h"
 #include "core/Game.h"
-#include "core/IngameState.h"
+#include "screens/IngameState.h"
 #include "level/Map.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"

@@ -12,7 +12,7 @@
 #include "core/Game.h"
 #include "core/GameState.h"
 #include "core/InputManager.h"
-#include "core/MenuState.h"
+#include "screens/MenuState.h"
 #include "core/UIBox.h"
 #include "platform/s3ePointer.h"
 #include "progress/MapData.h"

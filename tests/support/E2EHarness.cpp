@@ -12,7 +12,7 @@
 
 #include "core/Game.h"
 #include "core/GameMain.h"
-#include "core/IngameState.h"
+#include "screens/IngameState.h"
 #include "core/Random.h"
 #include "platform/Platform.h"
 #include "progress/MapPacks.h"

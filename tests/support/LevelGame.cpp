@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "core/Game.h"
-#include "core/IngameState.h"
+#include "screens/IngameState.h"
 #include "core/InputCore.h"
 #include "core/PersistenceStore.h"
 #include "level/Map.h"

@@ -1,4 +1,4 @@
-#include "core/MenuState.h"
+#include "screens/MenuState.h"
 
 #include "core/Game.h"
 

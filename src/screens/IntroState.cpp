@@ -1,4 +1,4 @@
-#include "core/IntroState.h"
+#include "screens/IntroState.h"
 
 #include "core/Game.h"
 #include "screens/Intro.h"

@@ -6,7 +6,7 @@
 
 class PlayerProgress;
 
-namespace gamelink {
+namespace progresslink {
 void showLoadingScreen(const std::string& text);
 void resetFrameTimer();
 bool arcadeMode();

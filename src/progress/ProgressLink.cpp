@@ -1,9 +1,9 @@
-#include "progress/GameLink.h"
+#include "progress/ProgressLink.h"
 
 #include "core/Game.h"
 #include "core/SplashScreen.h"
 
-namespace gamelink {
+namespace progresslink {
 
 void showLoadingScreen(const std::string& text)
 {
@@ -36,4 +36,4 @@ PlayerProgress* playerProgress()
     return game ? game->progress : nullptr;
 }
 
-} // namespace gamelink
+} // namespace progresslink

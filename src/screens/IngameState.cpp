@@ -1,8 +1,8 @@
-#include "core/IngameState.h"
+#include "screens/IngameState.h"
 
 #include "core/DrawScale.h"
 #include "core/Game.h"
-#include "core/MenuState.h"
+#include "screens/MenuState.h"
 #include "core/SoundManager.h"
 #include "level/TutorialBox.h"
 #include "progress/MapData.h"
