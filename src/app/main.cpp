@@ -1,13 +1,15 @@
 // Platform start-up of the executable: brings our platform layer up with the
-// default data and user roots and runs the game's main.
+// default data and user roots and runs the game's main with the game's screens.
 #include "core/GameMain.h"
 #include "platform/Platform.h"
+#include "screens/GameScreens.h"
 
 int main(int argc, char** argv)
 {
     platform::Options options;
     platform::init(options);
-    const int code = gameMain(argc, argv);
+    GameScreens screens;
+    const int code = gameMain(argc, argv, screens);
     platform::shutdown();
     return code;
 }

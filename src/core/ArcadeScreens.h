@@ -19,8 +19,3 @@ public:
     // The name entry is open or the give-up prompt is up: the back key does nothing.
     virtual bool holdsBackKey() const = 0;
 };
-
-// The arcade table, score counter and name entry of one run of the main loop:
-// the table is loaded and the counter reset. Deleting them files an open name
-// entry's run and saves the table.
-std::unique_ptr<ArcadeScreens> makeArcadeScreens();

@@ -149,8 +149,6 @@ void Game::resetFrameTimer() { lastStepMs = s3eTimerGetMs(); }
 
 void Game::run()
 {
-    if (arcade && !arcadeScreens)
-        arcadeScreens = makeArcadeScreens();
     draw2d::surfaceClear(clearColour);
     if (progress)
         progress->recalculateOnlineScore();
@@ -263,6 +261,12 @@ GameState* Game::changeState(std::unique_ptr<GameState> newState)
         replacedStates_.push_back(std::move(state));
     state = std::move(newState);
     return state.get();
+}
+
+void Game::showPopup(std::unique_ptr<UIBox> box)
+{
+    closePopup();
+    popup = std::move(box);
 }
 
 void Game::closePopup()

@@ -52,6 +52,8 @@ public:
         changeState(std::unique_ptr<GameState>(std::move(newState)));
         return current;
     }
+    // The current state, or null before the first one.
+    GameState* currentState() const { return state.get(); }
     // The map of the current state when it runs a level, else null.
     Map* currentMap() const;
     // The menu of the current state when it is the menu, else null.
@@ -70,6 +72,11 @@ public:
     // One update step and one frame of the main loop (the loop calls them).
     void updateStep();
     void drawFrame();
+    // Shows box over the current state: it takes the input until it is closed.
+    // A box already up is closed (deleted when the turn ends).
+    void showPopup(std::unique_ptr<UIBox> box);
+    // The modal box shown, or null.
+    UIBox* currentPopup() const { return popup.get(); }
     // Empties the popup slot; the box is deleted when the turn ends.
     void closePopup();
     // Deletes the states replaced and the boxes closed since the turn began. The
@@ -90,8 +97,6 @@ public:
     PlaySession play{eventLog};
     SoundManager* soundManager = nullptr;
     uint64_t stepMs = 33;
-    std::unique_ptr<GameState> state;
-    std::unique_ptr<UIBox> popup;
     uint64_t lastStepMs = 0;
     bool running = true;
     bool arcade = false;
@@ -113,6 +118,8 @@ public:
 private:
     Game();
     ~Game();
+    std::unique_ptr<GameState> state;
+    std::unique_ptr<UIBox> popup;
     void computeScreenMetrics();
     // Rebuilds what depends on the screen size for the current state.
     void applyScreenSizeChange();

@@ -5,9 +5,8 @@
 #include "core/Game.h"
 #include "core/GameState.h"
 #include "core/InputCore.h"
-#include "screens/IntroState.h"
-#include "screens/MenuState.h"
 #include "core/PersistenceStore.h"
+#include "core/ScreenSet.h"
 #include "core/SecureStore.h"
 #include "core/SoundManager.h"
 #include "core/SplashScreen.h"
@@ -64,7 +63,7 @@ struct GameLifetime {
 // services are declared in the order they are created; leaving this function
 // deletes them in reverse: the game, the sound manager, the player progress,
 // the input core, the settings store, the secure store (which writes itself back).
-void runGame(std::unique_ptr<font::Font>& gameFont)
+void runGame(std::unique_ptr<font::Font>& gameFont, ScreenSet& screens)
 {
     Published<SecureStore> secureStore(gSecureStore);
     Published<PersistenceStore> persistenceStore(gPersistenceStore);
@@ -110,10 +109,10 @@ void runGame(std::unique_ptr<font::Font>& gameFont)
     SplashScreen::destroy();
     s3eDeviceBacklightOn();
     s3eDeviceYield(0);
-    if (intro)
-        game->changeState(std::make_unique<IntroState>());
-    else
-        game->changeState(std::make_unique<MenuState>());
+    // The arcade screens first: the states are handed them.
+    if (game->arcade)
+        game->arcadeScreens = screens.makeArcadeScreens(*game);
+    game->changeState(screens.makeFirstState(*game, intro));
     game->progress->game_started += 1;
     s3eDeviceBacklightOn();
     s3eDeviceYield(0);
@@ -123,14 +122,14 @@ void runGame(std::unique_ptr<font::Font>& gameFont)
 }
 } // namespace
 
-int gameMain(int, char**)
+int gameMain(int, char**, ScreenSet& screens)
 {
     gfx::init();
     s3eDebugOutputString("Init");
     draw2d::init();
     font::init();
     std::unique_ptr<font::Font> gameFont;
-    runGame(gameFont);
+    runGame(gameFont, screens);
     clearTextureCache();
     font::setCurrentFont(nullptr);
     gameFont.reset();

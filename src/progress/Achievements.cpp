@@ -4,11 +4,11 @@
 #include <tinyxml.h>
 
 #include "core/XmlAttributes.h"
-#include "progress/ProgressLink.h"
 #include "progress/AtomicFile.h"
-#include "progress/PlayerProgress.h"
-#include "progress/XmlFile.h"
 #include "progress/PlayerFile.h"
+#include "progress/PlayerProgress.h"
+#include "progress/ProgressLink.h"
+#include "progress/XmlFile.h"
 
 namespace {
 const char* const kAchievementFile = "xml/persistence/achievements.xml";

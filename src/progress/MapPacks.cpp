@@ -6,9 +6,9 @@
 #include "core/XmlAttributes.h"
 #include "platform/s3eDebug.h"
 #include "progress/AtomicFile.h"
+#include "progress/PlayerFile.h"
 #include "progress/ProgressLink.h"
 #include "progress/XmlFile.h"
-#include "progress/PlayerFile.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "core/EventLog.h"
 #include "progress/Achievements.h"
-#include "progress/ProgressLink.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
+#include "progress/ProgressLink.h"
 #include "progress/Trophies.h"
 
 MapData* PlaySession::currentMapData() const

@@ -9,9 +9,9 @@
 #include "platform/s3eDebug.h"
 #include "platform/s3eFile.h"
 #include "progress/AtomicFile.h"
+#include "progress/PlayerFile.h"
 #include "progress/ProgressLink.h"
 #include "progress/XmlFile.h"
-#include "progress/PlayerFile.h"
 
 namespace {
 

@@ -1,21 +1,8 @@
 #include "screens/ArcadeSession.h"
 
-#include "core/Game.h"
 #include "core/InputCore.h"
 #include "progress/MapData.h"
 #include "screens/Receipt.h"
-
-std::unique_ptr<ArcadeScreens> makeArcadeScreens()
-{
-    return std::make_unique<ArcadeSession>();
-}
-
-ArcadeSession* arcadeSession()
-{
-    const Game* game = Game::existing();
-    // Only makeArcadeScreens fills the game's arcade slot.
-    return game ? static_cast<ArcadeSession*>(game->arcadeScreens.get()) : nullptr;
-}
 
 ArcadeSession::ArcadeSession()
 {

@@ -1,8 +1,8 @@
 #pragma once
 // The arcade edition's objects for one run of the main loop: the high-score
 // table, the score counter and, after a give-up, the name entry. The game holds
-// them through the loop's face of them (core/ArcadeScreens.h); the overlay and
-// the menu reach them here.
+// them through the loop's face of them (core/ArcadeScreens.h); the menu and the
+// in-game overlay are handed the session in their ScreenContext.
 #include <cstdint>
 #include <memory>
 
@@ -49,6 +49,3 @@ public:
 private:
     bool promptPending_ = false;
 };
-
-// The running game's arcade session, or null outside arcade mode.
-ArcadeSession* arcadeSession();

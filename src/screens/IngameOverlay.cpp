@@ -2,15 +2,12 @@
 
 #include <string>
 
-#include "core/DrawScale.h"
 #include "core/Button.h"
 #include "core/Drawable.h"
 #include "core/DrawableText.h"
+#include "core/DrawScale.h"
 #include "core/Game.h"
-#include "core/GameState.h"
-#include "screens/IngameState.h"
 #include "core/InputCore.h"
-#include "screens/MenuState.h"
 #include "core/PersistenceStore.h"
 #include "core/SoundManager.h"
 #include "core/SpriteBatcher.h"
@@ -24,7 +21,6 @@
 #include "screens/ArcadeSession.h"
 #include "screens/ColumnText.h"
 #include "screens/LevelEndText.h"
-#include "screens/MenuActions.h"
 
 namespace {
 
@@ -44,33 +40,6 @@ constexpr double kColumnGap = 12.0;
 bool isDesktopOs(int32_t osId)
 {
     return osId == 3 || osId == 13 || osId == 5;
-}
-
-// The current in-game state, or null.
-IngameState* currentIngame()
-{
-    Game* game = Game::existing();
-    return game ? dynamic_cast<IngameState*>(game->state.get()) : nullptr;
-}
-
-// The overlay of the current in-game state, or null.
-IngameOverlay* currentOverlay()
-{
-    IngameState* state = currentIngame();
-    return state ? &state->overlay : nullptr;
-}
-
-// "replay" and "next" act on the current level.
-void replayLevel()
-{
-    if (IngameState* state = currentIngame())
-        state->restartLevel();
-}
-
-void playNextLevel()
-{
-    if (IngameState* state = currentIngame())
-        state->nextLevel();
 }
 
 std::unique_ptr<DrawableText> centredText(std::unique_ptr<DrawableText> text)
@@ -97,7 +66,8 @@ const char* starSheet(uint32_t difficulty, uint32_t index)
 
 } // namespace
 
-IngameOverlay::IngameOverlay()
+IngameOverlay::IngameOverlay(const ScreenContext& context, Map& map, LevelActions& level)
+    : game_(context.game), arcade_(context.arcade), map_(map), level_(level)
 {
     if (gPersistenceStore) {
         gPersistenceStore->loadSection("menu");
@@ -121,13 +91,12 @@ void IngameOverlay::clear()
     stars.clear();
 }
 
-int IngameOverlay::centreLine()
+int IngameOverlay::centreLine(const Game& game)
 {
-    const Game* game = Game::existing();
-    if (!game || !(game->scale > 0.0))
+    if (!(game.scale > 0.0))
         return 160;
-    const int32_t half = game->shortSide / 2;
-    return static_cast<int>(half / game->scale);
+    const int32_t half = game.shortSide / 2;
+    return static_cast<int>(half / game.scale);
 }
 
 bool IngameOverlay::buttonsActive(uint64_t now) const
@@ -147,10 +116,10 @@ void IngameOverlay::addBackdrop(int c)
     images.push_back(std::make_unique<Drawable>("menu", "overlay", 1, 0, 0, 315, 202, 0.0, 80, c - 101));
 }
 
-Button& IngameOverlay::addButton(const char* sheet, void (*action)(), int x, int y)
+Button& IngameOverlay::addButton(const char* sheet, Button::Callback action, int x, int y)
 {
     buttons.push_back(std::make_unique<Button>(sheet, "menu", 1, 0, 0, kButtonSize, kButtonSize, 0.0,
-                                               Button::Callback(action), false));
+                                               std::move(action), false));
     buttons.back()->setPosition(x, y);
     return *buttons.back();
 }
@@ -167,19 +136,18 @@ void IngameOverlay::focusOn(size_t index)
 
 void IngameOverlay::showLevelInfo(bool withGuide)
 {
-    Game* game = Game::existing();
-    const MapData* data = game ? game->currentMapData() : nullptr;
+    const MapData* data = game_.play.currentMapData();
     const MapData fallback;
     const MapData& map = data ? *data : fallback;
-    const int c = centreLine();
+    const int c = centreLine(game_);
 
     kind = overlaykind::LevelInfo;
     revealInTurn_ = false;
     clear();
     addBackdrop(c);
-    addButton("play", &resumeLevel, kPlayX, c + kButtonY);
+    addButton("play", [this] { hide(); }, kPlayX, c + kButtonY);
     if (withGuide && enableGuide)
-        addButton("info", [] { if (Game* g = Game::existing()) g->showGuide(); }, kGuideX, c + kButtonY);
+        addButton("info", [this] { game_.showGuide(); }, kGuideX, c + kButtonY);
 
     const auto difficulty = static_cast<uint32_t>(map.difficulty);
     for (uint32_t i = 0; i < 10; i += 2) {
@@ -197,19 +165,17 @@ void IngameOverlay::showLevelInfo(bool withGuide)
     shown = true;
     focus = 0;
     focusOn(0);
-    if (game)
-        game->resetFrameTimer();
+    game_.resetFrameTimer();
 }
 
 void IngameOverlay::showPauseMenu()
 {
-    const int c = centreLine();
+    const int c = centreLine(game_);
     showLevelInfo(false);
     kind = overlaykind::Pause;
-    if (Game* game = Game::existing())
-        game->inputManager.onlyFreshPresses();
-    addButton("exit", &exitToMapPacks, kExitX, c + kButtonY);
-    addButton("replay", &replayLevel, kGuideX, c + kButtonY);
+    game_.inputManager.onlyFreshPresses();
+    addButton("exit", [this] { level_.exitToMapPacks(); }, kExitX, c + kButtonY);
+    addButton("replay", [this] { level_.restartLevel(); }, kGuideX, c + kButtonY);
     shown = true;
     focus = 0;
     focusOn(0);
@@ -217,50 +183,42 @@ void IngameOverlay::showPauseMenu()
 
 void IngameOverlay::showLevelEnd()
 {
-    Game* game = Game::existing();
-    if (game && game->arcade)
+    if (game_.arcade)
         arcadeFollowUp = true;
     kind = overlaykind::LevelEnd;
     revealInTurn_ = true;
     clear();
-    if (game) {
-        // Whatever is held now (a jump, a confirm, a direction, the pointer)
-        // does nothing on the new screen: its result stays up to be read.
-        game->inputManager.onlyFreshPresses();
-    }
+    // Whatever is held now (a jump, a confirm, a direction, the pointer) does
+    // nothing on the new screen: its result stays up to be read.
+    game_.inputManager.onlyFreshPresses();
     if (!levelEndRecorded_) {
         shownAt = s3eTimerGetMs();
         recordLevelEnd();
         levelEndRecorded_ = true;
     }
     buildLevelEnd();
-    if (game)
-        game->resetFrameTimer();
+    game_.resetFrameTimer();
 }
 
 void IngameOverlay::recordLevelEnd()
 {
-    Game* game = Game::existing();
-    Map* map = game ? game->currentMap() : nullptr;
     rank_ = -1;
-    if (!map || !game->currentMapData())
+    if (!game_.play.currentMapData())
         return;
-    FinishedRun run{map->score, map->timeMs, map->foundTrophy};
-    rank_ = game->play.record(run);
-    map->score = run.score;   // with a found trophy's bonus
-    if (game->soundManager)
-        game->soundManager->playSound(rank_ >= 0 ? kSoundLevelComplete : kSoundLevelLost);
+    FinishedRun run{map_.score, map_.timeMs, map_.foundTrophy};
+    rank_ = game_.play.record(run);
+    map_.score = run.score;   // with a found trophy's bonus
+    if (game_.soundManager)
+        game_.soundManager->playSound(rank_ >= 0 ? kSoundLevelComplete : kSoundLevelLost);
 }
 
 void IngameOverlay::buildLevelEnd()
 {
-    Game* game = Game::existing();
-    const Map* map = game ? game->currentMap() : nullptr;
-    const MapData* data = game ? game->currentMapData() : nullptr;
+    const MapData* data = game_.play.currentMapData();
     const MapData fallback;
     const MapData& entry = data ? *data : fallback;
-    const int32_t score = map ? map->score : 0;
-    const int c = centreLine();
+    const int32_t score = map_.score;
+    const int c = centreLine(game_);
 
     // The run lines form a table of measured columns; they stand high enough on
     // the panel that the focus marker above a button covers none of them.
@@ -288,9 +246,9 @@ void IngameOverlay::buildLevelEnd()
     animateLevel = true;
 
     if (entry.completed)
-        addButton("next", &playNextLevel, kPlayX, c + kButtonY);
-    addButton("exit", &exitToMapPacks, kExitX, c + kButtonY);
-    addButton("replay", &replayLevel, kGuideX, c + kButtonY);
+        addButton("next", [this] { level_.nextLevel(); }, kPlayX, c + kButtonY);
+    addButton("exit", [this] { level_.exitToMapPacks(); }, kExitX, c + kButtonY);
+    addButton("replay", [this] { level_.restartLevel(); }, kGuideX, c + kButtonY);
     shown = true;
     focus = 0;
     focusOn(entry.completed ? 0 : buttons.size() - 1);
@@ -316,14 +274,11 @@ void IngameOverlay::hide()
 
 void IngameOverlay::render()
 {
-    Game* game = Game::existing();
-    if (!game)
-        return;
-    if (game->arcade && kind == overlaykind::LevelEnd) {
+    if (game_.arcade && kind == overlaykind::LevelEnd) {
         // The level-end screen is not drawn in arcade mode; a failed level shows
         // the give-up prompt over the standing level.
         if (giveUpShown_)
-            giveUp_.draw(game->shortSide, game->scale);
+            giveUp_.draw(game_.shortSide, game_.scale);
         return;
     }
 
@@ -349,14 +304,11 @@ void IngameOverlay::render()
 
 void IngameOverlay::update()
 {
-    Game* game = Game::existing();
-    if (!game)
-        return;
-    if (arcadeFollowUp && game->arcade) {
-        arcadeFollowUpStep(*game);   // may end this state: touch nothing afterwards
+    if (arcadeFollowUp && game_.arcade) {
+        arcadeFollowUpStep();   // may end this state: touch nothing afterwards
         return;
     }
-    InputManager& input = game->inputManager;   // taps are measured at the interface scale
+    InputManager& input = game_.inputManager;   // taps are measured at the interface scale
 
     const Vector2 tap = input.tap();
     if (tap.x != 0.0 || tap.y != 0.0) {
@@ -390,12 +342,12 @@ void IngameOverlay::update()
 
 }
 
-void IngameOverlay::arcadeFollowUpStep(Game& game)
+void IngameOverlay::arcadeFollowUpStep()
 {
-    ArcadeSession* arcade = arcadeSession();
-    Map* map = game.currentMap();
-    const MapData* data = game.currentMapData();
-    if (!arcade || !map || !data) {
+    ArcadeSession* arcade = arcade_;
+    Map* map = &map_;
+    const MapData* data = game_.play.currentMapData();
+    if (!arcade || !data) {
         arcadeFollowUp = false;
         return;
     }
@@ -418,28 +370,9 @@ void IngameOverlay::arcadeFollowUpStep(Game& game)
         giveUpShown_ = false;
     }
     if (map->score < data->points_needed) {
-        game.changeState(std::make_unique<MenuState>());
+        level_.leaveForMenu();
         return;
     }
     arcadeFollowUp = false;
-    playNextLevel();
-}
-
-void resumeLevel()
-{
-    if (IngameOverlay* overlay = currentOverlay())
-        overlay->hide();
-}
-
-void exitToMapPacks()
-{
-    Game* game = Game::existing();
-    if (!game)
-        return;
-    game->showLoadingScreen("Loading...");
-    game->eventLog.logEvent("Exit To Mappack", false);
-    if (game->play.pack)
-        game->play.pack->saveProgress();
-    game->changeState(std::make_unique<MenuState>());   // the level lives to the end of the turn
-    showMapPackPage();
+    level_.nextLevel();
 }

@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "core/Button.h"
 #include "screens/ArcadeGiveUp.h"
+#include "screens/ScreenContext.h"
 
-class Game;
-
-class Button;
 class Drawable;
 class DrawableText;
+class Map;
 
 // Which screen the overlay holds. A plain integer kind, so that further screens
 // (the arcade's) can join; a size change rebuilds unknown kinds as level info.
@@ -24,6 +24,20 @@ constexpr OverlayKind LevelInfo = 0;
 constexpr OverlayKind Pause = 1;
 constexpr OverlayKind LevelEnd = 2;
 } // namespace overlaykind
+
+// What the overlay's buttons do to the level it stands over; the in-game state
+// that owns both implements it. Each replaces that state, which lives to the end
+// of the loop's turn.
+class LevelActions {
+public:
+    virtual void restartLevel() = 0;
+    virtual void nextLevel() = 0;
+    virtual void exitToMapPacks() = 0;
+    virtual void leaveForMenu() = 0;
+
+protected:
+    ~LevelActions() = default;
+};
 
 class IngameOverlay {
 public:
@@ -36,8 +50,10 @@ public:
     static constexpr int kSoundLevelComplete = 48;
     static constexpr int kSoundLevelLost = 49;
 
-    // Hidden; reads whether the guide button is offered (section "menu").
-    IngameOverlay();
+    // Hidden; reads whether the guide button is offered (section "menu"). The
+    // overlay stands over map, and its buttons act on level; both belong to the
+    // overlay's owner and outlive it.
+    IngameOverlay(const ScreenContext& context, Map& map, LevelActions& level);
     ~IngameOverlay();
     IngameOverlay(const IngameOverlay&) = delete;
     IngameOverlay& operator=(const IngameOverlay&) = delete;
@@ -65,8 +81,8 @@ public:
     // Once per frame while shown, after the level.
     void render();
 
-    // The vertical middle of the screen in 480-wide units.
-    static int centreLine();
+    // The vertical middle of game's screen in 480-wide units.
+    static int centreLine(const Game& game);
     // Whether the buttons are drawn and pressable at now: on the level-end screen
     // away from the desktop only kButtonDelayMs after it opened; otherwise always.
     bool buttonsActive(uint64_t now) const;
@@ -94,11 +110,16 @@ private:
     // The arcade follow-up of a level end: a pass counts its part in and the next
     // level starts; a fail waits for the give-up prompt's answer, then continues
     // or leaves for the menu.
-    void arcadeFollowUpStep(Game& game);
+    void arcadeFollowUpStep();
     void buildLevelEnd();
     void addBackdrop(int c);
-    Button& addButton(const char* sheet, void (*action)(), int x, int y);
+    Button& addButton(const char* sheet, Button::Callback action, int x, int y);
     void focusOn(size_t index);
+
+    Game& game_;
+    ArcadeSession* const arcade_;
+    Map& map_;
+    LevelActions& level_;
 
     bool levelEndRecorded_ = false;
     bool giveUpShown_ = false;   // the arcade give-up prompt waits for its answer
@@ -106,8 +127,3 @@ private:
     bool revealInTurn_ = false;   // the level-end screen shows its parts one after another
     int32_t rank_ = -1;   // place of the recorded run, 0 outside the top ten, -1 failed
 };
-
-// The "play" button: hides the overlay of the current in-game state.
-void resumeLevel();
-// The "exit" buttons: saves the pack's progress and goes back to the map packs.
-void exitToMapPacks();

@@ -2,21 +2,32 @@
 
 #include "core/DrawScale.h"
 #include "core/Game.h"
-#include "screens/MenuState.h"
 #include "core/SoundManager.h"
 #include "level/TutorialBox.h"
 #include "progress/MapData.h"
-#include "screens/MenuActions.h"
+#include "progress/MapPacks.h"
+#include "screens/MenuState.h"
 
-IngameState::IngameState()
-    : GameState(INGAME), soundManager(Game::instance()->soundManager)
+IngameState::IngameState(const ScreenContext& context)
+    : GameState(INGAME), context(context), overlay(context, map, *this), soundManager(context.game.soundManager)
 {
     map.levelOverlay = this;
-    map.input = &Game::instance()->inputManager;
-    map.play = &Game::instance()->play;
+    map.input = &context.game.inputManager;
+    map.play = &context.game.play;
 }
 
 IngameState::~IngameState() = default;
+
+void IngameState::start(const ScreenContext& context, MapData map, bool skipInfo)
+{
+    Game& game = context.game;
+    game.eventLog.logEventWithParams("Start Level", false, "name", map.name, "", "", "", "");
+    auto* state = game.changeState(std::make_unique<IngameState>(context));
+    state->loadLevel(map.levelPath());
+    game.resetFrameTimer();
+    if (!skipInfo)
+        state->overlay.showLevelInfo(true);
+}
 
 void IngameState::loadLevel(const std::string& path)
 {
@@ -57,9 +68,8 @@ void IngameState::render()
 
 std::optional<std::string> IngameState::music() const
 {
-    // The level flow makes the map current before it changes to the level.
-    Game* game = Game::existing();
-    if (const MapData* data = game ? game->currentMapData() : nullptr)
+    // The play session makes the map current before the level starts.
+    if (const MapData* data = context.game.play.currentMapData())
         return data->bgm;
     return std::nullopt;
 }
@@ -78,31 +88,43 @@ void IngameState::onBack()
         overlay.showPauseMenu();
         return;
     }
-    Game* game = Game::instance();
-    game->showLoadingScreen("Loading...");
-    game->eventLog.logEvent("Exit To Mappack", false);
-    MapPack* pack = game->play.pack;
-    game->changeState(std::make_unique<MenuState>());   // this state lives to the end of the turn
-    openMapSelect(pack);
+    Game& game = context.game;
+    game.showLoadingScreen("Loading...");
+    game.eventLog.logEvent("Exit To Mappack", false);
+    MenuState::enterMapSelect(context, game.play.pack);   // this state lives to the end of the turn
 }
 
 void IngameState::restartLevel()
 {
-    Game* game = Game::instance();
-    MapData* current = game->play.currentMapData();
-    game->eventLog.logEventWithParams("Level Restarted", false, "name", current ? current->name : std::string());
-    game->play.saveAll();
+    Game& game = context.game;
+    MapData* current = game.play.currentMapData();
+    game.eventLog.logEventWithParams("Level Restarted", false, "name", current ? current->name : std::string());
+    game.play.saveAll();
     if (current)
-        startLevel(MapData(*current), true);
+        start(context, MapData(*current), true);
 }
 
 void IngameState::nextLevel()
 {
-    Game* game = Game::instance();
-    PlaySession& play = game->play;
+    PlaySession& play = context.game.play;
     play.saveAll();
     if (MapData* next = play.advance())
-        startLevel(MapData(*next), false);
-    else if (play.pack && !game->arcade)
+        start(context, MapData(*next), false);
+    else if (play.pack && !context.game.arcade)
         exitToMapPacks();
+}
+
+void IngameState::exitToMapPacks()
+{
+    Game& game = context.game;
+    game.showLoadingScreen("Loading...");
+    game.eventLog.logEvent("Exit To Mappack", false);
+    if (game.play.pack)
+        game.play.pack->saveProgress();
+    MenuState::enterMapPacks(context);   // this state lives to the end of the turn
+}
+
+void IngameState::leaveForMenu()
+{
+    context.game.changeState(std::make_unique<MenuState>(context));   // this state lives to the end of the turn
 }

@@ -6,13 +6,19 @@
 #include "level/LevelOverlay.h"
 #include "level/Map.h"
 #include "screens/IngameOverlay.h"
+#include "screens/ScreenContext.h"
 
+class MapData;
 class SoundManager;
 
-class IngameState : public GameState, public LevelOverlay {
+class IngameState : public GameState, public LevelOverlay, public LevelActions {
 public:
-    IngameState();
+    explicit IngameState(const ScreenContext& context);
     ~IngameState() override;
+    // Starts map in a new in-game state that replaces the current one (which
+    // lives to the end of the loop's turn). With skipInfo the level-info screen
+    // is not shown.
+    static void start(const ScreenContext& context, MapData map, bool skipInfo);
     void loadLevel(const std::string& path);
     void update() override;
     void render() override;
@@ -33,12 +39,17 @@ public:
 
     // "replay": saves everything and starts the current map again without its
     // level information.
-    void restartLevel();
+    void restartLevel() override;
     // "next" and the arcade after a pass: saves everything and starts the play
     // session's next map; a finished pack outside the arcade leaves for the map
     // packs. Both replace this state, which lives to the end of the loop's turn.
-    void nextLevel();
+    void nextLevel() override;
+    // "exit": saves the pack's progress and leaves for the map packs.
+    void exitToMapPacks() override;
+    // A failed arcade run that was not continued: back to the menu.
+    void leaveForMenu() override;
 
+    const ScreenContext context;
     IngameOverlay overlay;   // built before the map and destroyed after it
     Map map;
     SoundManager* soundManager;

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <string>
 
-#include "core/DrawScale.h"
 #include "core/Button.h"
 #include "core/Collision.h"
 #include "core/Drawable.h"
 #include "core/DrawableText.h"
+#include "core/DrawScale.h"
 #include "core/Game.h"
-#include "screens/MenuState.h"
 #include "core/SpriteBatcher.h"
 #include "core/TextureCache.h"
 #include "platform/Draw2D.h"
 #include "platform/s3eDevice.h"
+#include "screens/MenuState.h"
 
 namespace {
 const char* const kStory = "Dederidezi, a long time ago...";
@@ -24,7 +24,7 @@ constexpr double kFrontZoomStep = 0.001;
 constexpr double kNextZoomStep = 0.0008;
 }
 
-Intro::Intro(Game& owner) : game(owner)
+Intro::Intro(const ScreenContext& handed) : context(handed), game(handed.game)
 {
     scale = game.scale > 0.0 ? game.scale : 1.0;
     clearTextureCache();
@@ -203,5 +203,5 @@ void Intro::handOverToMenu()
     skipButton.reset();
     storyText.reset();
     clearTextureCache();
-    game.changeState(std::make_unique<MenuState>());
+    game.changeState(std::make_unique<MenuState>(context));
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/Geometry.h"
+#include "screens/ScreenContext.h"
 
 class Button;
 class DrawableText;
@@ -26,8 +27,9 @@ public:
     static constexpr uint32_t kNormalClearColour = 0xfff3ffca;
 
     // Starts with an empty texture cache and a black clear colour; resets the
-    // game's frame timer, since loading the pictures takes a while.
-    explicit Intro(Game& game);
+    // game's frame timer, since loading the pictures takes a while. The menu it
+    // hands over to gets the same context.
+    explicit Intro(const ScreenContext& context);
     ~Intro();
     Intro(const Intro&) = delete;
     Intro& operator=(const Intro&) = delete;
@@ -57,6 +59,7 @@ public:
     // The front picture's alpha for a fade step: 254 at 0, 2 at 99.
     static uint8_t fadeAlpha(int32_t fade);
 
+    const ScreenContext context;
     Game& game;
     double scale = 1.0;
     std::list<std::unique_ptr<Button>> slides;   // front (current) first

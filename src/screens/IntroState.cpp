@@ -1,16 +1,15 @@
 #include "screens/IntroState.h"
 
-#include "core/Game.h"
 #include "screens/Intro.h"
 
-IntroState::IntroState() : GameState(INTRO) {}
+IntroState::IntroState(const ScreenContext& context) : GameState(INTRO), context(context) {}
 
 IntroState::~IntroState() = default;
 
 Intro& IntroState::ensureIntro()
 {
     if (!intro)
-        intro = std::make_unique<Intro>(*Game::instance());
+        intro = std::make_unique<Intro>(context);
     return *intro;
 }
 

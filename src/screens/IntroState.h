@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "core/GameState.h"
+#include "screens/ScreenContext.h"
 
 class Intro;
 
@@ -9,14 +10,15 @@ class Intro;
 // render, so a state replaced before its first step never loads the pictures.
 class IntroState : public GameState {
 public:
-    IntroState();
+    explicit IntroState(const ScreenContext& context);
     ~IntroState() override;
     void update() override;
     void render() override;
     std::optional<std::string> music() const override { return "sfx/bgm/intro.ogg"; }
     // The slide show starts again at the new size.
-    std::unique_ptr<GameState> onScreenSizeChanged() override { return std::make_unique<IntroState>(); }
+    std::unique_ptr<GameState> onScreenSizeChanged() override { return std::make_unique<IntroState>(context); }
 
+    const ScreenContext context;
     std::unique_ptr<Intro> intro;
 
 private:

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "core/Game.h"
-#include "screens/IntroState.h"
 #include "core/LinkSettings.h"
 #include "core/PersistenceStore.h"
 #include "platform/s3eExt.h"
 #include "progress/PlayerProgress.h"
+#include "screens/IntroState.h"
 #include "screens/Menu.h"
 #include "screens/MenuActions.h"
 
@@ -113,12 +113,13 @@ void MainPage::build(Menu& menu)
 
 void showIntro()
 {
-    Game* game = Game::existing();
-    if (!game)
+    Menu* menu = currentMenu();
+    if (!menu)
         return;
-    game->showLoadingScreen("Loading...");
-    game->eventLog.logEvent("Entered Intro", false);
-    game->changeState(std::make_unique<IntroState>());
+    Game& game = menu->game;
+    game.showLoadingScreen("Loading...");
+    game.eventLog.logEvent("Entered Intro", false);
+    game.changeState(std::make_unique<IntroState>(menu->context));
 }
 
 void showOggNotice()

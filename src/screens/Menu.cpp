@@ -73,9 +73,8 @@ bool scrollsInTwoRows(int32_t page)
 }
 
 // The arcade table's line for the ticker; empty while the game keeps no table.
-std::string tickerText(int32_t line)
+std::string tickerText(const ArcadeSession* arcade, int32_t line)
 {
-    const ArcadeSession* arcade = arcadeSession();
     return arcade && line > 0 ? arcade->table.line(static_cast<uint32_t>(line)) : std::string();
 }
 
@@ -87,15 +86,15 @@ MenuTicker& menuTicker()
     return ticker;
 }
 
-Menu::Menu(Game& owner)
-    : game(owner),
-      shortSide(&owner.shortSide),
-      longSide(&owner.longSide),
-      scale(owner.scale > 0.0 ? owner.scale : 1.0),
-      background(owner.shortSide, owner.longSide, packPercent(owner), menuCreatureKind(owner))
+Menu::Menu(const ScreenContext& handed)
+    : context(handed),
+      game(handed.game),
+      shortSide(&game.shortSide),
+      longSide(&game.longSide),
+      scale(game.scale > 0.0 ? game.scale : 1.0),
+      background(game.shortSide, game.longSide, packPercent(game), menuCreatureKind(game))
 {
     switchMenu(MenuPage::Main);
-    popup = &game.popup;
     s3eDeviceBacklightOn();
     s3eDeviceYield(0);
 }
@@ -365,12 +364,12 @@ void Menu::update()
         return;
     }
     // While a name is being entered the menu takes no other input.
-    if (const ArcadeSession* arcade = arcadeSession(); arcade && arcade->nameEntryOpen())
+    if (context.arcade && context.arcade->nameEntryOpen())
         return;
 
-    if (*popup) {
+    if (UIBox* box = game.currentPopup()) {
         if (tapped)
-            (*popup)->click(tapPoint.x, tapPoint.y);
+            box->click(tapPoint.x, tapPoint.y);
     } else if (tapped && navigable) {
         for (auto& button : *navigable) {
             if (button->hitTest(tapPoint.x, tapPoint.y)) {
@@ -393,9 +392,9 @@ void Menu::update()
 
     // The box over the page takes the keys first: its queries set the hold
     // latches, so the same press does not also act on the page below.
-    if (*popup) {
-        (*popup)->update();
-        if (*popup)
+    if (UIBox* box = game.currentPopup()) {
+        box->update();
+        if (game.currentPopup())
             return;
     }
     navigate();
@@ -565,8 +564,8 @@ void Menu::render()
     // With a box or the arcade name entry over the page, the page's buttons are
     // drawn without their focus marker. They take no taps then either, so a
     // layout check does not count them as controls.
-    const ArcadeSession* arcade = arcadeSession();
-    const bool covered = *popup != nullptr || (arcade && arcade->nameEntryOpen());
+    const ArcadeSession* arcade = context.arcade;
+    const bool covered = game.currentPopup() != nullptr || (arcade && arcade->nameEntryOpen());
     LayoutProbe* const probe = game.layoutProbe;
     if (covered)
         game.layoutProbe = nullptr;
@@ -587,8 +586,8 @@ void Menu::render()
         decoration->draw();
     if (backButton)
         backButton->draw();
-    if (*popup)
-        (*popup)->draw();
+    if (UIBox* box = game.currentPopup())
+        box->draw();
     drawDownloadLine();
     if (game.arcade)
         drawTicker();
@@ -610,7 +609,7 @@ void Menu::drawDownloadLine()
 void Menu::drawTicker()
 {
     MenuTicker& ticker = menuTicker();
-    const std::string text = tickerText(ticker.line);
+    const std::string text = tickerText(context.arcade, ticker.line);
     flushSprites();
     font::setScale(4096);
     font::setAlignment(font::ALIGN_CENTRE, font::ALIGN_TOP);
@@ -646,7 +645,7 @@ void Menu::onBack()
         box->yesButton->callback = quitGame;
         if (s3eDeviceGetInt(S3E_DEVICE_OS) == kOsWindowsPhone)
             box->backButton = box->yesButton.get();
-        *popup = std::move(box);
+        game.showPopup(std::move(box));
         break;
     }
     case MenuPage::MapSelect:

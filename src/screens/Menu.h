@@ -17,6 +17,7 @@
 #include "core/Geometry.h"
 #include "screens/MenuBackground.h"
 #include "screens/MenuPage.h"
+#include "screens/ScreenContext.h"
 
 class Game;
 class UIBox;
@@ -29,7 +30,7 @@ public:
     static constexpr size_t kMaxDragSamples = 8;
 
     // Builds the scene and the main page for the game's current screen size.
-    explicit Menu(Game& game);
+    explicit Menu(const ScreenContext& context);
     ~Menu();
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
@@ -63,6 +64,7 @@ public:
     // Marks the focused button, and only it, as selected: one focus marker.
     void markFocus();
 
+    const ScreenContext context;   // handed on to the states the menu starts
     Game& game;
     const int32_t* shortSide;
     const int32_t* longSide;
@@ -97,7 +99,6 @@ public:
     bool eggToggle = false;
     double dragBase = 0.0;
     bool autoScroll = false;
-    std::unique_ptr<UIBox>* popup = nullptr;   // the game's popup slot; the game owns the box
 
 private:
     ButtonList* listOf(int32_t page);

@@ -2,9 +2,9 @@
 
 #include "core/Game.h"
 #include "core/GameState.h"
-#include "screens/IngameState.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
+#include "screens/IngameState.h"
 #include "screens/Menu.h"
 
 Menu* currentMenu()
@@ -39,9 +39,10 @@ void openMapSelect(MapPack* pack)
 
 void startMapByIndex(int32_t index)
 {
-    Game* game = Game::existing();
-    if (!game)
+    Menu* menu = currentMenu();
+    if (!menu)
         return;
+    Game* game = &menu->game;
     MapPack* pack = game->play.pack;
     if (!pack) {
         showMapPackPage();
@@ -55,20 +56,7 @@ void startMapByIndex(int32_t index)
         return;
     }
     game->play.mapEntry = index;
-    startLevel(MapData(*maps[static_cast<size_t>(index)]), false);
-}
-
-void startLevel(MapData map, bool skipInfo)
-{
-    Game* game = Game::existing();
-    if (!game)
-        return;
-    game->eventLog.logEventWithParams("Start Level", false, "name", map.name, "", "", "", "");
-    auto* state = game->changeState(std::make_unique<IngameState>());
-    state->loadLevel(map.levelPath());
-    game->resetFrameTimer();
-    if (!skipInfo)
-        state->overlay.showLevelInfo(true);
+    IngameState::start(menu->context, MapData(*maps[static_cast<size_t>(index)]), false);   // this menu is gone afterwards
 }
 
 void quitGame()

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 class Game;
-class MapData;
 class MapPack;
 class Menu;
 
@@ -26,8 +25,5 @@ void openMapSelect(MapPack* pack);
 // Starts the map at index in the current pack's full map list (invisible maps
 // counted) and shows its level-info screen.
 void startMapByIndex(int32_t index);
-// Starts a level in a new in-game state: the menu that asked is gone afterwards.
-// With skipInfo the level-info screen is not shown.
-void startLevel(MapData map, bool skipInfo);
 // Ends the program (the main loop stops; the exit code is 0).
 void quitGame();

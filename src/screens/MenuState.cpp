@@ -2,4 +2,16 @@
 
 #include "core/Game.h"
 
-MenuState::MenuState() : GameState(MENU), menu(*Game::instance()) {}
+MenuState::MenuState(const ScreenContext& context) : GameState(MENU), menu(context) {}
+
+void MenuState::enterMapSelect(const ScreenContext& context, MapPack* pack)
+{
+    MenuState* state = context.game.changeState(std::make_unique<MenuState>(context));
+    context.game.play.pack = pack;   // after the main page, which may choose the first pack
+    state->menu.switchMenu(MenuPage::MapSelect);
+}
+
+void MenuState::enterMapPacks(const ScreenContext& context)
+{
+    context.game.changeState(std::make_unique<MenuState>(context))->menu.switchMenu(MenuPage::MapPack);
+}

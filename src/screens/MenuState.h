@@ -1,17 +1,25 @@
 #pragma once
 #include "core/GameState.h"
 #include "screens/Menu.h"
+#include "screens/ScreenContext.h"
+
+class MapPack;
 
 // The front-end menu: its pages, scene and navigation live in the Menu.
 class MenuState : public GameState {
 public:
-    MenuState();
+    explicit MenuState(const ScreenContext& context);
+    // The menus a level leaves for, replacing the current state (which lives to
+    // the end of the loop's turn): the maps of pack, or the map packs.
+    static void enterMapSelect(const ScreenContext& context, MapPack* pack);
+    static void enterMapPacks(const ScreenContext& context);
+
     void update() override { menu.update(); }
     void render() override { menu.render(); }
     std::optional<std::string> music() const override { return "sfx/bgm/menu.ogg"; }
     Menu* currentMenu() override { return &menu; }
     // The menu is built again for the new size.
-    std::unique_ptr<GameState> onScreenSizeChanged() override { return std::make_unique<MenuState>(); }
+    std::unique_ptr<GameState> onScreenSizeChanged() override { return std::make_unique<MenuState>(menu.context); }
     void onBack() override { menu.onBack(); }
 
     Menu menu;

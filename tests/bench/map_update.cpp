@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "screens/IngameState.h"
 #include "level/Map.h"
+#include "screens/IngameState.h"
 #include "support/LevelGame.h"
 
 namespace {

@@ -34,7 +34,7 @@ protected:
     NotificationBox* showCounting(std::unique_ptr<NotificationBox> box)
     {
         NotificationBox* shown = box.get();
-        env.game->popup = std::move(box);
+        env.game->showPopup(std::move(box));
         shown->yesButton->callback = [this] { ++yesPresses; };
         shown->noButton->callback = [this] { ++noPresses; };
         shown->laterButton->callback = [this] { ++laterPresses; };
@@ -44,7 +44,7 @@ protected:
     void step()
     {
         env.tick();
-        if (env.game->popup) env.game->popup->update();
+        if (env.game->currentPopup()) env.game->currentPopup()->update();
     }
 
     WidgetGame env;
@@ -161,36 +161,36 @@ TEST_F(UIBoxTest, BackPressesTheBackButton)
 TEST_F(UIBoxTest, EveryButtonOfANotificationBoxClosesIt)
 {
     // Run under the sanitizer build: the box is deleted inside its own update or click.
-    env.game->popup = exitBox();
+    env.game->showPopup(exitBox());
     pushKey(SDL_SCANCODE_ESCAPE, true);
     step();
-    EXPECT_EQ(env.game->popup, nullptr) << "back pressed no";
+    EXPECT_EQ(env.game->currentPopup(), nullptr) << "back pressed no";
     pushKey(SDL_SCANCODE_ESCAPE, false);
     step();
 
-    env.game->popup = exitBox();
+    env.game->showPopup(exitBox());
     pushKey(SDL_SCANCODE_RETURN, true);
     step();
-    EXPECT_EQ(env.game->popup, nullptr) << "confirm pressed yes";
+    EXPECT_EQ(env.game->currentPopup(), nullptr) << "confirm pressed yes";
 
-    env.game->popup = exitBox();
-    env.game->popup->click(2 * 300 + 10, 2 * 215 + 10);
-    EXPECT_EQ(env.game->popup, nullptr) << "a tap on no";
+    env.game->showPopup(exitBox());
+    env.game->currentPopup()->click(2 * 300 + 10, 2 * 215 + 10);
+    EXPECT_EQ(env.game->currentPopup(), nullptr) << "a tap on no";
     pushKey(SDL_SCANCODE_RETURN, false);
     step();
 
     // Every key at once: the update must end with the press that closed the box.
-    env.game->popup = exitBox();
+    env.game->showPopup(exitBox());
     env.pad.values[PadA] = 1.0;
     env.pad.values[PadB] = 1.0;
     env.pad.values[PadLeftStickX] = 1.0;
     step();
-    EXPECT_EQ(env.game->popup, nullptr) << "confirm, back and the stick together";
+    EXPECT_EQ(env.game->currentPopup(), nullptr) << "confirm, back and the stick together";
     env.pad.values[PadA] = 0.0;
     step();
-    env.game->popup = exitBox();
+    env.game->showPopup(exitBox());
     step();
-    EXPECT_EQ(env.game->popup, nullptr) << "back and the stick together";
+    EXPECT_EQ(env.game->currentPopup(), nullptr) << "back and the stick together";
 }
 
 TEST_F(UIBoxTest, ClickTestsShownButtonsInOrderAndStopsAtTheFirstHit)

@@ -17,20 +17,20 @@
 #include "core/DrawScale.h"
 #include "core/Game.h"
 #include "core/GameState.h"
-#include "screens/IngameState.h"
 #include "core/LinkSettings.h"
 #include "level/Map.h"
 #include "platform/s3eTimer.h"
 #include "progress/MapData.h"
 #include "screens/ArcadeSession.h"
 #include "screens/IngameOverlay.h"
+#include "screens/IngameState.h"
 #include "screens/Receipt.h"
 #include "support/E2EHarness.h"
 #include "support/MenuRun.h"
+#include "support/platform_env.h"
 #include "support/PrivateScheduler.h"
 #include "support/ScopedEnv.h"
 #include "support/ShippedScripts.h"
-#include "support/platform_env.h"
 
 using namespace playthrough;
 
@@ -40,7 +40,7 @@ namespace {
 
 IngameState* ingame(Game& game)
 {
-    return dynamic_cast<IngameState*>(game.state.get());
+    return dynamic_cast<IngameState*>(game.currentState());
 }
 
 
@@ -124,7 +124,7 @@ private:
 
     static std::pair<int, int> playPoint(const Game& game)
     {
-        const int c = IngameOverlay::centreLine();
+        const int c = IngameOverlay::centreLine(game);
         // The screen stands on the centred stage.
         return {static_cast<int>((290 + 32) * game.scale) + drawscale::stageOffsetX(),
                 static_cast<int>((c + 60 + 32) * game.scale)};
@@ -152,7 +152,7 @@ private:
         if (!game || stage_ == Stage::Done)
             return;
         IngameState* state = ingame(*game);
-        ArcadeSession* arcade = arcadeSession();
+        ArcadeSession* arcade = E2EHarness::arcadeSession();
         if (!arcade)
             return;
         if (!runQueue(*game))
@@ -253,7 +253,7 @@ private:
                 return;
             if (!entrySeen) {
                 entrySeen = true;
-                inMenuAfterGiveUp = game->state && game->state->type == GameState::MENU;
+                inMenuAfterGiveUp = game->currentState() && game->currentState()->type == GameState::MENU;
                 redeemAddress = linkSetting("redeem");
                 // B, Z, D: one, twenty-five and three turns up, a confirm after each.
                 for (int turns : {1, 25, 3}) {
@@ -291,7 +291,7 @@ private:
 
     void onFrame()
     {
-        ArcadeSession* arcade = arcadeSession();
+        ArcadeSession* arcade = E2EHarness::arcadeSession();
         if (!arcade)
             return;
         if (stage_ == Stage::Counting && arcade->counter.delay == 0 && arcade->counter.remaining > 0) {

@@ -73,7 +73,7 @@ TEST(ArcadeGiveUpPrompt, TheBackKeyDoesNothingWhileThePromptWaits)
         uint64_t answerAt = 0;
         run.everyYield([&](uint64_t t) {
             Game* game = Game::existing();
-            ArcadeSession* arcade = arcadeSession();
+            ArcadeSession* arcade = E2EHarness::arcadeSession();
             if (!game || !arcade || seen.done)
                 return;
             if (!seen.promptSeen) {
@@ -91,7 +91,7 @@ TEST(ArcadeGiveUpPrompt, TheBackKeyDoesNothingWhileThePromptWaits)
             if (t < promptAt + 20 * kStep)
                 return;
             if (!seen.stillInLevel && seen.partsAfterBack == 99) {
-                seen.stillInLevel = game->state && game->state->type == GameState::INGAME;
+                seen.stillInLevel = game->currentState() && game->currentState()->type == GameState::INGAME;
                 seen.stillPending = arcade->promptPending();
                 seen.partsAfterBack = arcade->counter.entry.parts.size();
                 if (!c.answerGiveUp) {
@@ -158,7 +158,7 @@ TEST(ArcadeGiveUpPrompt, NoVoucherIsTakenWithoutThePrinterLibrary)
         bool nameEntry = false;
         uint64_t promptAt = 0;
         run.everyYield([&](uint64_t t) {
-            ArcadeSession* arcade = arcadeSession();
+            ArcadeSession* arcade = E2EHarness::arcadeSession();
             if (!arcade || nameEntry)
                 return;
             if (promptAt == 0 && arcade->promptPending())

@@ -77,7 +77,7 @@ TEST(ArcadeTicker, ShowsEveryLineOfTheTableInOrder)
     std::vector<Shown> shown;
     run.everyFrame([&] {
         const MenuTicker& ticker = menuTicker();
-        const ArcadeSession* arcade = arcadeSession();
+        const ArcadeSession* arcade = E2EHarness::arcadeSession();
         if (!arcade || !currentMenu() || ticker.frames != 100)
             return;   // halfway through a line's rest
         if (!shown.empty() && shown.back().line == ticker.line)

@@ -99,7 +99,7 @@ Moment momentNow()
     if (Game* game = Game::existing()) {
         m.longSide = game->longSide;
         m.shortSide = game->shortSide;
-        m.state = game->state ? game->state->type : -1;
+        m.state = game->currentState() ? game->currentState()->type : -1;
         if (Menu* menu = game->currentMenu())
             m.page = menu->pageId;
     }

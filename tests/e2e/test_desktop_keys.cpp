@@ -12,16 +12,16 @@
 #include "core/DrawScale.h"
 #include "core/Game.h"
 #include "core/GameState.h"
-#include "screens/IngameState.h"
 #include "core/InputManager.h"
 #include "core/UIBox.h"
 #include "level/Map.h"
 #include "level/Quorble.h"
+#include "screens/IngameOverlay.h"
+#include "screens/IngameState.h"
 #include "screens/Menu.h"
 #include "screens/MenuActions.h"
 #include "screens/MenuPage.h"
 #include "screens/OptionsPage.h"
-#include "screens/IngameOverlay.h"
 #include "support/E2EHarness.h"
 #include "support/MenuRun.h"
 #include "support/platform_env.h"
@@ -44,10 +44,10 @@ Seen seenNow()
     if (!game)
         return s;
     s.running = game->running;
-    s.state = game->state ? game->state->type : -1;
+    s.state = game->currentState() ? game->currentState()->type : -1;
     if (Menu* menu = game->currentMenu())
         s.page = menu->pageId;
-    s.question = dynamic_cast<QuestionBox*>(game->popup.get()) != nullptr;
+    s.question = dynamic_cast<QuestionBox*>(game->currentPopup()) != nullptr;
     return s;
 }
 
@@ -98,7 +98,7 @@ void killTheCrowd()
 const IngameOverlay* overlayNow()
 {
     Game* game = Game::existing();
-    auto* state = game ? dynamic_cast<IngameState*>(game->state.get()) : nullptr;
+    auto* state = game ? dynamic_cast<IngameState*>(game->currentState()) : nullptr;
     return state ? &state->overlay : nullptr;
 }
 

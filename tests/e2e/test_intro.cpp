@@ -17,8 +17,8 @@
 #include "core/DrawableText.h"
 #include "core/Game.h"
 #include "core/GameState.h"
-#include "screens/IntroState.h"
 #include "screens/Intro.h"
+#include "screens/IntroState.h"
 #include "support/E2EHarness.h"
 
 namespace fs = std::filesystem;
@@ -28,15 +28,15 @@ namespace {
 Intro* currentIntro()
 {
     Game* game = Game::existing();
-    if (!game || !game->state || game->state->type != GameState::INTRO)
+    if (!game || !game->currentState() || game->currentState()->type != GameState::INTRO)
         return nullptr;
-    return static_cast<IntroState*>(game->state.get())->intro.get();
+    return static_cast<IntroState*>(game->currentState())->intro.get();
 }
 
 int currentStateType()
 {
     Game* game = Game::existing();
-    return game && game->state ? game->state->type : 0;
+    return game && game->currentState() ? game->currentState()->type : 0;
 }
 
 // The intro as it stands after one tick.

@@ -9,20 +9,20 @@
 
 #include "core/Game.h"
 #include "core/GameState.h"
-#include "screens/IntroState.h"
 #include "screens/Intro.h"
+#include "screens/IntroState.h"
 #include "support/E2EHarness.h"
-#include "support/VirtualPad.h"
 #include "support/platform_env.h"
+#include "support/VirtualPad.h"
 
 namespace {
 
 Intro* currentIntro()
 {
     Game* game = Game::existing();
-    if (!game || !game->state || game->state->type != GameState::INTRO)
+    if (!game || !game->currentState() || game->currentState()->type != GameState::INTRO)
         return nullptr;
-    return static_cast<IntroState*>(game->state.get())->intro.get();
+    return static_cast<IntroState*>(game->currentState())->intro.get();
 }
 
 } // namespace
@@ -65,7 +65,7 @@ TEST(IntroHeldConfirm, AConfirmHeldFromBeforeTheIntroNeedsAFreshPress)
             run.at(at + 100, [&] { hold(false); });
         }
         run.at(3400, [&] {
-            stateAfterPresses = Game::instance()->state->type;
+            stateAfterPresses = Game::instance()->currentState()->type;
             Game::instance()->quit();
         });
         EXPECT_EQ(run.run(), 0);

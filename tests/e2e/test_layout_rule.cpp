@@ -26,11 +26,8 @@
 #include <vector>
 
 #include "core/Game.h"
-#include "screens/IngameState.h"
-#include "screens/IntroState.h"
 #include "core/LayoutProbe.h"
 #include "core/LinkSettings.h"
-#include "screens/MenuState.h"
 #include "core/UIBox.h"
 #include "level/Map.h"
 #include "platform/Font.h"
@@ -39,15 +36,18 @@
 #include "progress/PlayerProgress.h"
 #include "screens/ArcadeSession.h"
 #include "screens/IngameOverlay.h"
+#include "screens/IngameState.h"
 #include "screens/Intro.h"
+#include "screens/IntroState.h"
 #include "screens/Menu.h"
 #include "screens/MenuActions.h"
 #include "screens/MenuPage.h"
+#include "screens/MenuState.h"
 #include "screens/TrophyPage.h"
 #include "support/E2EHarness.h"
 #include "support/MenuRun.h"
-#include "support/ScopedEnv.h"
 #include "support/platform_env.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -308,14 +308,14 @@ Menu& menu()
 
 IngameState* ingame()
 {
-    return dynamic_cast<IngameState*>(Game::instance()->state.get());
+    return dynamic_cast<IngameState*>(Game::instance()->currentState());
 }
 
 const Button* menuFocus()
 {
     Game* game = Game::instance();
-    if (game->popup)
-        if (auto* box = dynamic_cast<QuestionBox*>(game->popup.get()))
+    if (game->currentPopup())
+        if (auto* box = dynamic_cast<QuestionBox*>(game->currentPopup()))
             return box->focused;
     Menu* m = game->currentMenu();
     return m ? m->focusedButton() : nullptr;
@@ -507,7 +507,7 @@ TEST(LayoutRule, ArcadeScreensAtEveryWindowShape)
         {"arcade_counter",
          [] {
              ingame()->overlay.hide();
-             arcadeSession()->counter.addPart(1234);
+             E2EHarness::arcadeSession()->counter.addPart(1234);
          },
          [] { return nullptr; }, 300, false, {}, {}, 7000},
         {"arcade_give_up", [] { endLevel(false); }, [] { return nullptr; }, 800},
@@ -574,7 +574,7 @@ TEST(LayoutRule, IntroSkipButtonAtEveryWindowShape)
     const std::vector<Screen> screens = {
         {"intro_skip",
          [] {
-             if (auto* state = dynamic_cast<IntroState*>(Game::instance()->state.get()))
+             if (auto* state = dynamic_cast<IntroState*>(Game::instance()->currentState()))
                  if (Intro* intro = state->intro.get())
                      intro->showSkipButton();
          },

@@ -19,7 +19,6 @@
 #include "core/Game.h"
 #include "core/GameState.h"
 #include "core/Random.h"
-#include "screens/IngameState.h"
 #include "level/Map.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eTimer.h"
@@ -28,12 +27,13 @@
 #include "progress/PlayerProgress.h"
 #include "progress/Trophies.h"
 #include "screens/IngameOverlay.h"
+#include "screens/IngameState.h"
 #include "screens/Menu.h"
 #include "screens/MenuActions.h"
 #include "support/E2EHarness.h"
 #include "support/MenuRun.h"
-#include "support/ShippedScripts.h"
 #include "support/platform_env.h"
+#include "support/ShippedScripts.h"
 
 using namespace playthrough;
 
@@ -43,7 +43,7 @@ namespace {
 
 IngameState* ingame(Game& game)
 {
-    return dynamic_cast<IngameState*>(game.state.get());
+    return dynamic_cast<IngameState*>(game.currentState());
 }
 
 size_t countOf(const std::string& text, const std::string& what)
@@ -266,7 +266,7 @@ private:
             if (current_ >= levels_.size()) {
                 keys_.set(endKey, false);
                 finished = true;
-                stateTypeAfter = game->state ? game->state->type : 0;
+                stateTypeAfter = game->currentState() ? game->currentState()->type : 0;
                 entryAfter = game->play.mapEntry;
                 infoAfter = state && state->overlay.isShown() && state->overlay.kind == overlaykind::LevelInfo;
                 if (Menu* menu = currentMenu()) menuPageAfter = menu->pageId;
@@ -284,7 +284,7 @@ private:
     // The middle of the "play" button in pixels.
     static std::pair<int, int> playPoint(const Game& game)
     {
-        const int c = IngameOverlay::centreLine();
+        const int c = IngameOverlay::centreLine(game);
         // The screen stands on the centred stage.
         return {static_cast<int>((290 + 32) * game.scale) + drawscale::stageOffsetX(),
                 static_cast<int>((c + 60 + 32) * game.scale)};
@@ -459,19 +459,19 @@ TEST(LevelFlow, AResizeDuringTheLevelEndRecordsTheRunOnce)
     player.atLevelEnd = [&](size_t, Game& game, IngameState& state) {
         if (!resized) {
             // The window changes size; the loop applies it between turns.
-            centreBefore = IngameOverlay::centreLine();
+            centreBefore = IngameOverlay::centreLine(game);
             SDL_Window* window = SDL_GL_GetCurrentWindow();
             SDL_SetWindowSize(window ? window : SDL_GetWindowFromID(1), 960, 768);
             resized = true;
             return false;
         }
-        if (IngameOverlay::centreLine() == centreBefore)
+        if (IngameOverlay::centreLine(game) == centreBefore)
             return false;
         if (framesAtResize < 0)
             framesAtResize = harness.framesPresented();
         if (harness.framesPresented() == framesAtResize)
             return false;   // a frame at the new size first, for the screenshot
-        centreAfter = IngameOverlay::centreLine();
+        centreAfter = IngameOverlay::centreLine(game);
         linesAfter = state.overlay.texts.size();
         MapData* data = game.currentMapData();
         mapAfter = testsupport::readFile(harness.userRoot() + "/" + data->progressPath());

@@ -13,12 +13,12 @@
 
 #include "core/Game.h"
 #include "core/GameState.h"
-#include "screens/MenuState.h"
 #include "core/UIBox.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "screens/Menu.h"
 #include "screens/MenuActions.h"
+#include "screens/MenuState.h"
 #include "support/E2EHarness.h"
 #include "support/FrameSearch.h"
 #include "support/MenuRun.h"
@@ -40,9 +40,9 @@ struct Journey {
         run.everyYield([this](uint64_t t) {
             endMs = t;
             Game* game = Game::existing();
-            if (!game || !game->state)
+            if (!game || !game->currentState())
                 return;
-            if (game->state->type == GameState::INGAME && !levelStarted) {
+            if (game->currentState()->type == GameState::INGAME && !levelStarted) {
                 levelStarted = true;
                 firstMapOfFirstPack = game->progress && !game->progress->mapPacks.packs.empty()
                                       && game->play.pack == game->progress->mapPacks.packs.front().get()
@@ -51,7 +51,7 @@ struct Journey {
             if (Menu* menu = currentMenu()) {
                 if (pages.empty() || pages.back() != menu->pageId)
                     pages.push_back(menu->pageId);
-                if (auto* box = dynamic_cast<QuestionBox*>(game->popup.get()))
+                if (auto* box = dynamic_cast<QuestionBox*>(game->currentPopup()))
                     exitQuestion = exitQuestion || box->titleText.text == "EXIT?";
             }
         });
@@ -265,7 +265,7 @@ TEST(MenuJourney, ClicksOnAWideWindowReachTheGamePadOptionAndTheSecondMap)
     clickColour(run, t += 400, squareColour, foundMap, Pick::LowestOfLeftmost, width);
     run.at(t += 400, [&] {
         const Game* game = Game::instance();
-        secondMapReached = game->state && game->state->type == GameState::INGAME && game->play.mapEntry == 1;
+        secondMapReached = game->currentState() && game->currentState()->type == GameState::INGAME && game->play.mapEntry == 1;
     });
     run.quitAt(t += 100);
     EXPECT_EQ(0, run.run());

@@ -12,11 +12,11 @@
 
 #include "core/Game.h"
 #include "core/GameState.h"
-#include "screens/IngameState.h"
 #include "level/Map.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
+#include "screens/IngameState.h"
 #include "screens/Menu.h"
 #include "screens/MenuActions.h"
 #include "support/E2EHarness.h"
@@ -124,7 +124,7 @@ TEST(MenuKeys, TheStartButtonStartsTheFirstMapAtOnceWhenSetTo)
         run.keyTap(menurun::kMenuUpMs, SDL_SCANCODE_RETURN, 3 * kStep);
         run.at(menurun::kMenuUpMs + 20 * kStep, [&] {
             Game* game = Game::instance();
-            stateType = game->state ? game->state->type : -1;
+            stateType = game->currentState() ? game->currentState()->type : -1;
             if (const Menu* menu = currentMenu())
                 page = menu->pageId;
             pack = game->play.pack;

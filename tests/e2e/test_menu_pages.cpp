@@ -9,11 +9,11 @@
 #include <string>
 
 #include "core/Game.h"
-#include "screens/MenuState.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "screens/Menu.h"
 #include "screens/MenuActions.h"
+#include "screens/MenuState.h"
 #include "support/E2EHarness.h"
 #include "support/MenuRun.h"
 

@@ -20,18 +20,18 @@
 
 #include "core/Game.h"
 #include "core/GameState.h"
-#include "screens/IngameState.h"
-#include "screens/MenuState.h"
 #include "platform/s3eTimer.h"
 #include "progress/PlayerProgress.h"
 #include "screens/EggPage.h"
 #include "screens/IngameOverlay.h"
+#include "screens/IngameState.h"
 #include "screens/Menu.h"
 #include "screens/MenuActions.h"
 #include "screens/MenuPage.h"
+#include "screens/MenuState.h"
 #include "support/E2EHarness.h"
-#include "support/ShippedScripts.h"
 #include "support/platform_env.h"
+#include "support/ShippedScripts.h"
 
 namespace fs = std::filesystem;
 
@@ -272,8 +272,8 @@ private:
         Game* game = Game::existing();
         if (!game || stage_ == Stage::Done)
             return;
-        auto* state = dynamic_cast<IngameState*>(game->state.get());
-        const int c = IngameOverlay::centreLine();
+        auto* state = dynamic_cast<IngameState*>(game->currentState());
+        const int c = IngameOverlay::centreLine(*game);
         switch (stage_) {
         case Stage::Info:
             if (!state || !state->overlay.isShown() || state->overlay.kind != overlaykind::LevelInfo)
@@ -323,7 +323,7 @@ private:
                 tap(game, 120 + 32, c + 60 + 32);   // "exit"
                 exitTapped_ = true;
             }
-            if (!state && game->state && game->state->type == GameState::MENU) {
+            if (!state && game->currentState() && game->currentState()->type == GameState::MENU) {
                 if (pressedAt_ != 0)
                     release(game);
                 backInMenu = true;

@@ -8,16 +8,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/Button.h"
 #include "core/Game.h"
 #include "core/GameState.h"
-#include "screens/IngameState.h"
-#include "screens/IntroState.h"
-#include "screens/MenuState.h"
 #include "core/Random.h"
-#include "core/Button.h"
 #include "level/Map.h"
 #include "platform/Platform.h"
 #include "platform/s3eTimer.h"
+#include "screens/IngameState.h"
+#include "screens/IntroState.h"
+#include "screens/MenuState.h"
 #include "support/E2EHarness.h"
 #include "support/SplashData.h"
 
@@ -61,7 +61,7 @@ TEST(Startup, SplashBarIsDrawnAtEachLoadingStep)
         });
         run.everyYield([&](uint64_t) {
             Game* g = Game::existing();
-            inLoop = inLoop || (g && g->state);
+            inLoop = inLoop || (g && g->currentState());
         });
         run.quitAt(200);
         EXPECT_EQ(0, run.run());
@@ -89,7 +89,7 @@ std::vector<LoopSample> recordLoop(E2EHarness& run)
     std::vector<LoopSample> samples;
     run.everyYield([&](uint64_t) {
         Game* g = Game::existing();
-        if (g && g->state)
+        if (g && g->currentState())
             samples.push_back({s3eTimerGetMs(), g->lastStepMs, run.framesPresented()});
     });
     EXPECT_EQ(0, run.run());
@@ -151,14 +151,14 @@ TEST(MainLoop, ResizeRebuildsTheCurrentState)
         int typeAfter = 0;
         run.at(300, [&] {
             Game* g = Game::instance();
-            if (g->state->type != type)
-                g->changeState(type == GameState::MENU ? std::unique_ptr<GameState>(std::make_unique<MenuState>())
-                                                       : std::make_unique<IntroState>());
-            before = g->state.get();
+            if (g->currentState()->type != type)
+                g->changeState(type == GameState::MENU ? std::unique_ptr<GameState>(std::make_unique<MenuState>(ScreenContext{*g}))
+                                                       : std::make_unique<IntroState>(ScreenContext{*g}));
+            before = g->currentState();
         });
         run.resize(400, 800, 600);
         run.at(600, [&] {
-            after = Game::instance()->state.get();
+            after = Game::instance()->currentState();
             typeAfter = after->type;
             EXPECT_EQ(800, Game::instance()->longSide);
             EXPECT_EQ(600, Game::instance()->shortSide);
@@ -183,11 +183,14 @@ public:
         done_ = true;
         SDL_SetWindowSize(SDL_GetWindowFromID(1), 700, 500);
         Game::instance()->showLoadingScreen("Loading...");
-        finished_ = (Game::instance()->state.get() == this);
+        finished_ = (Game::instance()->currentState() == this);
     }
     void render() override {}
     // Built again for a new size, as the menu is.
-    std::unique_ptr<GameState> onScreenSizeChanged() override { return std::make_unique<MenuState>(); }
+    std::unique_ptr<GameState> onScreenSizeChanged() override
+    {
+        return std::make_unique<MenuState>(ScreenContext{*Game::instance()});
+    }
 
 private:
     bool& finished_;
@@ -204,7 +207,7 @@ TEST(MainLoop, SizeChangeInsideAStateUpdateWaitsForTheNextTurn)
     run.at(300, [&] {
         resizing = Game::instance()->changeState(std::make_unique<ResizingState>(finishedInPlace));
     });
-    run.at(600, [&] { replaced = Game::instance()->state.get() != resizing; });
+    run.at(600, [&] { replaced = Game::instance()->currentState() != resizing; });
     run.quitAt(700);
     EXPECT_EQ(0, run.run());
     EXPECT_TRUE(finishedInPlace);
@@ -219,7 +222,7 @@ TEST(Startup, SplashWithTheShippedArtIsSavedForPeopleToLookAt)
     int saved = 0;
     run.everyYield([&](uint64_t) {
         Game* g = Game::existing();
-        inLoop = inLoop || (g && g->state);
+        inLoop = inLoop || (g && g->currentState());
     });
     run.everyFrame([&] {
         if (!inLoop)
@@ -261,7 +264,7 @@ TEST(Startup, AnEmptyOrMissingDataRootStillStartsAndEndsCleanly)
         E2EHarness run;
         run.setDataRoot(dir.string());
         bool reachedState = false;
-        run.at(200, [&] { reachedState = Game::instance()->state != nullptr; });
+        run.at(200, [&] { reachedState = Game::instance()->currentState() != nullptr; });
         run.quitAt(300);
         EXPECT_EQ(0, run.run()) << root;
         EXPECT_TRUE(reachedState) << root;
@@ -287,12 +290,12 @@ TEST(MainLoop, ResizeInALevelLaysOutItsHeadUpControlsAgainAndKeepsTheLevel)
         return ys;
     };
     run.at(500, [&] {
-        before = Game::instance()->state.get();
+        before = Game::instance()->currentState();
         layoutBefore = layout();
     });
     run.resize(600, 960, 800);
     run.at(800, [&] {
-        after = Game::instance()->state.get();
+        after = Game::instance()->currentState();
         layoutAfter = layout();
     });
     run.quitAt(900);

@@ -42,7 +42,7 @@ public:
             // Still inside the replaced state's update: its members must be intact.
             ++updates_;
             history_.push_back(name_);
-            const bool stillCurrent = Game::instance()->state.get() == this;
+            const bool stillCurrent = Game::instance()->currentState() == this;
             log_.push_back("after " + std::to_string(generation_) + " " + history_.back()
                            + (stillCurrent ? " (still current)" : ""));
         }

@@ -10,16 +10,16 @@
 
 #include "core/Game.h"
 #include "core/GameState.h"
-#include "screens/IngameState.h"
 #include "level/Map.h"
 #include "progress/PlayerProgress.h"
 #include "progress/Trophies.h"
 #include "screens/IngameOverlay.h"
+#include "screens/IngameState.h"
 #include "support/E2EHarness.h"
 #include "support/MenuRun.h"
 #include "support/PackPlaythrough.h"
-#include "support/ShippedScripts.h"
 #include "support/platform_env.h"
+#include "support/ShippedScripts.h"
 
 using namespace playthrough;
 
@@ -55,7 +55,7 @@ FirstRun playAndLeave(E2EHarness& run, Leave leave)
         if (!game || t < kLevelStartMs)
             return;
         if (!seen.levelEnded) {
-            const auto* state = dynamic_cast<IngameState*>(game->state.get());
+            const auto* state = dynamic_cast<IngameState*>(game->currentState());
             if (!state || !state->overlay.isShown() || state->overlay.kind != overlaykind::LevelEnd)
                 return;
             seen.levelEnded = true;
@@ -73,7 +73,7 @@ FirstRun playAndLeave(E2EHarness& run, Leave leave)
             testsupport::pushKey(SDL_SCANCODE_ESCAPE, since == 40);
         if (leave == Leave::ExitButton && since >= 40 && since < 48 && since % 2 == 0)
             testsupport::pushKey(since < 44 ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_RETURN, since % 4 == 0);
-        if (game->state && game->state->type == GameState::MENU) {
+        if (game->currentState() && game->currentState()->type == GameState::MENU) {
             seen.inMenu = true;
             game->quit();
         }

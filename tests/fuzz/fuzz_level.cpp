@@ -2,13 +2,13 @@
 // two steps of play, as a downloaded or hand-made level would go.
 #include <memory>
 
-#include "FuzzSupport.h"
 #include "core/Game.h"
-#include "screens/IngameState.h"
 #include "core/InputCore.h"
 #include "core/PersistenceStore.h"
+#include "FuzzSupport.h"
 #include "level/Map.h"
 #include "progress/PlayerProgress.h"
+#include "screens/IngameState.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct LevelRig {
         game = Game::instance();
         progress = std::make_unique<PlayerProgress>();
         game->progress = progress.get();
-        state = game->changeState(std::make_unique<IngameState>());
+        state = game->changeState(std::make_unique<IngameState>(ScreenContext{*game}));
     }
     std::unique_ptr<PersistenceStore> store;
     std::unique_ptr<InputCore> inputCore;

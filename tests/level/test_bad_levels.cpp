@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/XmlDocument.h"
+#include "level/Map.h"
+#include "level/XmlReading.h"
 #include "screens/IngameState.h"
 #include "support/LevelGame.h"
-#include "level/Map.h"
-#include "core/XmlDocument.h"
-#include "level/XmlReading.h"
 #include "support/platform_env.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include "core/Button.h"
 #include "core/Game.h"
-#include "screens/IngameState.h"
 #include "core/InputManager.h"
 #include "level/Hud.h"
 #include "level/Map.h"
+#include "screens/IngameState.h"
 #include "support/LevelGame.h"
 #include "support/platform_env.h"
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "core/Game.h"
-#include "screens/IngameState.h"
 #include "core/InputManager.h"
 #include "level/LevelOverlay.h"
 #include "level/Map.h"
@@ -16,6 +15,7 @@
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
+#include "screens/IngameState.h"
 #include "support/LevelGame.h"
 #include "support/platform_env.h"
 

@@ -7,14 +7,14 @@
 
 #include "core/Game.h"
 #include "core/Random.h"
-#include "screens/IngameState.h"
 #include "level/Box.h"
 #include "level/Collectable.h"
 #include "level/Home.h"
-#include "support/LevelGame.h"
 #include "level/Map.h"
 #include "level/QuorbleType.h"
 #include "progress/PlayerProgress.h"
+#include "screens/IngameState.h"
+#include "support/LevelGame.h"
 
 namespace {
 
@@ -484,7 +484,7 @@ TEST_F(MapUpdateTest, DestroyingTheMapAddsWholeSecondsPlayed)
     level.loadText(levelWith("<Quorble/>"));
     const int32_t before = level.progress->time_played;
     level.map().timeMs = 2999;
-    level.state = level.game->changeState(std::make_unique<IngameState>());
+    level.state = level.game->changeState(std::make_unique<IngameState>(ScreenContext{*level.game}));
     level.game->releaseReplaced();   // the end of the loop's turn
     EXPECT_EQ(level.progress->time_played, before + 2);
 }

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "core/Game.h"
-#include "screens/IngameState.h"
 #include "level/Map.h"
 #include "progress/PlayerProgress.h"
+#include "screens/IngameState.h"
 #include "support/E2EHarness.h"
 #include "support/platform_env.h"
 

@@ -11,7 +11,6 @@
 #include "core/Button.h"
 #include "core/DrawableText.h"
 #include "core/Game.h"
-#include "screens/IngameState.h"
 #include "core/PersistenceStore.h"
 #include "level/Explosion.h"
 #include "level/Map.h"
@@ -21,6 +20,7 @@
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "screens/IngameOverlay.h"
+#include "screens/IngameState.h"
 #include "support/LevelGame.h"
 #include "support/platform_env.h"
 
@@ -118,7 +118,7 @@ TEST(LevelInfo, TheGuideButtonCanBeSwitchedOff)
     useFirstMap(g);
     // The player's own section file comes before the shipped one.
     g.writeFile("xq_persistence/linux/menu.xml", "<?xml version=\"1.0\" ?>\n<Persistence enable_guide=\"0\" />\n");
-    IngameOverlay overlay;
+    IngameOverlay overlay(g.state->context, g.map(), *g.state);   // built after the file was written
     overlay.showLevelInfo(true);
     EXPECT_EQ(buttonXs(overlay), (std::vector<int>{kPlay}));
 }
@@ -207,7 +207,7 @@ TEST(LevelEndButtons, AwayFromTheDesktopATapWaitsTwoSeconds)
     tick(g);
     pushMouse(20, 20, false);
     tick(g);
-    EXPECT_EQ(g.game->state.get(), g.state) << "still the same level";
+    EXPECT_EQ(g.game->currentState(), g.state) << "still the same level";
     EXPECT_EQ(g.progress->buttons_clicked, clicks + 1);
 }
 

@@ -9,7 +9,6 @@
 #include "core/Button.h"
 #include "core/DrawableText.h"
 #include "core/Game.h"
-#include "screens/IngameState.h"
 #include "level/Map.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
@@ -17,6 +16,7 @@
 #include "progress/Trophies.h"
 #include "screens/ColumnText.h"
 #include "screens/IngameOverlay.h"
+#include "screens/IngameState.h"
 #include "screens/LevelEndText.h"
 #include "support/LevelGame.h"
 

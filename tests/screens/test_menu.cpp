@@ -12,7 +12,6 @@
 #include "core/Game.h"
 #include "core/GameState.h"
 #include "core/InputManager.h"
-#include "screens/MenuState.h"
 #include "core/UIBox.h"
 #include "platform/s3ePointer.h"
 #include "progress/MapData.h"
@@ -21,6 +20,7 @@
 #include "screens/MapSelectPage.h"
 #include "screens/Menu.h"
 #include "screens/MenuActions.h"
+#include "screens/MenuState.h"
 #include "support/WidgetGame.h"
 
 namespace {
@@ -53,7 +53,7 @@ protected:
         wg.progress->first_start = false;   // no "Start here" bubble unless a test asks for it
         for (auto& pack : packs())
             pack->visible = true;
-        wg.game->changeState(std::make_unique<MenuState>());
+        wg.game->changeState(std::make_unique<MenuState>(ScreenContext{*wg.game}));
         return *currentMenu();
     }
 
@@ -248,21 +248,21 @@ TEST_F(MenuTest, TheBackKeyLeadsBackFromEveryPage)
         EXPECT_EQ(menu.backButton->position.y, 320 - 62);
         menu.onBack();
         EXPECT_EQ(menu.pageId, c.back);
-        EXPECT_EQ(wg.game->popup, nullptr);
+        EXPECT_EQ(wg.game->currentPopup(), nullptr);
     }
 
     // On the main page back asks whether to quit; yes ends the game.
     menu.switchMenu(MenuPage::Main);
     menu.onBack();
-    auto* box = dynamic_cast<NotificationBox*>(wg.game->popup.get());
+    auto* box = dynamic_cast<NotificationBox*>(wg.game->currentPopup());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->titleText.text, "EXIT?");
     EXPECT_EQ(box->messageText.text, "Do you really \nwant to quit?");
     EXPECT_FALSE(box->laterVisible);
     menu.onBack();   // a second back replaces the box, never stacks one
-    ASSERT_NE(wg.game->popup, nullptr);
+    ASSERT_NE(wg.game->currentPopup(), nullptr);
     EXPECT_TRUE(wg.game->running);
-    dynamic_cast<NotificationBox*>(wg.game->popup.get())->yesButton->press();
+    dynamic_cast<NotificationBox*>(wg.game->currentPopup())->yesButton->press();
     EXPECT_FALSE(wg.game->running);
 }
 
@@ -310,7 +310,7 @@ TEST_F(MenuTest, AStartImmediatelyWithoutAPackOrMapShowsThePackPage)
         wg.roots.writeData("xq_persistence/menu.xml", "<Persistence start_immediately=\"1\" />");
         Menu& menu = enterMenu();
         menu.mainItems.front()->press();
-        EXPECT_EQ(wg.game->state->type, GameState::MENU) << "no level started";
+        EXPECT_EQ(wg.game->currentState()->type, GameState::MENU) << "no level started";
         EXPECT_EQ(menu.pageId, MenuPage::MapPack);
     }
 }

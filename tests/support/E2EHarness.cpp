@@ -12,12 +12,15 @@
 
 #include "core/Game.h"
 #include "core/GameMain.h"
-#include "screens/IngameState.h"
 #include "core/Random.h"
 #include "platform/Platform.h"
+#include "platform/s3eTimer.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
-#include "platform/s3eTimer.h"
+#include "screens/GameScreens.h"
+#include "screens/IngameState.h"
+#include "screens/IntroState.h"
+#include "screens/MenuState.h"
 
 namespace fs = std::filesystem;
 
@@ -87,7 +90,7 @@ void E2EHarness::startLevel(uint64_t ms, const std::string& levelPath)
 {
     at(ms, [levelPath] {
         Game* game = Game::instance();
-        auto* state = game->changeState(std::make_unique<IngameState>());
+        auto* state = game->changeState(std::make_unique<IngameState>(screenContext()));
         state->loadLevel(levelPath);
         game->resetFrameTimer();
     });
@@ -110,10 +113,28 @@ bool E2EHarness::enterPackLevel(int packIndex, int mapIndex)
         return false;
     game->play.pack = pack;
     game->play.mapEntry = mapIndex;
-    auto* state = game->changeState(std::make_unique<IngameState>());
+    auto* state = game->changeState(std::make_unique<IngameState>(screenContext()));
     state->loadLevel(maps[static_cast<size_t>(mapIndex)]->levelPath());
     game->resetFrameTimer();
     return true;
+}
+
+ScreenContext E2EHarness::screenContext()
+{
+    Game* game = Game::instance();
+    GameState* state = game->currentState();
+    if (auto* ingame = dynamic_cast<IngameState*>(state))
+        return ingame->context;
+    if (auto* menu = dynamic_cast<MenuState*>(state))
+        return menu->menu.context;
+    if (auto* intro = dynamic_cast<IntroState*>(state))
+        return intro->context;
+    return ScreenContext{*game};
+}
+
+ArcadeSession* E2EHarness::arcadeSession()
+{
+    return Game::existing() ? screenContext().arcade : nullptr;
 }
 
 void E2EHarness::returningPlayer()
@@ -188,7 +209,8 @@ int E2EHarness::run(int maxMs)
     if (outputFile)
         dup2(fileno(outputFile), 1);
 
-    const int code = gameMain(0, nullptr);
+    GameScreens screens;
+    const int code = gameMain(0, nullptr, screens);
 
     std::fflush(stdout);
     std::fflush(stderr);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "screens/ScreenContext.h"
+
 class Game;
 
 class E2EHarness {
@@ -64,6 +66,13 @@ public:
     void startPackLevel(uint64_t ms, int packIndex, int mapIndex);
     // The same at once, from inside a running game; false when there is no such map.
     static bool enterPackLevel(int packIndex, int mapIndex);
+    // What the running game's current state was handed (the game and, in arcade
+    // mode, the arcade session); states a test starts get the same. Only while
+    // the game exists.
+    static ScreenContext screenContext();
+    // The running game's arcade session, or null outside arcade mode or before
+    // the game exists.
+    static ArcadeSession* arcadeSession();
 
     // Runs gameMain to its end, from the random state a fresh game starts with;
     // returns its exit code. The standard error

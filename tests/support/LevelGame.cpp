@@ -5,12 +5,12 @@
 #include <cstdlib>
 
 #include "core/Game.h"
-#include "screens/IngameState.h"
 #include "core/InputCore.h"
 #include "core/PersistenceStore.h"
 #include "level/Map.h"
 #include "platform/s3eDevice.h"
 #include "progress/PlayerProgress.h"
+#include "screens/IngameState.h"
 #include "support/platform_env.h"
 
 namespace {
@@ -29,7 +29,7 @@ LevelGame::LevelGame(bool graphics, int width, int height) : env(graphics, shipp
     game = Game::instance();
     progress = std::make_unique<PlayerProgress>();
     game->progress = progress.get();
-    state = game->changeState(std::make_unique<IngameState>());
+    state = game->changeState(std::make_unique<IngameState>(ScreenContext{*game}));
 }
 
 LevelGame::~LevelGame()

@@ -1,0 +1,26 @@
+#include "screens/GameScreens.h"
+
+#include "core/Game.h"
+#include "screens/ArcadeSession.h"
+#include "screens/IntroState.h"
+#include "screens/MenuState.h"
+
+std::unique_ptr<ArcadeScreens> GameScreens::makeArcadeScreens(Game&)
+{
+    auto session = std::make_unique<ArcadeSession>();
+    arcade_ = session.get();
+    return session;
+}
+
+std::unique_ptr<GameState> GameScreens::makeFirstState(Game& game, bool firstStart)
+{
+    if (firstStart)
+        return std::make_unique<IntroState>(context(game));
+    return std::make_unique<MenuState>(context(game));
+}
+
+ScreenContext GameScreens::context(Game& game) const
+{
+    // Each arcade run makes its session before its first state.
+    return ScreenContext{game, game.arcade ? arcade_ : nullptr};
+}
