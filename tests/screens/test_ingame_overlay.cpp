@@ -272,3 +272,49 @@ TEST(LevelEndBackdrop, ObjectsKeepMovingWhileCreaturesAndTimeStandStill)
 }
 
 } // namespace
+
+namespace {
+// Writes down what the overlay's buttons ask of the level they stand over.
+struct RecordedLevel : LevelActions {
+    std::vector<std::string> asked;
+    void restartLevel() override { asked.push_back("replay"); }
+    void nextLevel() override { asked.push_back("next"); }
+    void exitToMapPacks() override { asked.push_back("exit"); }
+    void leaveForMenu() override { asked.push_back("menu"); }
+};
+} // namespace
+
+TEST(OverlayButtons, EachAsksTheLevelItWasBuiltForItsOwnAction)
+{
+    LevelGame g;
+    useFirstMap(g).completed = true;   // the level end offers "next"
+    g.state->overlay.showLevelInfo(true);
+    const struct {
+        bool levelEnd;
+        std::vector<const char*> asked;   // per button; null: "play" hides the overlay
+    } cases[] = {
+        {false, {nullptr, "exit", "replay"}},
+        {true, {"next", "exit", "replay"}},
+    };
+    for (const auto& c : cases) {
+        for (size_t i = 0; i < c.asked.size(); ++i) {
+            SCOPED_TRACE(std::string(c.levelEnd ? "level end" : "pause") + ", button " + std::to_string(i));
+            RecordedLevel level;
+            IngameOverlay overlay(g.state->context, g.map(), level);   // not the current state's overlay
+            if (c.levelEnd)
+                overlay.showLevelEnd();
+            else
+                overlay.showPauseMenu();
+            ASSERT_EQ(overlay.buttons.size(), c.asked.size());
+            overlay.buttons[i]->press();
+            if (c.asked[i]) {
+                EXPECT_EQ(level.asked, std::vector<std::string>{c.asked[i]});
+            } else {
+                EXPECT_TRUE(level.asked.empty());
+                EXPECT_FALSE(overlay.isShown());
+                EXPECT_TRUE(g.state->overlay.isShown()) << "the current level's own screen stays";
+            }
+            EXPECT_EQ(g.game->currentState(), g.state) << "the current level is left alone";
+        }
+    }
+}
