@@ -49,39 +49,33 @@ void drawPrompt(SDL_Texture* backdrop, const std::string& prompt, const std::str
     draw2d::setTransform(draw2d::Matrix::identity());
     draw2d::setAlphaMode(draw2d::ALPHA_NORMAL);
 
-    const int boxW = std::min(w - 20, std::max(w * 4 / 5, 200));
-    const int lineH = std::max(h / 12, 24);
-    const int boxH = lineH * 3;
-    const int boxX = (w - boxW) / 2;
-    const int boxY = (h - boxH) / 2;
-    const int pad = lineH / 4;
+    const PromptLayout at = promptLayout(w, h, prompt.c_str());
     const auto clip16 = [](int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); };
 
     draw2d::setColour(0xA0000000);   // dims the game behind the box
     draw2d::fillRect(0, 0, clip16(w), clip16(h));
     draw2d::setColour(0xF0402818);
-    draw2d::fillRect(clip16(boxX), clip16(boxY), clip16(boxW), clip16(boxH));
-    const int fieldX = boxX + pad, fieldY = boxY + boxH - lineH - pad, fieldW = boxW - 2 * pad;
+    draw2d::fillRect(clip16(at.boxX), clip16(at.boxY), clip16(at.boxW), clip16(at.boxH));
     draw2d::setColour(0xFFFFFFFF);
-    draw2d::fillRect(clip16(fieldX), clip16(fieldY), clip16(fieldW), clip16(lineH));
+    draw2d::fillRect(clip16(at.fieldX), clip16(at.fieldY), clip16(at.fieldW), clip16(at.lineH));
     gfx::flush();
 
-    // The game font's 24 pixels, growing with the window like the box around it.
-    font::setScale(std::max(4096, static_cast<int>(lineH * 0.55 / 24.0 * 4096.0)));
+    font::setScale(at.titleScale);
     font::setColour(0xFFFFFFFF);
-    font::drawText(prompt.c_str(), boxX + pad, boxY + pad, boxW - 2 * pad, lineH, font::ALIGN_LEFT,
-                   font::ALIGN_TOP);
+    font::drawText(prompt.c_str(), at.boxX + at.pad, at.boxY + at.pad, at.boxW - 2 * at.pad, at.lineH,
+                   font::ALIGN_LEFT, font::ALIGN_TOP);
+    font::setScale(at.entryScale);
     // The end of a long text stays in view.
     std::string shown = text + (caret ? "_" : " ");
-    while (shown.size() > 1 && font::textWidth(shown.c_str()) > fieldW - 2 * pad) {
+    while (shown.size() > 1 && font::textWidth(shown.c_str()) > at.fieldW - 2 * at.pad) {
         size_t cut = 1;
         while (cut < shown.size() && continuationByte(shown[cut]))
             ++cut;
         shown.erase(0, cut);
     }
     font::setColour(0xFF000000);
-    font::drawText(shown.c_str(), fieldX + pad, fieldY, fieldW - 2 * pad, lineH, font::ALIGN_LEFT,
-                   font::ALIGN_MIDDLE);
+    font::drawText(shown.c_str(), at.fieldX + at.pad, at.fieldY, at.fieldW - 2 * at.pad, at.lineH,
+                   font::ALIGN_LEFT, font::ALIGN_MIDDLE);
 
     font::setColour(savedFontColour);
     draw2d::setColour(savedColour);
@@ -91,6 +85,37 @@ void drawPrompt(SDL_Texture* backdrop, const std::string& prompt, const std::str
 }
 
 } // namespace
+
+PromptLayout promptLayout(int w, int h, const char* title)
+{
+    PromptLayout at;
+    at.boxW = std::min(w - 20, std::max(w * 4 / 5, 200));
+    at.lineH = std::max(h / 12, 24);
+    at.boxH = at.lineH * 3;
+    at.boxX = (w - at.boxW) / 2;
+    at.boxY = (h - at.boxH) / 2;
+    at.pad = at.lineH / 4;
+    at.fieldX = at.boxX + at.pad;
+    at.fieldY = at.boxY + at.boxH - at.lineH - at.pad;
+    at.fieldW = at.boxW - 2 * at.pad;
+    // The game font's 24 pixels, growing with the window like the box around it.
+    at.entryScale = std::max(4096, static_cast<int32_t>(at.lineH * 0.55 / 24.0 * 4096.0));
+    // The title keeps to one line: a wrapped second line would fall behind the
+    // entry field. It shrinks to fit, never below 12 pixels.
+    at.titleScale = at.entryScale;
+    font::setScale(4096);
+    const int32_t width = font::textWidth(title);
+    const int room = at.boxW - 2 * at.pad;
+    if (width > 0 && static_cast<int64_t>(width) * at.titleScale > static_cast<int64_t>(room) * 4096)
+        at.titleScale = std::max(2048, static_cast<int32_t>(static_cast<int64_t>(room) * 4096 / width));
+    // Glyphs drawn at another size round differently: measure again at the chosen one.
+    font::setScale(at.titleScale);
+    for (int i = 0; i < 20 && at.titleScale > 2048 && font::textWidth(title) > room; ++i) {
+        at.titleScale = std::max(2048, at.titleScale * 49 / 50);
+        font::setScale(at.titleScale);
+    }
+    return at;
+}
 
 bool TextEntry::handle(const SDL_Event& event)
 {

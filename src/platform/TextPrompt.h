@@ -5,6 +5,7 @@
 // Typing comes through SDL text input; Backspace removes the last character and
 // Ctrl+V pastes the first line of the clipboard.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 union SDL_Event;
@@ -31,6 +32,17 @@ private:
     std::string text_;
     Outcome outcome_ = Outcome::Editing;
 };
+
+// Where the prompt draws in a window of w x h pixels, in pixels; the scales are
+// the font layer's (4096 = the font's own 24 pixels). Measures the title with
+// the current font.
+struct PromptLayout {
+    int boxX = 0, boxY = 0, boxW = 0, boxH = 0;
+    int lineH = 0, pad = 0;
+    int fieldX = 0, fieldY = 0, fieldW = 0;   // the entry field, lineH high
+    int32_t titleScale = 4096, entryScale = 4096;
+};
+PromptLayout promptLayout(int w, int h, const char* title);
 
 bool textPromptAvailable();
 // Runs the prompt; the accepted text (valid until the next call) or null.

@@ -53,7 +53,9 @@ void ArcadeSession::tick(const InputCore& input)
 
 void ArcadeSession::draw()
 {
-    counter.draw();
+    // The give-up prompt's picture holds its own words; the counter would run into them.
+    if (!promptPending_)
+        counter.draw();
     if (nameEntry)
         nameEntry->draw();
 }

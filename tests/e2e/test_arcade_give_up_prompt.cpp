@@ -1,5 +1,6 @@
 // The arcade give-up prompt and the back key, end to end: while the prompt waits
-// for continue or give up, Escape, Backspace and the other back keys do nothing;
+// for continue or give up, Escape, Backspace and the other back keys do nothing
+// and the score counter is not drawn over it;
 // the prompt still answers, and a game closed while it is up files the run
 // without a name.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "core/Game.h"
 #include "core/GameState.h"
+#include "platform/Font.h"
 #include "screens/ArcadeSession.h"
 #include "support/E2EHarness.h"
 #include "support/MenuRun.h"
@@ -34,7 +36,7 @@ struct PromptRun {
     bool promptSeen = false;
     bool stillInLevel = false;      // after the back key
     bool stillPending = false;
-    size_t partsAfterBack = 99;     // no continue was charged
+    size_t partsAfterBack = 99;     // no continue was charged: only the earlier level's part
     bool nameEntryAfterGiveUp = false;
     bool done = false;
 };
@@ -69,6 +71,12 @@ TEST(ArcadeGiveUpPrompt, TheBackKeyDoesNothingWhileThePromptWaits)
         run.startPackLevel(menurun::kMenuUpMs, 0, 0);
         giveUpKeys(run, menurun::kMenuUpMs + 30 * kStep);
         PromptRun seen;
+        bool counterOverPrompt = false;
+        font::setTextObserver([&](const font::TextDrawn& t) {
+            const ArcadeSession* arcade = arcadeSession();
+            if (arcade && arcade->promptPending() && t.text.find("Total Score") != std::string::npos)
+                counterOverPrompt = true;
+        });
         uint64_t promptAt = 0;
         uint64_t answerAt = 0;
         run.everyYield([&](uint64_t t) {
@@ -77,6 +85,10 @@ TEST(ArcadeGiveUpPrompt, TheBackKeyDoesNothingWhileThePromptWaits)
             if (!game || !arcade || seen.done)
                 return;
             if (!seen.promptSeen) {
+                // A level passed just before: its part still counts up on the
+                // counter when the prompt comes.
+                if (arcade->counter.entry.parts.empty())
+                    arcade->counter.addPart(1234);
                 if (!arcade->promptPending())
                     return;
                 seen.promptSeen = true;
@@ -117,10 +129,12 @@ TEST(ArcadeGiveUpPrompt, TheBackKeyDoesNothingWhileThePromptWaits)
         });
         run.quitAt(menurun::kMenuUpMs + 400 * kStep);
         EXPECT_EQ(run.run(), 0);
+        font::setTextObserver({});
         ASSERT_TRUE(seen.promptSeen) << "the give-up keys brought up no prompt";
+        EXPECT_FALSE(counterOverPrompt) << "the score counter is drawn over the prompt's words";
         EXPECT_TRUE(seen.stillInLevel) << "the back key left the level";
         EXPECT_TRUE(seen.stillPending) << "the back key dropped the prompt";
-        EXPECT_EQ(seen.partsAfterBack, 0u) << "a back key is no answer: nothing charged, nothing counted";
+        EXPECT_EQ(seen.partsAfterBack, 1u) << "a back key is no answer: nothing charged, nothing counted";
         const std::string table = testsupport::readFile(run.userRoot() + "/arcade.highscore");
         if (c.answerGiveUp) {
             EXPECT_TRUE(seen.nameEntryAfterGiveUp) << "the prompt still answers give up";
@@ -128,7 +142,7 @@ TEST(ArcadeGiveUpPrompt, TheBackKeyDoesNothingWhileThePromptWaits)
             EXPECT_EQ(testsupport::readFile(run.userRoot() + "/promocodes.txt"), "");
         } else {
             // Closed with the prompt up: the run is filed without a name.
-            EXPECT_NE(table.find("<Score name=\"\" totalPoints=\"0\" />"), std::string::npos) << table;
+            EXPECT_NE(table.find("<Score name=\"\" totalPoints=\"1234\" />"), std::string::npos) << table;
         }
     }
 }

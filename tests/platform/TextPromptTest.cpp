@@ -1,3 +1,4 @@
+#include "platform/Font.h"
 #include "platform/KeyCodes.h"
 #include "platform/Platform.h"
 #include "platform/TextPrompt.h"
@@ -10,6 +11,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,6 +104,39 @@ TEST(TextPrompt, ReturnAcceptsEscapeCancelsAndKeysStayWithThePrompt)
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_EQ(s3eOSReadStringUTF8("Enter", 0), nullptr);
+}
+
+// The title stays on one line above the entry field at every common window
+// size: a long title wrapped into a second line that the field then covered.
+TEST(TextPrompt, TitleFitsOneLineAboveTheFieldAtEverySize)
+{
+    testsupport::PlatformEnv env(true);
+    const char* data = std::getenv("QUORBLE_DATA_DIR");
+    if (!data || !std::filesystem::exists(std::string(data) + "/fonts/tovel_game.ttf"))
+        GTEST_SKIP() << "the game's font is not built";
+    std::filesystem::create_directories(env.dataRoot() + "/fonts");
+    std::filesystem::copy_file(std::string(data) + "/fonts/tovel_game.ttf", env.dataRoot() + "/fonts/game.ttf");
+    font::Font face("./fonts/game.ttf", 24);
+    ASSERT_TRUE(face.isLoaded());
+    font::setCurrentFont(&face);
+
+    const char* title = "Enter an URL or Mappack code";
+    const int sizes[][2] = {{480, 320}, {800, 600}, {960, 640}, {1280, 720},
+                            {1366, 768}, {1920, 1080}, {2560, 1080}, {1280, 1024}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+        const platform::detail::PromptLayout at = platform::detail::promptLayout(size[0], size[1], title);
+        font::setScale(at.titleScale);
+        EXPECT_LE(font::textWidth(title), at.boxW - 2 * at.pad) << "the title would wrap";
+        EXPECT_GE(font::pixelSize(), 12);
+        EXPECT_LE(at.boxY + at.pad + font::pixelSize(), at.fieldY) << "the title runs into the field";
+        EXPECT_GE(at.boxX, 0);
+        EXPECT_LE(at.boxX + at.boxW, size[0]);
+        // Titles that fit keep the size the window gives them.
+        EXPECT_EQ(platform::detail::promptLayout(size[0], size[1], "Enter").titleScale, at.entryScale);
+    }
+    font::setScale(4096);
+    font::setCurrentFont(nullptr);
 }
 
 } // namespace
