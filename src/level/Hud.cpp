@@ -9,6 +9,10 @@
 #include "level/LevelOverlay.h"
 #include "level/Map.h"
 
+namespace {
+constexpr double kScoreFromRight = 110.0;   // the count's left edge, from the right edge
+}
+
 std::vector<HudElement> hudLayout(int32_t inputMethod, double W, double H)
 {
     auto at = [](double v) { return truncateToInt(v); };
@@ -45,8 +49,12 @@ void Map::buildHud()
 {
     hudImages.clear();
     hudButtons.clear();
-    if (!input) return;
     const ScreenMetrics screen = screenMetrics();
+    // The count keeps its distance from the right edge (where it sits on a
+    // 480-unit screen): on a wide window it would reach the jump button in the
+    // middle.
+    scoreText.position.x = screen.layoutWidth() - kScoreFromRight;
+    if (!input) return;
     for (const HudElement& e : hudLayout(input->method, screen.layoutWidth(), screen.layoutHeight())) {
         if (e.button) {
             hudButtons.push_back(std::make_unique<Button>(e.sheet, "menu", 1, 0, 0, e.width, e.height, 0.0,

@@ -104,6 +104,9 @@ struct Text {
 struct Frame {
     std::vector<Text> texts;
     LayoutProbe probe;
+    // The head-up controls of a level in play: pictures the player taps, so
+    // no text may lie on them (they overlap one another by design).
+    std::vector<Box> hudControls;
     std::vector<uint32_t> pixels;
     int w = 0, h = 0;
 };
@@ -121,6 +124,7 @@ public:
         run.everyFrame([this] {
             last_.texts = std::move(texts_);
             last_.probe = probe_;
+            last_.hudControls = hudControls();
             texts_.clear();
             probe_.clear();
         });
@@ -141,6 +145,22 @@ public:
     }
 
 private:
+    static std::vector<Box> hudControls()
+    {
+        std::vector<Box> boxes;
+        Game* game = Game::existing();
+        const auto* level = game ? dynamic_cast<const IngameState*>(game->state.get()) : nullptr;
+        if (!level || level->map.overlayShown())
+            return boxes;
+        const double s = game->scale;
+        for (const auto& image : level->map.hudImages)
+            boxes.push_back(Box{static_cast<int>(std::floor(image->position.x * s)),
+                                static_cast<int>(std::floor(image->position.y * s)),
+                                static_cast<int>(std::ceil((image->position.x + image->drawSize.w) * s)),
+                                static_cast<int>(std::ceil((image->position.y + image->drawSize.h) * s))});
+        return boxes;
+    }
+
     void add(const font::TextDrawn& t)
     {
         const Box box{t.left, t.top, t.right, t.bottom};
@@ -244,6 +264,9 @@ std::vector<std::string> breaches(const Frame& f, const Button* focus, bool focu
         }
         if (touched > 1 || (touched == 1 && !label))
             out.push_back("text overlaps a button " + name + " " + show(t.box));
+        for (const Box& hud : f.hudControls)
+            if (overlaps(t.box, hud))
+                out.push_back("text on a head-up control " + name + " " + show(t.box));
         const double back = behind(f, t.box);
         const bool ownColour = contrast(luminance(t.colour), back) >= 4.5;
         const bool outlined = t.outlineWidth() * 16 >= t.pixelSize && contrast(luminance(t.outline), back) >= 4.5;
