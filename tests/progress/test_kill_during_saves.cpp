@@ -147,8 +147,9 @@ TEST_F(KillDuringSavesTest, EveryFileIsOldOrNewAfterAKillAtAnyMoment)
 
     const char* asked = std::getenv("QUORBLE_KILLS");
     const int least = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 30;
-    // Random kills may all land on one side of a file's save; go on (up to ten
-    // times as many) until every file has been seen in both versions.
+    // Random kills may all land on one side of a file's save, or none inside
+    // one; go on (up to ten times as many) until every file has been seen in
+    // both versions and a kill has caught a save half done.
     const int most = least * 10;
     std::mt19937 random(20261214);
     std::chrono::microseconds perSave{0};   // of the child's saves, timed on the first kill
@@ -160,8 +161,9 @@ TEST_F(KillDuringSavesTest, EveryFileIsOldOrNewAfterAKillAtAnyMoment)
                 return false;
         return !sawNew.empty();
     };
+    const auto caughtInside = [&] { return insideSecureSave + leftTemporary > 0; };
     int kills = 0;
-    for (int kill = 0; kill < most && !(kill >= least && seenBoth(kill)); ++kill, kills = kill) {
+    for (int kill = 0; kill < most && !(kill >= least && seenBoth(kill) && caughtInside()); ++kill, kills = kill) {
         int pipeFds[2];
         ASSERT_EQ(pipe(pipeFds), 0);
         const pid_t child = fork();
@@ -232,7 +234,7 @@ TEST_F(KillDuringSavesTest, EveryFileIsOldOrNewAfterAKillAtAnyMoment)
         EXPECT_GT(count, 0) << file;
         EXPECT_LT(count, kills) << file;
     }
-    EXPECT_GT(insideSecureSave + leftTemporary, 0);
+    EXPECT_TRUE(caughtInside());
 
     // A whole start over what the last kill left: every reader finds its file
     // whole, so none keeps a damaged copy.
