@@ -73,7 +73,7 @@ TEST(ArcadeGiveUpPrompt, TheBackKeyDoesNothingWhileThePromptWaits)
         PromptRun seen;
         bool counterOverPrompt = false;
         font::setTextObserver([&](const font::TextDrawn& t) {
-            const ArcadeSession* arcade = arcadeSession();
+            const ArcadeSession* arcade = E2EHarness::arcadeSession();
             if (arcade && arcade->promptPending() && t.text.find("Total Score") != std::string::npos)
                 counterOverPrompt = true;
         });

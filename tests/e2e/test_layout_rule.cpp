@@ -149,11 +149,11 @@ private:
     {
         std::vector<Box> boxes;
         Game* game = Game::existing();
-        const auto* level = game ? dynamic_cast<const IngameState*>(game->state.get()) : nullptr;
-        if (!level || level->map.overlayShown())
+        const Map* map = game ? game->currentMap() : nullptr;
+        if (!map || map->overlayShown())
             return boxes;
         const double s = game->scale;
-        for (const auto& image : level->map.hudImages)
+        for (const auto& image : map->hudImages)
             boxes.push_back(Box{static_cast<int>(std::floor(image->position.x * s)),
                                 static_cast<int>(std::floor(image->position.y * s)),
                                 static_cast<int>(std::ceil((image->position.x + image->drawSize.w) * s)),
