@@ -21,7 +21,9 @@ The last table holds the medians and the ratios game / peer.
 
 Scenes: "menu" is a returning player's animated menu (the user folder holds a
 persistence file saying the game was started before); "intro" is a first
-start, measured while the intro plays (it lasts about 48 s).
+start, measured while the intro plays (it lasts about 48 s). In both the
+player's file keeps the game in its window (start_in_fullscreen="0"), so both
+games draw 960x640 pixels.
 
     tools/measure_idle_cpu.py                           # menu, 5 pairs of 10 s
     tools/measure_idle_cpu.py --scene intro --pairs 7
@@ -44,9 +46,11 @@ import sys
 import tempfile
 import time
 
-RETURNING_PLAYER = (
-    '<?xml version="1.0" ?>\n<QuorblePersistence><General first_start="0" '
-    'persistence_version="1" /></QuorblePersistence>\n'
+# The player's file of each scene. Both keep the game in its 960x640 window
+# (a new player's game would switch to full screen, the whole X screen).
+PERSISTENCE = (
+    '<?xml version="1.0" ?>\n<QuorblePersistence><General first_start="{first}" '
+    'start_in_fullscreen="0" persistence_version="1" /></QuorblePersistence>\n'
 )
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 PINGUS = "/usr/games/pingus"
@@ -176,10 +180,9 @@ def measure_once(command, env, user_dir, warmup, seconds, preload, work_dir):
 
 
 def game_setup(scene, user_dir):
-    if scene == "menu":
-        os.makedirs(os.path.join(user_dir, "xml", "persistence"))
-        with open(os.path.join(user_dir, "xml", "persistence", "persistence.xml"), "w") as f:
-            f.write(RETURNING_PLAYER)
+    os.makedirs(os.path.join(user_dir, "xml", "persistence"))
+    with open(os.path.join(user_dir, "xml", "persistence", "persistence.xml"), "w") as f:
+        f.write(PERSISTENCE.format(first=1 if scene == "intro" else 0))
 
 
 def run_one(name, command, scene, base_env, args, preload, work_dir):

@@ -158,12 +158,16 @@ void Button::press()
     }
 }
 
+Size16 Button::nextDrawSize() const
+{
+    const double k = 1.0 + 0.1 * std::sin(phase + speed);
+    return Size16{truncated(frameSize.w * k * scale), truncated(frameSize.h * k * scale)};
+}
+
 void Button::draw()
 {
+    drawSize = nextDrawSize();
     phase += speed;
-    const double k = 1.0 + 0.1 * std::sin(phase);
-    drawSize.w = truncated(frameSize.w * k * scale);
-    drawSize.h = truncated(frameSize.h * k * scale);
     Drawable::draw();
 
     const Game* game = Game::existing();

@@ -41,6 +41,9 @@ public:
     Button& operator=(const Button&) = delete;
 
     void draw() override;
+    // The size the next draw gives the picture: its frame at the button's scale
+    // and the pulse one step on.
+    Size16 nextDrawSize() const;
     virtual void setPosition(double x, double y);
     virtual void setScale(double newScale);
     virtual double getScale() const { return scale; }

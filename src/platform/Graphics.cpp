@@ -11,7 +11,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -29,6 +34,7 @@ namespace {
 uint32_t gClearColour = 0xff000000;
 
 uint64_t gSubmissions = 0;
+uint64_t gOwnStretches = 0;
 int gAlphaMode = 0;
 
 // Pending fills: one batch of triangles with the alpha mode they were queued in.
@@ -181,6 +187,31 @@ uint32_t textureFormatFor(uint32_t screen)
     default:
         return SDL_PIXELFORMAT_ARGB8888;
     }
+}
+
+// The alpha mask of a 32-bit texture format.
+uint32_t alphaMask(uint32_t format)
+{
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    return SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a) && bpp == 32 ? a : 0;
+}
+
+// Every pixel of a 32-bit picture has its alpha at the full value.
+bool allOpaque(const uint8_t* pixels, int pitch, int w, int h, uint32_t mask)
+{
+    if (mask == 0)
+        return false;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < w; ++x) {
+            uint32_t p;
+            std::memcpy(&p, row + x * 4, 4);
+            if ((p & mask) != mask)
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -373,6 +404,7 @@ void Texture::release()
     path_.clear();
     tried_ = false;
     reduction_ = 1;
+    opaque_ = false;
     width_ = height_ = 0;
 }
 
@@ -435,6 +467,7 @@ bool Texture::decode(int reduction) const
         SDL_RWclose(file);
 
     SDL_Texture* made = nullptr;
+    bool opaque = false;
     if (png && (bgra || rgba)) {
         // Straight from the file into the renderer's memory, row by row.
         const int w = static_cast<int>(reducedSide(width_, reduction));
@@ -445,6 +478,7 @@ bool Texture::decode(int reduction) const
             int pitch = 0;
             if (made && SDL_LockTexture(made, nullptr, &pixels, &pitch) == 0) {
                 const bool ok = decodePngRows(path_, width_, height_, reduction, bgra, static_cast<uint8_t*>(pixels), pitch);
+                opaque = ok && allOpaque(static_cast<const uint8_t*>(pixels), pitch, w, h, alphaMask(format));
                 SDL_UnlockTexture(made);
                 if (!ok) {
                     SDL_DestroyTexture(made);
@@ -454,6 +488,7 @@ bool Texture::decode(int reduction) const
         } else {
             std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
             if (decodePngRows(path_, width_, height_, reduction, bgra, pixels.data(), w * 4)) {
+                opaque = allOpaque(pixels.data(), w * 4, w, h, alphaMask(format));
                 made = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, w, h);
                 if (made && SDL_UpdateTexture(made, nullptr, pixels.data(), w * 4) != 0) {
                     SDL_DestroyTexture(made);
@@ -475,6 +510,9 @@ bool Texture::decode(int reduction) const
             surface = converted;
         }
         if (surface) {
+            opaque = SDL_MUSTLOCK(surface) == 0 &&
+                     allOpaque(static_cast<const uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
+                               alphaMask(surface->format->format));
             made = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
             if (made && SDL_UpdateTexture(made, nullptr, surface->pixels, surface->pitch) != 0) {
                 SDL_DestroyTexture(made);
@@ -489,6 +527,7 @@ bool Texture::decode(int reduction) const
         SDL_DestroyTexture(texture_);
     texture_ = made;
     reduction_ = reduction;
+    opaque_ = opaque;
     generation_ = state().rendererGeneration;
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
@@ -517,6 +556,220 @@ double drawnScale(const Texture& texture, const int16_t* xy, const int16_t* uv, 
     return scale;
 }
 
+// The scratch texture stretched pictures are drawn through: streaming, in the
+// textures' format, as large as the largest screen it served; made again for a
+// new renderer.
+struct Scratch {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    uint32_t generation = 0;
+};
+Scratch gScratch;
+
+SDL_Texture* scratchTexture(SDL_Renderer* r, int w, int h)
+{
+    const uint32_t generation = state().rendererGeneration;
+    const bool current = gScratch.texture && gScratch.generation == generation;
+    if (current && gScratch.w >= w && gScratch.h >= h)
+        return gScratch.texture;
+    if (current)
+        SDL_DestroyTexture(gScratch.texture);
+    gScratch = Scratch{};
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    gScratch.texture = SDL_CreateTexture(r, textureFormat(), SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (gScratch.texture) {
+        gScratch.w = w;
+        gScratch.h = h;
+        gScratch.generation = generation;
+    }
+    return gScratch.texture;
+}
+
+// One screen pixel along a side of a stretch: the two source pixels it lies
+// between and the share of the second, of 256.
+struct Tap {
+    int first, second;
+    uint32_t weight;
+};
+
+// The taps of screen pixels [from, to) of a side that spans [d0, d0 + dLen) on the
+// screen and [s0, s0 + sLen) in the source: pixel centres map onto pixel centres,
+// and the source is never read outside its span.
+void sideTaps(std::vector<Tap>& taps, int from, int to, int d0, int dLen, int s0, int sLen)
+{
+    taps.resize(static_cast<size_t>(to - from));
+    const double step = static_cast<double>(sLen) / dLen;
+    const double last = sLen - 1;
+    for (int d = from; d < to; ++d) {
+        const double at = std::clamp((d - d0 + 0.5) * step - 0.5, 0.0, last);
+        const int i = static_cast<int>(at);
+        Tap& tap = taps[static_cast<size_t>(d - from)];
+        tap.first = s0 + i;
+        tap.second = s0 + std::min(i + 1, sLen - 1);
+        tap.weight = static_cast<uint32_t>((at - i) * 256.0 + 0.5);
+    }
+}
+
+// Each byte of a and b mixed, weight (of 256) of b, rounded down.
+[[gnu::always_inline]] inline uint32_t mix(uint32_t a, uint32_t b, uint32_t weight)
+{
+    const uint32_t keep = 256 - weight;
+    const uint32_t evenBytes = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
+    const uint32_t oddBytes = (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight) & 0xFF00FF00u;
+    return evenBytes | oddBytes;
+}
+
+// A byte times a factor of 255, divided by 255 and rounded down (exact for
+// every pair of bytes), as SDL modulates colours.
+inline uint32_t modulateByte(uint32_t value, uint32_t factor)
+{
+    const uint32_t x = value * factor;
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// One row of a stretch: each pixel mixes its two columns of the upper and the
+// lower source row, first down (weight of the lower row), then across; then,
+// with factors, each of its four bytes is modulated by its factor.
+void stretchRow(const uint32_t* upper, const uint32_t* lower, uint32_t down, const Tap* across, int count,
+                uint32_t* out, const uint8_t* factors)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i byteFactors = factors ? _mm_set_epi16(0, 0, 0, 0, factors[3], factors[2], factors[1], factors[0])
+                                        : _mm_setzero_si128();
+    const __m128i lowerShare = _mm_set1_epi16(static_cast<int16_t>(down));
+    const __m128i upperShare = _mm_set1_epi16(static_cast<int16_t>(256 - down));
+    for (int x = 0; x < count; ++x) {
+        const Tap& tap = across[x];
+        // Bytes of the left and right pixel as 16-bit lanes: left in 0-3, right in 4-7.
+        const __m128i above = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(upper[tap.first])),
+                               _mm_cvtsi32_si128(static_cast<int>(upper[tap.second]))), zero);
+        const __m128i below = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(lower[tap.first])),
+                               _mm_cvtsi32_si128(static_cast<int>(lower[tap.second]))), zero);
+        const __m128i column = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(above, upperShare), _mm_mullo_epi16(below, lowerShare)), 8);
+        const __m128i shares = _mm_set_epi16(
+            static_cast<int16_t>(tap.weight), static_cast<int16_t>(tap.weight), static_cast<int16_t>(tap.weight),
+            static_cast<int16_t>(tap.weight), static_cast<int16_t>(256 - tap.weight),
+            static_cast<int16_t>(256 - tap.weight), static_cast<int16_t>(256 - tap.weight),
+            static_cast<int16_t>(256 - tap.weight));
+        const __m128i weighted = _mm_mullo_epi16(column, shares);
+        __m128i sum = _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
+        if (factors) {
+            const __m128i product = _mm_mullo_epi16(sum, byteFactors);
+            sum = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(product, one), _mm_srli_epi16(product, 8)), 8);
+        }
+        out[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+    }
+#else
+    for (int x = 0; x < count; ++x) {
+        const Tap& tap = across[x];
+        uint32_t p = mix(mix(upper[tap.first], lower[tap.first], down), mix(upper[tap.second], lower[tap.second], down),
+                         tap.weight);
+        if (factors) {
+            uint32_t q = 0;
+            for (int b = 0; b < 4; ++b)
+                q |= modulateByte((p >> (8 * b)) & 0xFF, factors[b]) << (8 * b);
+            p = q;
+        }
+        out[x] = p;
+    }
+#endif
+}
+
+// The large scaled quad drawn through the scratch texture (see kOwnStretchMinArea);
+// false when the quad does not qualify and SDL is to draw it.
+bool drawStretched(const Texture& texture, const int16_t* xy, const int16_t* uv, const uint32_t* colours)
+{
+    SDL_Renderer* r = state().renderer;
+    if (!state().softwareRenderer || !r || !texture.isUsable())
+        return false;
+    const int x0 = xy[0], y0 = xy[1], x1 = xy[4], y1 = xy[5];
+    if (xy[2] != x0 || xy[3] != y1 || xy[6] != x1 || xy[7] != y0 || x1 <= x0 || y1 <= y0)
+        return false;
+    if (uv[2] != uv[0] || uv[6] != uv[4] || uv[7] != uv[1] || uv[5] != uv[3] || uv[4] <= uv[0] || uv[3] <= uv[1])
+        return false;
+    if (colours[1] != colours[0] || colours[2] != colours[0] || colours[3] != colours[0])
+        return false;
+    if (static_cast<int64_t>(x1 - x0) * (y1 - y0) < kOwnStretchMinArea)
+        return false;
+    Uint32 format = 0;
+    int access = 0, keptW = 0, keptH = 0;
+    if (SDL_QueryTexture(texture.handle(), &format, &access, &keptW, &keptH) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || format != textureFormat())
+        return false;
+    // The source rectangle in kept pixels, taken from the texture coordinates the
+    // way SDL takes it for a rectangle.
+    const float u0 = uv[0] / 4096.0f, u1 = uv[4] / 4096.0f, v0 = uv[1] / 4096.0f, v1 = uv[3] / 4096.0f;
+    const int sx = static_cast<int>(u0 * keptW), sy = static_cast<int>(v0 * keptH);
+    const int sw = static_cast<int>(u1 * keptW - sx), sh = static_cast<int>(v1 * keptH - sy);
+    if (sx < 0 || sy < 0 || sw <= 0 || sh <= 0 || sx + sw > keptW || sy + sh > keptH)
+        return false;
+    if (sw == x1 - x0 && sh == y1 - y0)
+        return false;   // unscaled: SDL's own blit is as fast
+
+    // Only what lands on the screen (or the texture drawn into).
+    SDL_Rect view{};
+    SDL_RenderGetViewport(r, &view);
+    const int left = std::max(x0, 0), top = std::max(y0, 0);
+    const int right = std::min(x1, view.w), bottom = std::min(y1, view.h);
+    if (right <= left || bottom <= top)
+        return true;
+    const int w = right - left, h = bottom - top;
+    SDL_Texture* scratch = scratchTexture(r, std::max(view.w, w), std::max(view.h, h));
+    if (!scratch)
+        return false;
+
+    const SDL_Color colour = toColor(colours[0], gAlphaMode);
+    // The quad's colour as a factor for each byte of a pixel.
+    uint32_t masks[4] = {};
+    int bpp = 0;
+    SDL_PixelFormatEnumToMasks(format, &bpp, &masks[0], &masks[1], &masks[2], &masks[3]);
+    const uint8_t channelFactors[4] = {colour.r, colour.g, colour.b, colour.a};
+    uint8_t factors[4] = {255, 255, 255, 255};
+    for (int c = 0; c < 4; ++c)
+        if (masks[c])
+            factors[std::countr_zero(masks[c]) / 8] = channelFactors[c];
+    const bool modulate = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
+
+    void* sourcePixels = nullptr;
+    int sourcePitch = 0;
+    if (SDL_LockTexture(texture.handle(), nullptr, &sourcePixels, &sourcePitch) != 0)
+        return false;
+    void* outPixels = nullptr;
+    int outPitch = 0;
+    const SDL_Rect area{0, 0, w, h};
+    if (SDL_LockTexture(scratch, &area, &outPixels, &outPitch) != 0) {
+        SDL_UnlockTexture(texture.handle());
+        return false;
+    }
+    static std::vector<Tap> across, down;
+    sideTaps(across, left, right, x0, x1 - x0, sx, sw);
+    sideTaps(down, top, bottom, y0, y1 - y0, sy, sh);
+    const auto* source = static_cast<const uint8_t*>(sourcePixels);
+    for (int y = 0; y < h; ++y) {
+        const Tap& row = down[static_cast<size_t>(y)];
+        const auto* upper = reinterpret_cast<const uint32_t*>(source + static_cast<ptrdiff_t>(row.first) * sourcePitch);
+        const auto* lower = reinterpret_cast<const uint32_t*>(source + static_cast<ptrdiff_t>(row.second) * sourcePitch);
+        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(outPixels) + static_cast<ptrdiff_t>(y) * outPitch);
+        stretchRow(upper, lower, row.weight, across.data(), w, out, modulate ? factors : nullptr);
+    }
+    SDL_UnlockTexture(scratch);
+    SDL_UnlockTexture(texture.handle());
+
+    SDL_BlendMode mode = blendFor(gAlphaMode);
+    if (mode == SDL_BLENDMODE_BLEND && colour.a == 255 && texture.isOpaque())
+        mode = SDL_BLENDMODE_NONE;   // every pixel replaces the one below anyway
+    SDL_SetTextureBlendMode(scratch, mode);
+    const SDL_Rect onScreen{left, top, w, h};
+    SDL_RenderCopy(r, scratch, &area, &onScreen);
+    return true;
+}
+
 } // namespace
 
 void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, const uint32_t* colours, int quadCount)
@@ -525,6 +778,11 @@ void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, con
         !texture.upload(drawnScale(texture, xy, uv, quadCount)))
         return;
     flush();   // fills queued earlier lie below these quads
+    if (quadCount == 1 && drawStretched(texture, xy, uv, colours)) {
+        ++gSubmissions;
+        ++gOwnStretches;
+        return;
+    }
     const size_t vertexCount = static_cast<size_t>(quadCount) * 4;
     gQuadVertices.resize(vertexCount);
     gQuadIndices.resize(static_cast<size_t>(quadCount) * 6);
@@ -553,6 +811,11 @@ void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, con
 uint64_t submissionCount()
 {
     return gSubmissions;
+}
+
+uint64_t ownStretchCount()
+{
+    return gOwnStretches;
 }
 
 } // namespace gfx

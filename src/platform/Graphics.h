@@ -77,6 +77,8 @@ public:
     bool isWaiting() const { return !path_.empty() && !tried_; }
     // How many of the picture's pixels each side of a kept pixel holds: 1, 2 or 4.
     int reduction() const { return reduction_; }
+    // Every pixel is fully opaque (known once the pixels are decoded; false before).
+    bool isOpaque() const { return opaque_ && isUsable(); }
     // The reduction a picture drawn at drawnScale is kept at.
     static int reductionFor(double drawnScale);
 private:
@@ -85,6 +87,7 @@ private:
     std::string path_;             // the real path of the picture file
     mutable bool tried_ = false;   // its pixels were decoded once (or failed to)
     mutable int reduction_ = 1;
+    mutable bool opaque_ = false;
     uint16_t width_ = 0, height_ = 0;
     mutable uint32_t generation_ = 0;   // renderer generation the texture was made for
     void release();
@@ -95,8 +98,18 @@ private:
 // Straight alpha blending, linear filtering; one SDL_RenderGeometry call.
 void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, const uint32_t* colours, int quadCount);
 
+// Large pictures drawn scaled (on SDL's software renderer) are stretched here:
+// only the part that lands on the screen, bilinear, into a scratch texture kept
+// from draw to draw, then copied unscaled. SDL would stretch the whole picture
+// through new, zero-filled intermediate surfaces every time. A quad qualifies
+// when it is one axis-aligned, unmirrored rectangle in one colour, scaled, and
+// covers at least this many pixels.
+constexpr int kOwnStretchMinArea = 128 * 128;
+
 // Number of drawQuads submissions (SDL_RenderGeometry calls with a texture) since
 // start; fills are not counted (for tests and benchmarks).
 uint64_t submissionCount();
+// How many of those were stretched by the platform itself (for tests).
+uint64_t ownStretchCount();
 
 } // namespace gfx

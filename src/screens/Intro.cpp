@@ -12,7 +12,9 @@
 #include "core/SpriteBatcher.h"
 #include "core/TextureCache.h"
 #include "platform/Draw2D.h"
+#include "platform/Graphics.h"
 #include "platform/s3eDevice.h"
+#include "platform/s3eSurface.h"
 #include "screens/MenuState.h"
 
 namespace {
@@ -177,7 +179,16 @@ void Intro::render()
         // The pictures at the scale that covers the whole window.
         const double cover = pictureScale();
         DrawScaleScope pictures(cover, draw2d::Matrix::scaled(cover));
-        for (auto it = slides.rbegin(); it != slides.rend(); ++it) {
+        // Pictures behind one that hides them are left out: each is as large as
+        // the window, so drawing them all would cost eight full screens a frame.
+        auto deepest = slides.end();
+        for (auto it = slides.begin(); it != slides.end(); ++it) {
+            deepest = it;
+            if (it != slides.begin() && hidesEverythingBehind(**it))
+                break;
+        }
+        const auto firstDrawn = std::make_reverse_iterator(deepest == slides.end() ? deepest : std::next(deepest));
+        for (auto it = firstDrawn; it != slides.rend(); ++it) {
             if (std::next(it) == slides.rend()) {
                 draw2d::setColour(static_cast<uint32_t>(fadeAlpha(fade)) << 24 | 0x00FFFFFFu);
                 (*it)->draw();
@@ -195,6 +206,28 @@ void Intro::render()
     if (skipButton)
         skipButton->draw();
     draw2d::setColour(0xFFFFFFFF);
+}
+
+bool Intro::hidesEverythingBehind(const Button& slide)
+{
+    // Drawn in full colour under the normal blend, every pixel opaque, and over
+    // the whole window.
+    if (slide.hidden || !slide.texture || !slide.texture->isOpaque() || draw2d::getAlphaMode() != 0 ||
+        draw2d::getColour() != 0xFFFFFFFFu)
+        return false;
+    SpriteQuadState state;
+    state.transform = draw2d::getTransform();
+    const Point16 at = Vector2(slide.position.x + *slide.offsetX, slide.position.y + *slide.offsetY).toPoint();
+    const SpriteQuad quad = computeSpriteQuad(state, at, slide.nextDrawSize(), Point16{}, Size16{});
+    int16_t left = quad.xy[0], right = quad.xy[0], top = quad.xy[1], bottom = quad.xy[1];
+    for (int i = 1; i < 4; ++i) {
+        left = std::min(left, quad.xy[i * 2]);
+        right = std::max(right, quad.xy[i * 2]);
+        top = std::min(top, quad.xy[i * 2 + 1]);
+        bottom = std::max(bottom, quad.xy[i * 2 + 1]);
+    }
+    return left <= 0 && top <= 0 && right >= s3eSurfaceGetInt(S3E_SURFACE_WIDTH) &&
+           bottom >= s3eSurfaceGetInt(S3E_SURFACE_HEIGHT);
 }
 
 void Intro::handOverToMenu()

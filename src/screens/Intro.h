@@ -56,6 +56,10 @@ public:
     // One tick of the front picture's fade.
     void advance();
 
+    // The picture, drawn now in the current 2D state, covers the whole window
+    // with opaque pixels, so nothing behind it shows.
+    static bool hidesEverythingBehind(const Button& slide);
+
     // The front picture's alpha for a fade step: 254 at 0, 2 at 99.
     static uint8_t fadeAlpha(int32_t fade);
 

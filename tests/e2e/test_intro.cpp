@@ -10,13 +10,17 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/Button.h"
+#include "core/DrawScale.h"
 #include "core/DrawableText.h"
 #include "core/Game.h"
 #include "core/GameState.h"
+#include "platform/Draw2D.h"
+#include "platform/Graphics.h"
 #include "screens/Intro.h"
 #include "screens/IntroState.h"
 #include "support/E2EHarness.h"
@@ -422,4 +426,56 @@ TEST(Intro, PicturesAreSavedForPeopleToLookAt)
         EXPECT_EQ(0, run.run()) << tag;
         EXPECT_EQ(2, saved) << tag;
     }
+}
+
+// Pictures wholly behind an opaque one that covers the window are not drawn:
+// once the pictures are decoded a frame draws the front picture and the one
+// behind it (what it shows is pinned by the timeline and screenshot tests). A
+// picture hides the others only when it is drawn opaque, in full colour, under
+// the normal blend, over the whole window.
+TEST(Intro, PicturesHiddenBehindAnOpaqueOneAreLeftOut)
+{
+    E2EHarness run;
+    run.setWindowSize(kWidth, kHeight);
+    uint64_t submissions = 0;
+    std::vector<uint64_t> perFrame;   // texture submissions of each frame with all eight pictures
+    bool checked = false;
+    run.everyFrame([&] {
+        const uint64_t now = gfx::submissionCount();
+        const uint64_t drawn = now - submissions;
+        submissions = now;
+        Intro* intro = currentIntro();
+        if (!intro || intro->slides.size() != 8 || intro->timer < 710)
+            return;
+        perFrame.push_back(drawn);
+        if (checked)
+            return;
+        checked = true;
+        Button& second = **std::next(intro->slides.begin());
+        const double cover = intro->pictureScale();
+        DrawScaleScope pictures(cover, draw2d::Matrix::scaled(cover));
+        const struct {
+            const char* name;
+            std::function<void()> change, undo;
+            bool hides;
+        } cases[] = {
+            {"as drawn", [] {}, [] {}, true},
+            {"moved right", [&] { second.position.x += 4; }, [&] { second.position.x -= 4; }, false},
+            {"moved down", [&] { second.position.y += 4; }, [&] { second.position.y -= 4; }, false},
+            {"hidden", [&] { second.hidden = true; }, [&] { second.hidden = false; }, false},
+            {"translucent colour", [] { draw2d::setColour(0xF0FFFFFF); }, [] { draw2d::setColour(0xFFFFFFFF); }, false},
+            {"additive blend", [] { draw2d::setAlphaMode(2); }, [] { draw2d::setAlphaMode(0); }, false},
+        };
+        for (const auto& c : cases) {
+            c.change();
+            EXPECT_EQ(c.hides, Intro::hidesEverythingBehind(second)) << c.name;
+            c.undo();
+        }
+    });
+    run.quitAt(2500);
+    EXPECT_EQ(0, run.run());
+    ASSERT_TRUE(checked);
+    ASSERT_FALSE(perFrame.empty());
+    for (uint64_t drawn : perFrame)
+        EXPECT_EQ(2u, drawn) << "the front picture and the one behind it";
 }

@@ -594,3 +594,101 @@ TEST_F(Drawing, HalfSizeDrawingKeepsBlockAverages)
     EXPECT_EQ(pixel(100, 50), 0xff000040u);
     EXPECT_EQ(pixel(101, 50), 0xff0000c0u);
 }
+
+// Large pictures drawn scaled are stretched by the platform itself, only where
+// they land on the screen. What shows matches SDL's own stretch within a few
+// levels, wherever the picture lies, whichever part of it is drawn, and under
+// any colour and blend.
+TEST_F(Drawing, LargeScaledPicturesMatchSdlsOwnStretch)
+{
+    // 200x160: smooth gradients, hard-edged squares, a translucent band on the left.
+    constexpr int kW = 200, kH = 160;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const uint32_t r = static_cast<uint32_t>(x), g = static_cast<uint32_t>(y + 60);
+            const uint32_t b = ((x / 20 + y / 20) % 2) ? 220u : 30u;
+            const uint32_t a = x < 30 ? 120u : 255u;
+            static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = a << 24 | b << 16 | g << 8 | r;
+        }
+    ASSERT_EQ(IMG_SavePNG(s, (env.dataRoot() + "/stretch.png").c_str()), 0);
+    SDL_FreeSurface(s);
+    gfx::Texture t;
+    ASSERT_TRUE(t.loadFromFile("stretch.png"));
+    ASSERT_TRUE(t.upload());
+
+    const struct {
+        const char* name;
+        int16_t x0, y0, x1, y1;
+        int16_t u0, v0, u1, v1;
+        uint32_t colour;
+        int alphaMode;
+    } cases[] = {
+        {"enlarged, inside", 20, 10, 300, 190, 0, 0, 4096, 4096, kWhite, 0},
+        {"shrunk", 100, 40, 240, 170, 0, 0, 4096, 4096, kWhite, 0},
+        {"past every edge", -90, -70, 410, 290, 0, 0, 4096, 4096, kWhite, 0},
+        {"past the left and top only", -37, -23, 203, 157, 0, 0, 4096, 4096, kWhite, 0},
+        {"part of the picture", 10, 10, 310, 190, 1024, 512, 3072, 3584, kWhite, 0},
+        {"tinted and translucent", -20, 0, 280, 220, 0, 0, 4096, 4096, 0xC080C0FF, 0},
+        {"half alpha mode", 0, 0, 320, 200, 0, 0, 4096, 4096, kWhite, 1},
+        {"added", 30, -10, 290, 230, 0, 0, 4096, 4096, 0xE0FFFFFF, 2},
+    };
+    for (const auto& c : cases) {
+        const int16_t xy[8] = {c.x0, c.y0, c.x0, c.y1, c.x1, c.y1, c.x1, c.y0};
+        const int16_t uv[8] = {c.u0, c.v0, c.u0, c.v1, c.u1, c.v1, c.u1, c.v0};
+        const uint32_t colours[4] = {c.colour, c.colour, c.colour, c.colour};
+
+        // SDL's own stretch of the same quad.
+        draw2d::surfaceClear(0xff406080);
+        SDL_Vertex vertices[4];
+        Uint8 alpha = static_cast<Uint8>(c.colour >> 24);
+        if (c.alphaMode == 1)
+            alpha = static_cast<Uint8>(alpha / 2);
+        for (int i = 0; i < 4; ++i)
+            vertices[i] = SDL_Vertex{SDL_FPoint{static_cast<float>(xy[2 * i]), static_cast<float>(xy[2 * i + 1])},
+                                     SDL_Color{static_cast<Uint8>(c.colour), static_cast<Uint8>(c.colour >> 8),
+                                               static_cast<Uint8>(c.colour >> 16), alpha},
+                                     SDL_FPoint{uv[2 * i] / 4096.0f, uv[2 * i + 1] / 4096.0f}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_SetTextureBlendMode(t.handle(), c.alphaMode == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        ASSERT_EQ(SDL_RenderGeometry(gfx::renderer(), t.handle(), vertices, 4, indices, 6), 0);
+        const std::vector<uint32_t> expected = frame();
+
+        draw2d::surfaceClear(0xff406080);
+        draw2d::setAlphaMode(c.alphaMode);
+        const uint64_t before = gfx::ownStretchCount();
+        gfx::drawQuads(t, xy, uv, colours, 1);
+        draw2d::setAlphaMode(0);
+        EXPECT_EQ(gfx::ownStretchCount(), before + 1) << c.name;
+        const std::vector<uint32_t> shown = frame();
+
+        int largest = 0;
+        size_t where = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int d = std::abs(static_cast<int>((shown[i] >> shift) & 0xFF) -
+                                       static_cast<int>((expected[i] >> shift) & 0xFF));
+                if (d > largest) {
+                    largest = d;
+                    where = i;
+                }
+            }
+        EXPECT_LE(largest, 4) << c.name << ": at (" << where % 320 << ", " << where / 320 << ")";
+    }
+}
+
+// Small or unscaled quads are left to SDL.
+TEST_F(Drawing, SmallOrUnscaledQuadsAreLeftToSdl)
+{
+    writeHalvesPng("big.png", 200, 160);
+    gfx::Texture t;
+    ASSERT_TRUE(t.loadFromFile("big.png"));
+    const uint64_t before = gfx::ownStretchCount();
+    drawWholeTexture(t, 0, 0, 200, 160, 0);       // unscaled
+    drawWholeTexture(t, 0, 0, 100, 80, 0);        // 8,000 pixels
+    drawWholeTexture(t, 0, 0, 300, 200, draw2d::IMAGE_FLIP_X);   // mirrored
+    EXPECT_EQ(gfx::ownStretchCount(), before);
+    drawWholeTexture(t, 0, 0, 300, 200, 0);
+    EXPECT_EQ(gfx::ownStretchCount(), before + 1);
+}
