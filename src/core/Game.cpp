@@ -192,6 +192,8 @@ void Game::run()
 void Game::updateStep()
 {
     lastStepMs += stepMs;
+    if (soundManager)
+        soundManager->poll();   // sounds decoded meanwhile; a music track starts here
     inputManager.update();
     // A box up at the start of the step takes this step's back key itself: the
     // quit question's back answers "no", and the same press must not ask again.

@@ -1,9 +1,11 @@
 #include "core/SoundManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 #include <tremor/ivorbisfile.h>
 
@@ -57,13 +59,44 @@ const char* SoundManager::slotFile(int slot)
     return slot >= 0 && slot < kSlotCount ? kSlotFiles[slot] : nullptr;
 }
 
+namespace {
+
+// Runs work on a thread of its own; where no thread can be started, when the
+// result is first asked for.
+template <class Work>
+auto offTheGameThread(Work work)
+{
+    try {
+        return std::async(std::launch::async, std::move(work));
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, std::move(work));
+    }
+}
+
+template <class T>
+bool isReady(const std::future<T>& result)
+{
+    return result.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+}
+
+} // namespace
+
 SoundManager::SoundManager()
     : bgmMuted(&ownBgmMuted), sfxMuted(&ownSfxMuted), bgmVolume(&ownBgmVolume)
 {
     s3eMemoryHeapCreate(kSoundHeap);
+    // Paths are resolved here: the worker touches nothing but the files.
+    std::vector<std::string> paths(kSlotCount);
     for (int slot = 1; slot < kSlotCount; ++slot) {
-        if (const char* file = kSlotFiles[slot]) loadSlot(slot, file);
+        if (const char* file = kSlotFiles[slot]) paths[static_cast<size_t>(slot)] = platform::resolveRead(file);
     }
+    effects_ = offTheGameThread([paths = std::move(paths)] {
+        std::vector<Decoded> decoded(paths.size());
+        for (size_t slot = 0; slot < paths.size(); ++slot) {
+            if (!paths[slot].empty()) decoded[slot] = decodeFile(paths[slot]);
+        }
+        return decoded;
+    });
     s3eSoundSetInt(S3E_SOUND_OUTPUT_FREQ, 44100);
 }
 
@@ -71,6 +104,30 @@ SoundManager::~SoundManager()
 {
     // Channels may still read our buffers: stop them before the buffers go.
     s3eSoundStopAllChannels();
+    // The workers' futures wait for them as they go.
+}
+
+void SoundManager::poll()
+{
+    takeEffects(false);
+    takeMusic(false);
+    std::erase_if(dropped_, [](const std::future<Decoded>& track) { return isReady(track); });
+}
+
+void SoundManager::waitUntilDecoded()
+{
+    takeEffects(true);
+    takeMusic(true);
+}
+
+void SoundManager::takeEffects(bool wait)
+{
+    if (!effects_.valid() || (!wait && !isReady(effects_))) return;
+    std::vector<Decoded> decoded = effects_.get();
+    for (size_t slot = 0; slot < decoded.size() && slot < slotData.size(); ++slot) {
+        slotData[slot] = std::move(decoded[slot].data);
+        slotSamples[slot] = slotData[slot] ? decoded[slot].samples : 0;
+    }
 }
 
 void SoundManager::bindSettings()
@@ -86,6 +143,7 @@ void SoundManager::bindSettings()
 bool SoundManager::loadSlot(int slot, const std::string& file)
 {
     if (slot < 0 || slot >= kSlotCount) return false;
+    takeEffects(true);   // else the worker's result would replace this one
     slotData[slot] = decodeOgg(file, slotSamples[slot]);
     return slotData[slot] != nullptr;
 }
@@ -95,51 +153,52 @@ std::unique_ptr<int16_t[]> SoundManager::decodeOgg(const std::string& file, int&
     samples = 0;
     Game* game = bound ? Game::existing() : nullptr;
     if (game) game->showLoadingScreen("Loading...");
-
-    std::unique_ptr<int16_t[]> out;
-    long total = 0;
-    {
-        const std::string path = file.empty() ? std::string() : platform::resolveRead(file);
-        std::FILE* handle = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-        if (!handle) return nullptr;
-
-        VorbisStream stream;
-        if (ov_open(handle, &stream.file, nullptr, 0) != 0) {
-            std::fclose(handle);
-            return nullptr;
-        }
-        stream.open = true;
-
-        const vorbis_info* info = ov_info(&stream.file, -1);
-        const ogg_int64_t pcmTotal = ov_pcm_total(&stream.file, -1);
-        if (!info || info->channels != 1 || pcmTotal < 0 || pcmTotal > INT_MAX) return nullptr;
-        total = static_cast<long>(pcmTotal);
-
-        // Zero-filled, so a stream shorter than its stated length ends in silence.
-        s3eMemorySetInt(0, kSoundHeap);
-        out = std::make_unique<int16_t[]>(static_cast<size_t>(total));
-        s3eMemorySetInt(0, 0);
-
-        char buffer[4096];
-        long written = 0;
-        int bitstream = 0;
-        for (;;) {
-            const long bytes = ov_read(&stream.file, buffer, sizeof buffer, &bitstream);
-            if (bytes == 0) break;
-            if (bytes < 0) return nullptr;
-            const long count = std::min(bytes / 2, total - written);
-            std::memcpy(out.get() + written, buffer, static_cast<size_t>(count) * 2);
-            written += count;
-        }
-    }
-
+    Decoded decoded = decodeFile(file.empty() ? std::string() : platform::resolveRead(file));
+    if (!decoded.data) return nullptr;
     if (game) game->resetFrameTimer();
-    samples = static_cast<int>(total);
-    return out;
+    samples = decoded.samples;
+    return std::move(decoded.data);
+}
+
+SoundManager::Decoded SoundManager::decodeFile(const std::string& path)
+{
+    Decoded decoded;
+    std::FILE* handle = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    if (!handle) return decoded;
+
+    VorbisStream stream;
+    if (ov_open(handle, &stream.file, nullptr, 0) != 0) {
+        std::fclose(handle);
+        return decoded;
+    }
+    stream.open = true;
+
+    const vorbis_info* info = ov_info(&stream.file, -1);
+    const ogg_int64_t pcmTotal = ov_pcm_total(&stream.file, -1);
+    if (!info || info->channels != 1 || pcmTotal < 0 || pcmTotal > INT_MAX) return decoded;
+    const long total = static_cast<long>(pcmTotal);
+
+    // Zero-filled, so a stream shorter than its stated length ends in silence.
+    auto out = std::make_unique<int16_t[]>(static_cast<size_t>(total));
+    char buffer[4096];
+    long written = 0;
+    int bitstream = 0;
+    for (;;) {
+        const long bytes = ov_read(&stream.file, buffer, sizeof buffer, &bitstream);
+        if (bytes == 0) break;
+        if (bytes < 0) return decoded;
+        const long count = std::min(bytes / 2, total - written);
+        std::memcpy(out.get() + written, buffer, static_cast<size_t>(count) * 2);
+        written += count;
+    }
+    decoded.data = std::move(out);
+    decoded.samples = static_cast<int>(total);
+    return decoded;
 }
 
 void SoundManager::playSound(int slot)
 {
+    takeEffects(true);
     if (slot < 0 || slot >= kSlotCount || !slotData[slot] || *sfxMuted) return;
     const int channel = s3eSoundGetFreeChannel();
     if (channel == -1) return;
@@ -157,16 +216,27 @@ void SoundManager::stopMusicChannel()
 
 void SoundManager::playMusic(const std::string& file)
 {
-    if (file == currentMusic && musicPlaying) return;
+    // A track still being decoded is under way as much as one that plays.
+    if (file == currentMusic && (musicPlaying || music_.valid())) return;
     currentMusic = file;
 
     stopMusicChannel();
+    dropPendingMusic();
     musicData.reset();
     musicSamples = 0;
     if (*bgmMuted) return;
 
-    musicData = decodeOgg(file, musicSamples);
-    if (!musicData) return;
+    music_ = offTheGameThread(
+        [path = file.empty() ? std::string() : platform::resolveRead(file)] { return decodeFile(path); });
+}
+
+void SoundManager::takeMusic(bool wait)
+{
+    if (!music_.valid() || (!wait && !isReady(music_))) return;
+    Decoded track = music_.get();
+    if (!track.data) return;
+    musicData = std::move(track.data);
+    musicSamples = track.samples;
 
     musicChannel = s3eSoundGetFreeChannel();
     if (musicChannel == -1 ||
@@ -176,6 +246,11 @@ void SoundManager::playMusic(const std::string& file)
         s3eDebugOutputString("error playing sound");
     }
     musicPlaying = true;
+}
+
+void SoundManager::dropPendingMusic()
+{
+    if (music_.valid()) dropped_.push_back(std::move(music_));
 }
 
 void SoundManager::update()
@@ -200,6 +275,7 @@ void SoundManager::update()
 void SoundManager::stopMusicIfMuted()
 {
     if (!*bgmMuted) return;
+    dropPendingMusic();
     stopMusicChannel();
     musicPlaying = false;
 }
@@ -208,6 +284,7 @@ bool SoundManager::toggleMusic()
 {
     *bgmMuted = !*bgmMuted;
     if (*bgmMuted) {
+        dropPendingMusic();
         stopMusicChannel();
         musicPlaying = false;
     } else {

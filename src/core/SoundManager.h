@@ -2,11 +2,17 @@
 // Sound effects and music. Every effect is decoded into memory once, at start-up,
 // and kept in a numbered slot; playing a slot only hands its samples to a free
 // platform channel. One music track loops on a channel of its own.
+//
+// Decoding runs off the game thread, so that the first frames do not wait for
+// it: the effects on a worker started with the manager, each music track on a
+// worker of its own; the track starts in the update step that finds it done.
 #include <array>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct QuorbleType;
 
@@ -15,7 +21,7 @@ public:
     static constexpr int kSlotCount = 51;   // slots 0 to 50; 0 is never used
     static constexpr int kButtonSlot = 50;
 
-    // Decodes every slot file; the game's settings are bound later by bindSettings.
+    // Starts decoding every slot file; the game's settings are bound later by bindSettings.
     SoundManager();
     ~SoundManager();
     SoundManager(const SoundManager&) = delete;
@@ -24,6 +30,13 @@ public:
     // Binds the music and effect flags, the music volume and the creature kinds to
     // the game's. Nothing plays before this has run.
     void bindSettings();
+
+    // Takes in what the workers have finished: the effects, and the music track,
+    // which then starts playing. Once per update step.
+    void poll();
+    // Waits for the effects and a track still being decoded and takes them in
+    // (the track then plays). Playing an effect or loading a slot waits too.
+    void waitUntilDecoded();
 
     bool loadSlot(int slot, const std::string& file);
     // Decodes a mono Ogg Vorbis file into 16-bit samples; null (and samples 0) when the
@@ -55,7 +68,21 @@ public:
     bool bound = false;
 
 private:
+    struct Decoded {
+        std::unique_ptr<int16_t[]> data;
+        int samples = 0;
+    };
+    // The mono Ogg Vorbis file at realPath as 16-bit samples; no data when it is
+    // missing, unreadable or not mono. Touches nothing else: workers run it.
+    static Decoded decodeFile(const std::string& realPath);
+    void takeEffects(bool wait);
+    void takeMusic(bool wait);
+    void dropPendingMusic();
     void stopMusicChannel();
+
+    std::future<std::vector<Decoded>> effects_;   // by slot
+    std::future<Decoded> music_;                  // the current track, being decoded
+    std::vector<std::future<Decoded>> dropped_;   // tracks no longer wanted, still decoding
 
     // Stand-ins until bindSettings points the flags at the game's player options.
     bool ownBgmMuted = false;

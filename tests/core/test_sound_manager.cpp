@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <SDL_mixer.h>
 
 #include <cmath>
@@ -119,6 +121,7 @@ TEST_F(SoundManagerTest, DecodesEveryMonoSlotAndLeavesTheRestEmpty)
         {0, 0, "slot 0 has no file"},
         {22, 0, "slot without a file"},
     };
+    sound->waitUntilDecoded();
     for (const Case& c : cases) {
         EXPECT_EQ(sound->slotSamples[c.slot], c.samples) << c.what;
         EXPECT_EQ(sound->slotData[c.slot] != nullptr, c.samples > 0) << c.what;
@@ -209,6 +212,7 @@ TEST_F(SoundManagerTest, MusicGoesOnWhenTheSameTrackIsAskedForAgain)
 {
     skipWithoutAudio();
     sound->playMusic(kMenuMusic);
+    sound->waitUntilDecoded();
     ASSERT_TRUE(musicHeard());
     EXPECT_TRUE(sound->musicPlaying);
     EXPECT_EQ(sound->musicSamples, kToneSamples);
@@ -218,12 +222,14 @@ TEST_F(SoundManagerTest, MusicGoesOnWhenTheSameTrackIsAskedForAgain)
     roots.writeData(kMenuMusic, readTestData("sound/blip.ogg"));
     const int16_t* const before = sound->musicData.get();
     sound->playMusic(kMenuMusic);
+    sound->waitUntilDecoded();
     EXPECT_EQ(sound->musicData.get(), before);
     EXPECT_EQ(sound->musicSamples, kToneSamples);
     EXPECT_TRUE(musicHeard());
 
     // Another track replaces it and plays from its start.
     sound->playMusic(kIntroMusic);
+    sound->waitUntilDecoded();
     EXPECT_EQ(sound->currentMusic, kIntroMusic);
     EXPECT_EQ(sound->musicSamples, kBlipSamples);
     EXPECT_TRUE(musicHeard());
@@ -231,6 +237,7 @@ TEST_F(SoundManagerTest, MusicGoesOnWhenTheSameTrackIsAskedForAgain)
 
     // Back to the menu: read afresh (now the short file).
     sound->playMusic(kMenuMusic);
+    sound->waitUntilDecoded();
     EXPECT_EQ(sound->musicSamples, kBlipSamples);
     EXPECT_TRUE(musicHeard());
 }
@@ -239,6 +246,7 @@ TEST_F(SoundManagerTest, UnmutingRestartsTheCurrentTrack)
 {
     skipWithoutAudio();
     sound->playMusic(kMenuMusic);
+    sound->waitUntilDecoded();
     ASSERT_TRUE(musicHeard());
     const int channel = sound->musicChannel;
 
@@ -253,12 +261,15 @@ TEST_F(SoundManagerTest, UnmutingRestartsTheCurrentTrack)
 
     // Muted, a state change records the track but plays nothing.
     sound->playMusic(kIntroMusic);
+    sound->waitUntilDecoded();
     EXPECT_EQ(sound->currentMusic, kIntroMusic);
     EXPECT_TRUE(playingBuffers().empty());
     sound->playMusic(kMenuMusic);
+    sound->waitUntilDecoded();
 
     roots.writeData(kMenuMusic, readTestData("sound/blip.ogg"));
     EXPECT_FALSE(sound->toggleMusic());
+    sound->waitUntilDecoded();
     EXPECT_TRUE(sound->musicPlaying);
     EXPECT_EQ(sound->musicSamples, kBlipSamples) << "decoded again: started from the beginning";
     EXPECT_TRUE(musicHeard());
@@ -268,6 +279,7 @@ TEST_F(SoundManagerTest, StopMusicIfMutedStopsOnlyMutedMusic)
 {
     skipWithoutAudio();
     sound->playMusic(kMenuMusic);
+    sound->waitUntilDecoded();
     sound->stopMusicIfMuted();
     EXPECT_TRUE(musicHeard());
 
@@ -284,11 +296,14 @@ TEST_F(SoundManagerTest, AMusicFileThatCannotBeDecodedStaysSilent)
 {
     skipWithoutAudio();
     sound->playMusic("sfx/die.ogg");   // stereo
+    sound->waitUntilDecoded();
     EXPECT_FALSE(sound->musicData);
     EXPECT_TRUE(playingBuffers().empty());
     sound->playMusic("sfx/none.ogg");
+    sound->waitUntilDecoded();
     EXPECT_TRUE(playingBuffers().empty());
     sound->playMusic(kMenuMusic);
+    sound->waitUntilDecoded();
     EXPECT_TRUE(musicHeard());
 }
 
@@ -306,6 +321,7 @@ TEST(SoundManagerBinding, FollowsThePlayerOptionsAndTheGamesKinds)
     if (s3eSoundGetFreeChannel() == -1) GTEST_SKIP() << "no audio device";
 
     sound.playMusic(kMenuMusic);
+    sound.waitUntilDecoded();
     ASSERT_GE(sound.musicChannel, 0);
     EXPECT_EQ(s3eSoundChannelGetInt(sound.musicChannel, S3E_CHANNEL_VOLUME), 64);
 
@@ -320,6 +336,44 @@ TEST(SoundManagerBinding, FollowsThePlayerOptionsAndTheGamesKinds)
     EXPECT_TRUE(env.game->settings.bgm_muted);
     EXPECT_EQ(Mix_Playing(-1), 0);
     s3eSoundStopAllChannels();
+}
+
+// Decoding runs off the game thread. An effect played at once after start-up
+// waits for it and plays; a track that is no longer wanted when its decoding
+// ends never plays.
+TEST_F(SoundManagerTest, DecodingOffTheGameThreadPlaysOnlyWhatIsStillWanted)
+{
+    skipWithoutAudio();
+    SoundManager fresh;
+    fresh.playSound(50);
+    ASSERT_NE(fresh.slotData[50], nullptr);
+    EXPECT_EQ(playingBuffers(), std::multiset<const void*>{fresh.slotData[50].get()});
+    s3eSoundStopAllChannels();
+
+    const struct {
+        const char* name;
+        std::function<void(SoundManager&)> meanwhile;
+        bool heard;
+        int samples;
+    } cases[] = {
+        {"left alone", [](SoundManager&) {}, true, kToneSamples},
+        {"another track asked for", [](SoundManager& s) { s.playMusic(kIntroMusic); }, true, kBlipSamples},
+        {"music muted", [](SoundManager& s) { s.toggleMusic(); }, false, 0},
+        {"muted and stopped", [](SoundManager& s) { *s.bgmMuted = true; s.stopMusicIfMuted(); }, false, 0},
+    };
+    for (const auto& c : cases) {
+        *sound->bgmMuted = false;
+        sound->playMusic(kMenuMusic);
+        c.meanwhile(*sound);
+        sound->waitUntilDecoded();
+        sound->poll();
+        EXPECT_EQ(musicHeard(), c.heard) << c.name;
+        EXPECT_EQ(playingBuffers().size(), c.heard ? 1u : 0u) << c.name;
+        EXPECT_EQ(sound->musicSamples, c.samples) << c.name;
+        *sound->bgmMuted = true;
+        sound->stopMusicIfMuted();
+        sound->currentMusic.clear();
+    }
 }
 
 } // namespace

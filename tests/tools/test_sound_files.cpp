@@ -225,6 +225,7 @@ TEST_F(BuiltDataRoot, SoundManagerFillsEverySlotThatHasAFileAndDecodesTheMusic)
 {
     ASSERT_FALSE(userRoot.empty());
     SoundManager sound;
+    sound.waitUntilDecoded();
     int filled = 0;
     for (int slot = 1; slot < SoundManager::kSlotCount; ++slot) {
         if (!SoundManager::slotFile(slot)) {
