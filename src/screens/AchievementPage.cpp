@@ -7,53 +7,43 @@
 #include "core/Game.h"
 #include "progress/PlayerProgress.h"
 #include "screens/Menu.h"
-#include "screens/MenuActions.h"
-#include "screens/MenuPage.h"
 #include "screens/RecordGrid.h"
 
-void AchievementPage::build(Menu& menu)
+void AchievementPage::build()
 {
     PlayerProgress* progress = menu.game.progress;
     if (!progress)
         return;
     const auto& records = progress->achievementList.achievements;
     for (size_t i = 0; i < records.size(); ++i) {
-        auto button = std::make_unique<Button>("square", "menu", 1, 0, 0, 64, 64, 0.0, showAchievementContent,
-                                               static_cast<int32_t>(i), false);
+        auto button = std::make_unique<Button>("square", "menu", 1, 0, 0, 64, 64, 0.0,
+                                               [this](int32_t index) { showRecord(index); }, static_cast<int32_t>(i),
+                                               false);
         const Vector2 at = RecordGrid::place(static_cast<int>(i));
         button->setPosition(at.x, at.y);
-        menu.achievementItems.push_back(std::move(button));
+        buttons.push_back(std::move(button));
     }
 }
 
-void showAchievementPage()
+void AchievementPage::showRecord(int32_t index)
 {
-    if (Menu* menu = currentMenu())
-        menu->switchMenu(MenuPage::Achievement);
-}
-
-void showAchievementContent(int32_t index)
-{
-    Menu* menu = currentMenu();
-    if (!menu || !menu->navigable)
-        return;
-    Game& game = menu->game;
+    Game& game = menu.game;
     game.eventLog.logEvent("Entered AchievementContent Menu", false);
     const double s = game.scale > 0.0 ? game.scale : 1.0;
 
     // The pressed button is one of these: Button::press touches nothing of it afterwards.
-    menu->navigable->clear();
-    menu->selected = -1;
+    buttons.clear();
+    menu.selected = -1;
     PlayerProgress* progress = game.progress;
     if (!progress || index < 0 || static_cast<size_t>(index) >= progress->achievementList.size())
         return;
-    const Achievement& record = *progress->achievementList.achievements[static_cast<size_t>(index)];
-    menu->texts.clear();
+    const ::Achievement& record = *progress->achievementList.achievements[static_cast<size_t>(index)];
+    menu.texts.clear();
 
-    menu->texts.push_back(std::make_unique<DrawableText>(68, 75, record.name, s));
-    menu->texts.push_back(std::make_unique<DrawableText>(68, 100, record.thirdText, s));
-    menu->navigable->push_back(std::make_unique<Button>("next", "menu", 1, 0, 0, 64, 64, 0.0, showAchievementPage,
-                                                        truncateToInt(66 * s), truncateToInt(55 * s), false));
-    menu->selected = 0;
-    menu->navigable->front()->setSelected(true);
+    menu.texts.push_back(std::make_unique<DrawableText>(68, 75, record.name, s));
+    menu.texts.push_back(std::make_unique<DrawableText>(68, 100, record.thirdText, s));
+    buttons.push_back(std::make_unique<Button>("next", "menu", 1, 0, 0, 64, 64, 0.0, menu.opener(Achievement),
+                                               truncateToInt(66 * s), truncateToInt(55 * s), false));
+    menu.selected = 0;
+    buttons.front()->setSelected(true);
 }

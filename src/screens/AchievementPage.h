@@ -5,13 +5,15 @@
 // shows only its back button.
 #include <cstdint>
 
-class Menu;
+#include "screens/MenuPage.h"
 
-namespace AchievementPage {
-void build(Menu& menu);
-}
+class AchievementPage : public MenuPage {
+public:
+    explicit AchievementPage(Menu& menu) : MenuPage(menu, Achievement, ScrollLayout::twoRows(true)) {}
 
-// Shows the achievement page of the current menu.
-void showAchievementPage();
-// The detail view of achievement index on the current menu; the record buttons' action.
-void showAchievementContent(int32_t index);
+    const char* entryEvent() const override { return "Entered Achievment Menu"; }
+    void build() override;
+
+    // The detail view of record index in place of the page's buttons and texts.
+    void showRecord(int32_t index);
+};

@@ -7,28 +7,38 @@
 #include "core/Game.h"
 #include "platform/s3eExt.h"
 #include "progress/MapDownloader.h"
+#include "progress/PlayerProgress.h"
 #include "screens/Menu.h"
 
-void DownloadPage::addButton(Menu& menu)
+void DownloadPage::build()
+{
+    if (PlayerProgress* progress = menu.game.progress)
+        addPacks(progress->downloadedPacks());
+}
+
+void DownloadPage::entered()
 {
     // Its own picture in the bottom right corner: drawn with the back button's
     // picture beside the back button it read as a second back button, and the
     // two overlapped.
-    auto add = std::make_unique<Button>("add", "menu", 1, 0, 0, 64, 64, 0.0, promptForMapPack, 376,
-                                        truncateToInt(menu.height() - 84.0), false);
-    menu.packItems.push_back(std::move(add));
+    buttons.push_back(std::make_unique<Button>("add", "menu", 1, 0, 0, 64, 64, 0.0, [this] { promptForMapPack(); },
+                                               376, truncateToInt(menu.height() - 84.0), false));
+    // Without downloaded packs the add button is the page's only one: it takes
+    // the selection, so keys and pad reach it too.
+    if (menu.selected < 0)
+        menu.selectIndex(0);
 }
 
 void DownloadPage::promptForMapPack()
 {
-    Game* game = Game::existing();
-    if (!game || !s3eOSReadStringAvailable())
+    Game& game = menu.game;
+    if (!s3eOSReadStringAvailable())
         return;
     const char* text = s3eOSReadStringUTF8("Enter an URL or Mappack code", 0);
     // The prompt ran its own frames: that time is no backlog of steps.
-    game->resetFrameTimer();
+    game.resetFrameTimer();
     if (text)
-        game->mapDownloader.download(text);
+        game.mapDownloader.download(text);
 }
 
 std::string DownloadPage::progressLine(size_t queued, int32_t batchSize)

@@ -7,6 +7,8 @@
 #include "core/Game.h"
 #include "core/LinkSettings.h"
 #include "core/PersistenceStore.h"
+#include "core/UIBox.h"
+#include "platform/s3eDevice.h"
 #include "platform/s3eExt.h"
 #include "progress/PlayerProgress.h"
 #include "screens/IntroState.h"
@@ -44,17 +46,13 @@ MainSwitches readSwitches()
     return s;
 }
 
-void showGuide()
-{
-    if (Game* game = Game::existing())
-        game->showGuide();
-}
+constexpr int32_t kOsWindowsPhone = 26;
 
 struct SmallButton {
     bool shown;
     const char* sheet;
     int width, height;
-    void (*pressed)();
+    Button::Callback pressed;
     int x;
     double yFromBottom;   // < 0: y counted from the top instead
     int column, row;
@@ -62,7 +60,7 @@ struct SmallButton {
 
 } // namespace
 
-void MainPage::build(Menu& menu)
+void MainPage::build()
 {
     const MainSwitches on = readSwitches();
     const double h = menu.height();
@@ -72,33 +70,34 @@ void MainPage::build(Menu& menu)
     std::unique_ptr<Button> start;
     if (on.startImmediately && game.progress && !game.progress->mapPacks.packs.empty()) {
         game.play.pack = game.progress->mapPacks.packs.front().get();
-        start = std::make_unique<Button>("startbutton", "menu", 1, 0, 0, 175, 72, 2.1, startMapByIndex, 0, false);
+        start = std::make_unique<Button>("startbutton", "menu", 1, 0, 0, 175, 72, 2.1,
+                                         [&menu = menu](int32_t index) { startMapByIndex(menu, index); }, 0, false);
     } else {
-        start = std::make_unique<Button>("startbutton", "menu", 1, 0, 0, 175, 72, 2.1, showMapPackPage, false);
+        start = std::make_unique<Button>("startbutton", "menu", 1, 0, 0, 175, 72, 2.1, menu.opener(MapPack), false);
     }
     start->setPosition(151, truncateToInt(h / 2.0 - 30.0));
     menu.placeInGrid(start.get(), 4, 4);
     menu.gridColumn = 4;
     menu.gridRow = 4;
-    menu.mainItems.push_back(std::move(start));
+    buttons.push_back(std::move(start));
 
-    const SmallButton buttons[] = {
-        {on.guide, "guide", 32, 32, showGuide, 40, 180, 2, 5},
-        {on.options, "options", 32, 32, showOptionsPage, 40, 140, 2, 6},
-        {on.trophies, "archievements", 32, 32, showTrophyPage, 40, 100, 2, 7},
-        {on.intro, "introbutton", 32, 32, showIntro, 40, 60, 2, 9},
-        {on.ogg, "ogg", 32, 20, showOggNotice, 410, -30, 9, 1},
-        {on.social, "facebook", 32, 32, openSocialPage, 410, -70, 9, 3},
-        {on.share, "twitter", 32, 32, openShareLink, 410, -110, 9, 4},
+    const SmallButton small[] = {
+        {on.guide, "guide", 32, 32, [&game] { game.showGuide(); }, 40, 180, 2, 5},
+        {on.options, "options", 32, 32, menu.opener(Options), 40, 140, 2, 6},
+        {on.trophies, "archievements", 32, 32, menu.opener(Trophy), 40, 100, 2, 7},
+        {on.intro, "introbutton", 32, 32, [this] { showIntro(); }, 40, 60, 2, 9},
+        {on.ogg, "ogg", 32, 20, [this] { showOggNotice(); }, 410, -30, 9, 1},
+        {on.social, "facebook", 32, 32, [] { openLink(linkSetting("social_page")); }, 410, -70, 9, 3},
+        {on.share, "twitter", 32, 32, [] { openLink(linkSetting("share")); }, 410, -110, 9, 4},
     };
-    for (const SmallButton& b : buttons) {
+    for (const SmallButton& b : small) {
         if (!b.shown)
             continue;
         const double y = b.yFromBottom < 0 ? -b.yFromBottom : h - b.yFromBottom;
         auto button = std::make_unique<Button>(b.sheet, "menu", 1, 0, 0, b.width, b.height, 0.0,
-                                               Button::Callback(b.pressed), b.x, truncateToInt(y), false);
+                                               b.pressed, b.x, truncateToInt(y), false);
         menu.placeInGrid(button.get(), b.column, b.row);
-        menu.mainItems.push_back(std::move(button));
+        buttons.push_back(std::move(button));
     }
 
     if (game.progress) {
@@ -111,31 +110,27 @@ void MainPage::build(Menu& menu)
     }
 }
 
-void showIntro()
+void MainPage::showIntro()
 {
-    Menu* menu = currentMenu();
-    if (!menu)
-        return;
-    Game& game = menu->game;
+    Game& game = menu.game;
     game.showLoadingScreen("Loading...");
     game.eventLog.logEvent("Entered Intro", false);
-    game.changeState(std::make_unique<IntroState>(menu->context));
+    game.changeState(std::make_unique<IntroState>(menu.context));   // this page lives to the end of the turn
 }
 
-void showOggNotice()
+void MainPage::showOggNotice()
 {
     // There is no web view on this desktop: the notice opens in the browser.
     openLink(linkSetting("ogg_notice"));
-    if (Game* game = Game::existing())
-        game->resetFrameTimer();
+    menu.game.resetFrameTimer();
 }
 
-void openSocialPage()
+void MainPage::onBack()
 {
-    openLink(linkSetting("social_page"));
-}
-
-void openShareLink()
-{
-    openLink(linkSetting("share"));
+    menu.game.closePopup();
+    auto box = std::make_unique<NotificationBox>("EXIT?", "Do you really \nwant to quit?", true, true, false);
+    box->yesButton->callback = [&game = menu.game] { game.quit(); };
+    if (s3eDeviceGetInt(S3E_DEVICE_OS) == kOsWindowsPhone)
+        box->backButton = box->yesButton.get();
+    menu.game.showPopup(std::move(box));
 }

@@ -3,14 +3,21 @@
 // (guide, options, trophies, intro), a column of link buttons on the right (the
 // Ogg Vorbis notice, the social page, sharing), the player's completion text and
 // one statistics line. The settings section "menu" switches its parts on and off.
-class Menu;
+// Its buttons are placed on the menu's grid; the back key asks whether to quit.
+#include <memory>
 
-namespace MainPage {
-void build(Menu& menu);
-}
+#include "screens/MenuPage.h"
 
-// Button callbacks of the main page.
-void showIntro();
-void showOggNotice();
-void openSocialPage();
-void openShareLink();
+class MainPage : public MenuPage {
+public:
+    explicit MainPage(Menu& menu) : MenuPage(menu, Main) {}
+
+    const char* entryEvent() const override { return "Entered Main Menu"; }
+    void build() override;
+    std::unique_ptr<Button> makeBackButton() override { return nullptr; }
+    void onBack() override;
+
+private:
+    void showIntro();
+    void showOggNotice();
+};

@@ -17,16 +17,11 @@ std::string MapSelectPage::starSheet(int32_t star, int32_t difficulty)
     return "star_full_white";
 }
 
-void MapSelectPage::build(Menu& menu)
+void MapSelectPage::build()
 {
-    menu.scrollOffset = 0.0;
-    menu.dragOffset = 0.0;
-    menu.dragBase = 0.0;
-    menu.autoScroll = false;
-    menu.dragSamples.clear();
-    menu.velocity = 0.0;
+    menu.scroll.reset();
 
-    MapPack* pack = menu.game.play.pack;
+    ::MapPack* pack = menu.game.play.pack;
     if (!pack)
         return;
     const auto& maps = pack->loadMaps(true);
@@ -40,21 +35,44 @@ void MapSelectPage::build(Menu& menu)
         std::unique_ptr<Button> button;
         if (map.unlocked) {
             button = std::make_unique<Button>(map.completed ? "square_free" : "square", "menu", 1, 0, 0, 64, 64, 0.0,
-                                              startMapByIndex, static_cast<int32_t>(index), false);
+                                              [&menu = menu](int32_t at) { startMapByIndex(menu, at); },
+                                              static_cast<int32_t>(index), false);
         } else {
             button = std::make_unique<Button>("square_locked", "menu", 1, 0, 0, 64, 64, 0.0, Button::Callback(),
                                               false);
         }
         button->setPosition(50 + 100 * column, 50 + 100 * row);
-        menu.mapItems.push_back(std::move(button));
+        buttons.push_back(std::move(button));
 
         for (int s = 0; s < 5; ++s)
-            menu.mapDecorations.push_back(std::make_unique<Drawable>(starSheet(s, map.difficulty), "menu", 1, 0, 0,
-                                                                     16, 16, 1.0, 42 + 16 * s + 100 * column,
-                                                                     50 + 100 * row));
+            decorations.push_back(std::make_unique<Drawable>(starSheet(s, map.difficulty), "menu", 1, 0, 0, 16, 16, 1.0,
+                                                           42 + 16 * s + 100 * column, 50 + 100 * row));
         const int number = j + 1;
         const int numberX = 75 + 100 * column - (number >= 10 ? 7 : 0);
         menu.texts.push_back(std::make_unique<DrawableText>(numberX, 75 + 100 * row, number, 1.0, false));
         ++j;
     }
+}
+
+void MapSelectPage::preselected()
+{
+    menu.scroll.autoScroll = true;
+    int32_t steps = 0;
+    if (::MapPack* pack = menu.game.play.pack)
+        for (const auto& map : pack->loadMaps(true)) {
+            if (!map->completed)
+                break;
+            ++steps;
+        }
+    menu.walkSelection(steps);
+}
+
+std::unique_ptr<Button> MapSelectPage::makeBackButton()
+{
+    return menu.makeBackButton(73, menu.opener(MapPack));
+}
+
+void MapSelectPage::onBack()
+{
+    menu.switchMenu(MapPack);
 }

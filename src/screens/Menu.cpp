@@ -12,39 +12,13 @@
 #include "platform/Draw2D.h"
 #include "platform/Font.h"
 #include "platform/s3eDevice.h"
+#include "progress/MapDownloader.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
-#include "progress/MapDownloader.h"
-#include "screens/AchievementPage.h"
 #include "screens/ArcadeSession.h"
 #include "screens/DownloadPage.h"
-#include "screens/EggPage.h"
-#include "screens/MainPage.h"
-#include "screens/MapPackPage.h"
-#include "screens/MapSelectPage.h"
-#include "screens/MenuActions.h"
-#include "screens/OptionsPage.h"
-#include "screens/TrophyPage.h"
 
 namespace {
-
-constexpr int32_t kOsWindowsPhone = 26;
-constexpr int32_t kPackComplete = 10000;
-
-const char* pageEvent(int32_t page)
-{
-    switch (page) {
-    case MenuPage::Main: return "Entered Main Menu";
-    case MenuPage::Options: return "Entered Options Menu";
-    case MenuPage::MapPack: return "Entered MapPack Menu";
-    case MenuPage::MapSelect: return "Entered MapSelect Menu";
-    case MenuPage::Achievement: return "Entered Achievment Menu";
-    case MenuPage::Trophy: return "Entered Tropy Menu";
-    case MenuPage::Egg: return "Entered Egg Menu";
-    case MenuPage::DownloadMaps: return "Entered DownloadMaps Menu";
-    default: return nullptr;
-    }
-}
 
 int32_t packPercent(const Game& game)
 {
@@ -62,29 +36,7 @@ int wrap(int value)
     return (value % Menu::kGridSize + Menu::kGridSize) % Menu::kGridSize;
 }
 
-bool scrollsInOneRow(int32_t page)
-{
-    return page == MenuPage::MapPack || page == MenuPage::DownloadMaps;
-}
-
-bool scrollsInTwoRows(int32_t page)
-{
-    return page == MenuPage::MapSelect || page == MenuPage::Achievement || page == MenuPage::Trophy;
-}
-
-// The arcade table's line for the ticker; empty while the game keeps no table.
-std::string tickerText(const ArcadeSession* arcade, int32_t line)
-{
-    return arcade && line > 0 ? arcade->table.line(static_cast<uint32_t>(line)) : std::string();
-}
-
 } // namespace
-
-MenuTicker& menuTicker()
-{
-    static MenuTicker ticker;
-    return ticker;
-}
 
 Menu::Menu(const ScreenContext& handed)
     : context(handed),
@@ -100,21 +52,6 @@ Menu::Menu(const ScreenContext& handed)
 }
 
 Menu::~Menu() = default;
-
-Menu::ButtonList* Menu::listOf(int32_t page)
-{
-    switch (page) {
-    case MenuPage::Main: return &mainItems;
-    case MenuPage::Options: return &optionsItems;
-    case MenuPage::MapPack:
-    case MenuPage::DownloadMaps: return &packItems;
-    case MenuPage::MapSelect: return &mapItems;
-    case MenuPage::Achievement: return &achievementItems;
-    case MenuPage::Trophy:
-    case MenuPage::Egg: return &trophyItems;
-    default: return nullptr;
-    }
-}
 
 Button* Menu::selectedButton() const
 {
@@ -148,49 +85,14 @@ void Menu::clearPage()
 {
     resetGrid();
     backButton.reset();
-    // The old page's buttons may still be pointed at by the grid (reset above)
-    // and by navigable (pointed anew below); nothing else keeps them.
-    for (ButtonList* list : {&mainItems, &optionsItems, &packItems, &mapItems, &achievementItems, &trophyItems})
-        list->clear();
-    eggDecorations.clear();
-    mapDecorations.clear();
+    // The grid (reset above) and navigable point at the old page's buttons; the
+    // page itself lives on until the next tick, since one of its buttons may be
+    // running this switch.
+    if (page_)
+        left_.push_back(std::move(page_));
     texts.clear();
     navigable = nullptr;
     selected = -1;
-}
-
-void Menu::buildPage(int32_t page)
-{
-    switch (page) {
-    case MenuPage::Main:
-        MainPage::build(*this);
-        break;
-    case MenuPage::Options:
-        OptionsPage::build(*this);
-        break;
-    case MenuPage::MapPack:
-        if (game.progress)
-            MapPackPage::build(*this, game.progress->mapPacks);
-        break;
-    case MenuPage::MapSelect:
-        MapSelectPage::build(*this);
-        break;
-    case MenuPage::DownloadMaps:
-        if (game.progress)
-            MapPackPage::build(*this, game.progress->downloadedPacks());
-        break;
-    case MenuPage::Achievement:
-        AchievementPage::build(*this);
-        break;
-    case MenuPage::Trophy:
-        TrophyPage::build(*this);
-        break;
-    case MenuPage::Egg:
-        EggPage::build(*this);
-        break;
-    default:
-        break;
-    }
 }
 
 void Menu::focusOn(Button* button)
@@ -238,11 +140,11 @@ void Menu::walkSelection(int32_t steps)
     selectIndex(std::min(selected + steps, last));
 }
 
-void Menu::preselect(int32_t page)
+void Menu::preselect()
 {
-    navigable = listOf(page);
+    navigable = &page_->buttons;
     selected = -1;
-    if (!navigable || navigable->empty())
+    if (navigable->empty())
         return;
     selectIndex(0);
     if (gridMode) {
@@ -250,33 +152,7 @@ void Menu::preselect(int32_t page)
         markFocus();
         return;
     }
-
-    if (page == MenuPage::MapPack) {
-        autoScroll = true;
-        int32_t steps = 0;
-        int32_t shownPacks = 0;
-        if (game.progress) {
-            for (const auto& pack : game.progress->mapPacks.packs) {
-                if (pack->percentComplete() != kPackComplete)
-                    break;
-                ++steps;
-            }
-            for (const auto& pack : game.progress->mapPacks.packs)
-                shownPacks += pack->visible ? 1 : 0;
-        }
-        // The walk stays on the packs: the download button after them is no pack.
-        walkSelection(std::min(steps, std::max(shownPacks - 1, 0)));
-    } else if (page == MenuPage::MapSelect) {
-        autoScroll = true;
-        int32_t steps = 0;
-        if (game.play.pack)
-            for (const auto& map : game.play.pack->loadMaps(true)) {
-                if (!map->completed)
-                    break;
-                ++steps;
-            }
-        walkSelection(steps);
-    }
+    page_->preselected();
 }
 
 void Menu::switchMenu(int32_t page)
@@ -289,37 +165,29 @@ void Menu::switchMenu(int32_t page)
     game.inputManager.confirmHeld();
     game.inputManager.directionHeld();
     pageId = page;
-    ButtonList* list = listOf(page);
-    if (!list) {
+    page_ = MenuPage::make(page, *this);
+    if (!page_) {
         // No page has this id: nothing is built.
         game.resetFrameTimer();
         return;
     }
-    if (const char* event = pageEvent(page))
-        game.eventLog.logEvent(event, false);
-    buildPage(page);
-    preselect(page);
-    if (page == MenuPage::DownloadMaps) {
-        DownloadPage::addButton(*this);
-        // Without downloaded packs the add button is the page's only one: it
-        // takes the selection, so keys and pad reach it too.
-        if (selected < 0)
-            selectIndex(0);
-    }
-
-    if (page == MenuPage::MapSelect) {
-        backButton = std::make_unique<Button>("back", "menu", 1, 0, 0, 73, 42, 0.0, showMapPackPage, 40,
-                                              truncateToInt(height() - 62.0), false);
-    } else if (page != MenuPage::Main) {
-        addBackButton();
-    }
+    game.eventLog.logEvent(page_->entryEvent(), false);
+    page_->build();
+    preselect();
+    page_->entered();
+    backButton = page_->makeBackButton();
     game.resetFrameTimer();
 }
 
-void Menu::addBackButton()
+Button::Callback Menu::opener(int32_t page)
 {
-    backButton = std::make_unique<Button>("back", "menu", 1, 0, 0, 74, 42, 0.0, showMainPage, 40,
-                                          truncateToInt(height() - 62.0), false);
+    return [this, page] { switchMenu(page); };
+}
+
+std::unique_ptr<Button> Menu::makeBackButton(int width, Button::Callback pressed) const
+{
+    return std::make_unique<Button>("back", "menu", 1, 0, 0, width, 42, 0.0, std::move(pressed), 40,
+                                    truncateToInt(height() - 62.0), false);
 }
 
 void Menu::gridSearch(int column, int row, int rowStep, int columnStep)
@@ -346,8 +214,14 @@ void Menu::gridLeft() { gridSearch(wrap(gridColumn - 1), gridRow, 1, -1); }
 void Menu::gridDown() { gridSearch(gridColumn, wrap(gridRow + 1), 1, 1); }
 void Menu::gridUp() { gridSearch(gridColumn, wrap(gridRow - 1), -1, 1); }
 
+bool Menu::nameEntryOpen() const
+{
+    return context.arcade && context.arcade->nameEntryOpen();
+}
+
 void Menu::update()
 {
+    left_.clear();
     InputManager& input = game.inputManager;
     if (navigable)
         for (auto& button : *navigable)
@@ -364,7 +238,7 @@ void Menu::update()
         return;
     }
     // While a name is being entered the menu takes no other input.
-    if (context.arcade && context.arcade->nameEntryOpen())
+    if (nameEntryOpen())
         return;
 
     if (UIBox* box = game.currentPopup()) {
@@ -380,10 +254,12 @@ void Menu::update()
         }
     }
 
-    if (pageId == MenuPage::Egg)
-        eggMarch();
-    if (scrollsInOneRow(pageId) || scrollsInTwoRows(pageId))
-        dragScroll();
+    if (page_) {
+        page_->update();
+        const bool firstStart = game.progress && game.progress->first_start;
+        scroll.step(page_->scrollLayout(), {page_->buttons, selected, texts, page_->decorations, firstStart}, input,
+                    scale);
+    }
     if (navigable)
         for (auto& button : *navigable)
             button->syncBody();
@@ -436,127 +312,6 @@ void Menu::navigate()
         selectIndex(selected < 0 ? n - 1 : (selected + n - 1) % n);
 }
 
-void Menu::dragScroll()
-{
-    if (!navigable || navigable->empty())
-        return;
-    const bool oneRow = scrollsInOneRow(pageId);
-    const double n = static_cast<double>(navigable->size());
-    if (n < (oneRow ? 3 : 9))
-        return;
-    InputManager& input = game.inputManager;
-    const double i = selected < 0 ? 0.0 : selected;
-    const Button& first = *navigable->front();
-
-    dragOffset = input.dragDelta(false) / scale;
-    dragSamples.push_front(dragOffset);
-    if (dragSamples.size() > kMaxDragSamples)
-        dragSamples.pop_back();
-    if (truncateToInt(dragOffset) != 0)
-        velocity = (dragSamples.front() - dragSamples.back()) / static_cast<double>(dragSamples.size()) * 2.0;
-    else
-        dragSamples.clear();
-
-    if (input.horizontalAxis() != 0.0)
-        autoScroll = true;
-    if (autoScroll) {
-        double step;
-        if (oneRow) {
-            step = (i * 167.0 + scrollOffset) / 5.0;
-        } else {
-            const double a = std::trunc((n - i) / n * (i * 36.0 + scrollOffset));
-            const double c = std::ceil((i + 1.0) / 2.0) * 100.0;
-            const double b = std::trunc((c - 430.0 + scrollOffset) * i / n);
-            step = (a + b) / 5.0;
-        }
-        if (truncateToInt(step) == 0) {
-            autoScroll = false;
-        } else {
-            dragBase -= step;
-            dragOffset -= step;
-        }
-    }
-
-    const bool moved = truncateToInt(dragOffset) != 0;
-    bool pulledAtLeftEnd = false;
-    if (moved) {
-        scrollOffset = dragBase + dragOffset;
-        for (auto& button : *navigable)
-            button->offsetX = &scrollOffset;
-        for (auto& text : texts)
-            text->offsetX = &scrollOffset;
-        for (auto& decoration : mapDecorations)
-            decoration->offsetX = &scrollOffset;
-    } else {
-        dragBase = scrollOffset;
-        if (first.position.x + scrollOffset > 50.0) {
-            scrollOffset -= scrollOffset / 5.0;
-            velocity *= 0.8;
-            pulledAtLeftEnd = true;
-        }
-    }
-
-    const bool rightEndAlways = pageId == MenuPage::Achievement || pageId == MenuPage::Trophy
-                                || pageId == MenuPage::DownloadMaps;
-    if (!pulledAtLeftEnd && (rightEndAlways || !moved)) {
-        double width;
-        double limit;
-        if (oneRow) {
-            const bool bubble = game.progress && game.progress->first_start;
-            width = (bubble ? n - 1.0 : n) * 200.0;
-            limit = width - (bubble ? 430.0 : 380.0);
-        } else {
-            width = std::ceil(n / 2.0) * 100.0;
-            limit = width - 380.0;
-        }
-        if (first.position.x - scrollOffset > limit) {
-            scrollOffset -= (width - 430.0 + scrollOffset) / 5.0;
-            velocity *= 0.8;
-        }
-    }
-
-    if (truncateToInt(velocity) != 0) {
-        if (input.pointerDown())
-            velocity *= 0.5;
-        else
-            scrollOffset += velocity;
-    }
-    velocity *= 0.97;
-}
-
-void Menu::eggMarch()
-{
-    ++eggTick;
-    ++eggPhase;
-    const bool turnTick = eggTick % 32 == 0;
-    int32_t k = 0;
-    for (auto& egg : eggDecorations) {
-        ++k;
-        if (eggTick / 32 > k)
-            continue;
-        // Eggs live in menu units like everything the menu draws: the march has
-        // the same path and speed at every screen size and stays on screen.
-        egg->position.x += eggDirX * 0.7;
-        egg->position.y += eggDirY;
-        if (!turnTick || eggDecorations.empty())
-            continue;
-        const double lastX = eggDecorations.back()->position.x;
-        if (eggDirX == 1 && lastX > 350.0) {
-            eggDirX = 0;
-            eggDirY = 1;
-            eggPhase = 0;
-        } else if (eggDirY == 1 && eggDirX == 0 && eggPhase > 16) {
-            eggDirY = 0;
-            eggToggle = !eggToggle;
-            eggDirX = eggToggle ? -1 : 1;
-        } else if (eggDirX == -1 && lastX < 80.0) {
-            eggDirX = 0;
-            eggDirY = 1;
-            eggPhase = 0;
-        }
-    }
-}
-
 void Menu::render()
 {
     background.draw();
@@ -564,8 +319,7 @@ void Menu::render()
     // With a box or the arcade name entry over the page, the page's buttons are
     // drawn without their focus marker. They take no taps then either, so a
     // layout check does not count them as controls.
-    const ArcadeSession* arcade = context.arcade;
-    const bool covered = game.currentPopup() != nullptr || (arcade && arcade->nameEntryOpen());
+    const bool covered = game.currentPopup() != nullptr || nameEntryOpen();
     LayoutProbe* const probe = game.layoutProbe;
     if (covered)
         game.layoutProbe = nullptr;
@@ -580,10 +334,9 @@ void Menu::render()
     flushSprites();
     for (auto& text : texts)
         text->draw();
-    for (auto& decoration : mapDecorations)
-        decoration->draw();
-    for (auto& decoration : eggDecorations)
-        decoration->draw();
+    if (page_)
+        for (auto& decoration : page_->decorations)
+            decoration->draw();
     if (backButton)
         backButton->draw();
     if (UIBox* box = game.currentPopup())
@@ -609,57 +362,14 @@ void Menu::drawDownloadLine()
 void Menu::drawTicker()
 {
     MenuTicker& ticker = menuTicker();
-    const std::string text = tickerText(context.arcade, ticker.line);
-    flushSprites();
-    font::setScale(4096);
-    font::setAlignment(font::ALIGN_CENTRE, font::ALIGN_TOP);
-    if (!text.empty()) {
-        static constexpr int kShadow[4][2] = {{2, 2}, {2, -2}, {-2, 2}, {-2, -2}};
-        font::setColour(0xFF000000);
-        for (const auto& d : kShadow) {
-            font::setRect(d[0], ticker.y + d[1], *longSide, 100);
-            font::drawText(text.c_str());
-        }
-        font::setColour(0xFFFFFFFF);
-        font::setRect(0, ticker.y, *longSide, 100);
-        font::drawText(text.c_str());
-    }
-    ticker.y += (ticker.target - ticker.y) / 10;
-    ticker.frames -= 1;
-    if (ticker.frames <= 0)
-        ticker.target = -200;
-    if (ticker.y < -101) {
-        ticker.line = ticker.line % 9 + 1;
-        ticker.y = -100;
-        ticker.target = 50;
-        ticker.frames = 200;
-    }
+    // Empty while the game keeps no table.
+    const ArcadeSession* arcade = context.arcade;
+    ticker.draw(arcade && ticker.line > 0 ? arcade->table.line(static_cast<uint32_t>(ticker.line)) : std::string(),
+                *longSide);
 }
 
 void Menu::onBack()
 {
-    switch (pageId) {
-    case MenuPage::Main: {
-        closePopup();
-        auto box = std::make_unique<NotificationBox>("EXIT?", "Do you really \nwant to quit?", true, true, false);
-        box->yesButton->callback = quitGame;
-        if (s3eDeviceGetInt(S3E_DEVICE_OS) == kOsWindowsPhone)
-            box->backButton = box->yesButton.get();
-        game.showPopup(std::move(box));
-        break;
-    }
-    case MenuPage::MapSelect:
-        switchMenu(MenuPage::MapPack);
-        break;
-    case MenuPage::Options:
-    case MenuPage::MapPack:
-    case MenuPage::Achievement:
-    case MenuPage::Trophy:
-    case MenuPage::Egg:
-    case MenuPage::DownloadMaps:
-        switchMenu(MenuPage::Main);
-        break;
-    default:
-        break;
-    }
+    if (page_)
+        page_->onBack();
 }

@@ -1,22 +1,20 @@
 #pragma once
 // The game's front end outside levels. One Menu lives in each menu state and
-// shows one page at a time: it owns the page's buttons, decorations and texts,
-// the animated background scene, the back button, pointer taps, horizontal drag
-// scrolling of the list pages, key and pad navigation over the page's buttons,
-// the arcade high-score ticker and the back key's meaning on each page. The page
-// contents come from the page builders (MainPage, OptionsPage, MapPackPage,
-// MapSelectPage and the pages added beside them).
+// shows one page at a time (a MenuPage, made from its id): the menu gives every
+// page its frame: the texts, the animated background scene, the back button,
+// pointer taps, horizontal drag scrolling, key and pad navigation over the
+// page's buttons, the arcade high-score ticker and the back key.
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
 #include "core/Button.h"
-#include "core/Drawable.h"
 #include "core/DrawableText.h"
 #include "core/Geometry.h"
 #include "screens/MenuBackground.h"
 #include "screens/MenuPage.h"
+#include "screens/MenuScroll.h"
+#include "screens/MenuTicker.h"
 #include "screens/ScreenContext.h"
 
 class Game;
@@ -24,10 +22,8 @@ class UIBox;
 
 class Menu {
 public:
-    using ButtonList = std::vector<std::unique_ptr<Button>>;
-    using DecorationList = std::vector<std::unique_ptr<Drawable>>;
+    using ButtonList = MenuPage::ButtonList;
     static constexpr int kGridSize = 10;
-    static constexpr size_t kMaxDragSamples = 8;
 
     // Builds the scene and the main page for the game's current screen size.
     explicit Menu(const ScreenContext& context);
@@ -35,8 +31,11 @@ public:
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
 
-    // Leaves the current page and builds the given one.
+    // Leaves the current page and builds the given one. The page left lives
+    // until the next tick begins: a button of it may have asked for the switch.
     void switchMenu(int32_t page);
+    // A button action that switches to page.
+    Button::Callback opener(int32_t page);
     // One tick. Returns at once after a button press: the press may have
     // replaced the game state and with it this menu.
     void update();
@@ -44,9 +43,12 @@ public:
     // The back key.
     void onBack();
 
+    // The page shown, or null for an id without a page.
+    MenuPage* page() const { return page_.get(); }
+
     void resetGrid();
-    // The general back button, leading to the main page.
-    void addBackButton();
+    // A back button of the given width at the place every page has it.
+    std::unique_ptr<Button> makeBackButton(int width, Button::Callback pressed) const;
     void gridRight();
     void gridLeft();
     void gridUp();
@@ -63,6 +65,10 @@ public:
     void focusOn(Button* button);
     // Marks the focused button, and only it, as selected: one focus marker.
     void markFocus();
+    // Deselects the selected button and selects the one at index (-1: none).
+    void selectIndex(int32_t index);
+    // Moves the selection steps buttons on, stopping at the last.
+    void walkSelection(int32_t steps);
 
     const ScreenContext context;   // handed on to the states the menu starts
     Game& game;
@@ -70,7 +76,7 @@ public:
     const int32_t* longSide;
     int32_t pageId = -1;
     std::vector<std::unique_ptr<DrawableText>> texts;
-    ButtonList* navigable = nullptr;
+    ButtonList* navigable = nullptr;   // the page's buttons, null without a page
     std::unique_ptr<Button> backButton;
     bool gridMode = false;
     double scale;
@@ -79,49 +85,21 @@ public:
     Button* grid[kGridSize][kGridSize] = {};
     int32_t gridColumn = 0;
     int32_t gridRow = 0;
-    ButtonList mainItems;
-    ButtonList optionsItems;
-    ButtonList packItems;
-    ButtonList mapItems;
-    ButtonList achievementItems;
-    ButtonList trophyItems;
-    DecorationList eggDecorations;
-    DecorationList mapDecorations;
     Vector2 tapPoint;
-    double dragOffset = 0.0;
-    double velocity = 0.0;
-    std::deque<double> dragSamples;   // newest first
-    double scrollOffset = 0.0;
-    int32_t eggDirX = 1;
-    int32_t eggDirY = 0;
-    int32_t eggTick = 0;
-    int32_t eggPhase = 0;
-    bool eggToggle = false;
-    double dragBase = 0.0;
-    bool autoScroll = false;
+    // Kept from page to page; the pages that scroll reset what they need.
+    MenuScroll scroll;
 
 private:
-    ButtonList* listOf(int32_t page);
     void clearPage();
-    void buildPage(int32_t page);
-    void preselect(int32_t page);
-    void selectIndex(int32_t index);
-    void walkSelection(int32_t steps);
-    void dragScroll();
-    void eggMarch();
+    void preselect();
     void navigate();
     void drawDownloadLine();
     void drawTicker();
+    bool nameEntryOpen() const;
     // Moves the grid focus: the first filled cell from (column, row) on, stepping
     // within a column by rowStep and to the next column by columnStep.
     void gridSearch(int column, int row, int rowStep, int columnStep);
-};
 
-// The arcade ticker's state, shared by every menu for the program's lifetime.
-struct MenuTicker {
-    int32_t line = 1;
-    int32_t target = 50;
-    int32_t frames = 200;
-    int32_t y = -100;
+    std::unique_ptr<MenuPage> page_;
+    std::vector<std::unique_ptr<MenuPage>> left_;   // the pages switched away from in this tick
 };
-MenuTicker& menuTicker();

@@ -1,8 +1,23 @@
 #pragma once
-// The ids of the menu's pages. Ids 6, 7 and 8 have no page.
+// One page of the menu. A page knows what it reports when entered, builds its
+// buttons, decorations and texts, moves what it moves each tick, says how it
+// scrolls sideways, and where its back button and the back key lead. The Menu
+// holds the page shown and gives it the frame every page shares (the back
+// button, taps, keys, scrolling, the scene). MenuPage::make is the one place
+// that turns a page id into a page.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
-struct MenuPage {
+#include "core/Button.h"
+#include "core/Drawable.h"
+#include "screens/MenuScroll.h"
+
+class Menu;
+
+class MenuPage {
+public:
+    // The page ids. Ids 6, 7 and 8 have no page.
     enum Id : int32_t {
         Main = 0,
         Options = 1,
@@ -13,4 +28,46 @@ struct MenuPage {
         Egg = 9,
         DownloadMaps = 10,
     };
+    using ButtonList = std::vector<std::unique_ptr<Button>>;
+    using DecorationList = std::vector<std::unique_ptr<Drawable>>;
+
+    // The page of that id for menu, not built yet; null for an id without a page.
+    static std::unique_ptr<MenuPage> make(int32_t id, Menu& menu);
+
+    virtual ~MenuPage() = default;
+    MenuPage(const MenuPage&) = delete;
+    MenuPage& operator=(const MenuPage&) = delete;
+
+    int32_t id() const { return id_; }
+    const ScrollLayout& scrollLayout() const { return scroll_; }
+
+    // What the event log is told when the page is entered.
+    virtual const char* entryEvent() const = 0;
+    // Fills buttons, decorations and the menu's texts (grid pages also the grid).
+    virtual void build() = 0;
+    // In list mode, after the first button was selected: the page may move the
+    // selection on (to the first pack or map not completed yet).
+    virtual void preselected() {}
+    // After the preselection, whether or not the list was empty.
+    virtual void entered() {}
+    // The page's own motion in a tick, before the drag scrolling.
+    virtual void update() {}
+    // The back button: the general one to the main page unless the page has its own.
+    virtual std::unique_ptr<Button> makeBackButton();
+    // The back key: to the main page unless the page leads elsewhere.
+    virtual void onBack();
+
+    // What taps, keys and scrolling act on, in navigation order.
+    ButtonList buttons;
+    // Drawn after the texts and scrolled with the page, never navigated.
+    DecorationList decorations;
+
+protected:
+    MenuPage(Menu& owner, int32_t id, ScrollLayout scroll = ScrollLayout::none());
+
+    Menu& menu;
+
+private:
+    int32_t id_;
+    ScrollLayout scroll_;
 };

@@ -9,7 +9,6 @@
 #include "core/SoundManager.h"
 #include "platform/s3eDevice.h"
 #include "screens/Menu.h"
-#include "screens/MenuActions.h"
 
 namespace {
 
@@ -18,18 +17,17 @@ const std::string kSection = "menu";
 struct MethodButton {
     const char* key;
     int sourceX;
-    void (*pressed)();
     int32_t method;
     int x, y;
     int column, row;
 };
 
 const MethodButton kMethods[] = {
-    {"options_enable_accelerometer", 0, chooseAccelerometer, InputMethodAccelerometer, 140, 30, 2, 3},
-    {"options_enable_touch", 64, chooseTouch, InputMethodTouch, 70, 80, 1, 3},
-    {"options_enable_finger", 128, chooseFinger, InputMethodFinger, 140, 135, 2, 6},
-    {"options_enable_gamepad", 512, chooseGamepad, InputMethodGamePad, 70, 180, 1, 6},
-    {"options_enable_keyboard", 576, chooseKeyboard, InputMethodKeyboard, 210, 80, 3, 3},
+    {"options_enable_accelerometer", 0, InputMethodAccelerometer, 140, 30, 2, 3},
+    {"options_enable_touch", 64, InputMethodTouch, 70, 80, 1, 3},
+    {"options_enable_finger", 128, InputMethodFinger, 140, 135, 2, 6},
+    {"options_enable_gamepad", 512, InputMethodGamePad, 70, 180, 1, 6},
+    {"options_enable_keyboard", 576, InputMethodKeyboard, 210, 80, 3, 3},
 };
 
 const char* methodName(int32_t method)
@@ -51,26 +49,21 @@ std::string versionText()
     return std::string("Version ") + value;
 }
 
-std::unique_ptr<Button> makeToggle(int sourceX, bool muted, int x, int y, void (*flip)(Button&))
+std::unique_ptr<Button> makeToggle(OptionsPage& page, int sourceX, bool muted, int x, int y,
+                                   void (OptionsPage::*flip)(Button&))
 {
     auto toggle = std::make_unique<Button>("optionbuttons", "menu", 2, sourceX, 0, 64, 64, 0.0,
                                            Button::Callback(), x, y, false);
     Button* self = toggle.get();
-    // Only the toggle itself calls this, so it is alive whenever it runs.
-    toggle->callback = [self, flip] { flip(*self); };
+    // Only the toggle itself calls this, so it and its page are alive whenever it runs.
+    toggle->callback = [&page, self, flip] { (page.*flip)(*self); };
     toggle->frame = muted ? 1.0 : 0.0;
     return toggle;
 }
 
-void saveOptions()
-{
-    if (Game* game = Game::existing())
-        game->settings.save();
-}
-
 } // namespace
 
-void OptionsPage::build(Menu& menu)
+void OptionsPage::build()
 {
     bool enabled[std::size(kMethods)];
     bool version = true, music = true, effects = true;
@@ -101,64 +94,52 @@ void OptionsPage::build(Menu& menu)
             continue;
         const MethodButton& m = kMethods[i];
         auto button = std::make_unique<OptionsButton>("optionbuttons", "menu", 1, m.sourceX, 0, 64, 64, 3.0,
-                                                      Button::Callback(m.pressed));
+                                                      [this, method = m.method] { chooseInputMethod(method); });
         button->checked = game.inputManager.method == m.method;
         button->setPosition(m.x, m.y);
         menu.placeInGrid(button.get(), m.column, m.row);
-        menu.optionsItems.push_back(std::move(button));
+        buttons.push_back(std::move(button));
     }
     if (music) {
-        auto toggle = makeToggle(384, game.settings.bgm_muted, 350, 100, &OptionsPage::toggleMusic);
+        auto toggle = makeToggle(*this, 384, game.settings.bgm_muted, 350, 100, &OptionsPage::toggleMusic);
         menu.placeInGrid(toggle.get(), 8, 3);
-        menu.optionsItems.push_back(std::move(toggle));
+        buttons.push_back(std::move(toggle));
     }
     if (effects) {
-        auto toggle = makeToggle(256, game.settings.sfx_muted, 350, 175, &OptionsPage::toggleEffects);
+        auto toggle = makeToggle(*this, 256, game.settings.sfx_muted, 350, 175, &OptionsPage::toggleEffects);
         menu.placeInGrid(toggle.get(), 8, 6);
-        menu.optionsItems.push_back(std::move(toggle));
+        buttons.push_back(std::move(toggle));
     }
 }
 
 void OptionsPage::chooseInputMethod(int32_t method)
 {
-    Game* game = Game::existing();
-    if (!game)
-        return;
+    Game& game = menu.game;
     if (const char* name = methodName(method))
-        game->eventLog.logEventWithParams("Changed Input", false, "method", name);
-    game->settings.setInputMethod(method);
-    game->inputManager.setInputMethod(method);
-    if (Menu* menu = currentMenu())
-        menu->switchMenu(MenuPage::Options);
-    game->settings.save();
+        game.eventLog.logEventWithParams("Changed Input", false, "method", name);
+    game.settings.setInputMethod(method);
+    game.inputManager.setInputMethod(method);
+    Menu& owner = menu;   // this page is left by the switch
+    owner.switchMenu(Options);
+    owner.game.settings.save();
 }
 
 void OptionsPage::toggleMusic(Button& toggle)
 {
-    Game* game = Game::existing();
-    if (!game)
-        return;
-    game->eventLog.logEvent("Toggle Sound", false);
-    const bool muted = game->soundManager ? game->soundManager->toggleMusic()
-                                          : (game->settings.bgm_muted = !game->settings.bgm_muted);
+    Game& game = menu.game;
+    game.eventLog.logEvent("Toggle Sound", false);
+    const bool muted = game.soundManager ? game.soundManager->toggleMusic()
+                                         : (game.settings.bgm_muted = !game.settings.bgm_muted);
     toggle.frame = muted ? 1.0 : 0.0;
-    saveOptions();
+    game.settings.save();
 }
 
 void OptionsPage::toggleEffects(Button& toggle)
 {
-    Game* game = Game::existing();
-    if (!game)
-        return;
-    game->eventLog.logEvent("Toggle SFX", false);
-    const bool muted = game->soundManager ? game->soundManager->toggleEffects()
-                                          : (game->settings.sfx_muted = !game->settings.sfx_muted);
+    Game& game = menu.game;
+    game.eventLog.logEvent("Toggle SFX", false);
+    const bool muted = game.soundManager ? game.soundManager->toggleEffects()
+                                         : (game.settings.sfx_muted = !game.settings.sfx_muted);
     toggle.frame = muted ? 1.0 : 0.0;
-    saveOptions();
+    game.settings.save();
 }
-
-void chooseAccelerometer() { OptionsPage::chooseInputMethod(InputMethodAccelerometer); }
-void chooseTouch() { OptionsPage::chooseInputMethod(InputMethodTouch); }
-void chooseFinger() { OptionsPage::chooseInputMethod(InputMethodFinger); }
-void chooseGamepad() { OptionsPage::chooseInputMethod(InputMethodGamePad); }
-void chooseKeyboard() { OptionsPage::chooseInputMethod(InputMethodKeyboard); }

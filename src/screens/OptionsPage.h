@@ -1,24 +1,23 @@
 #pragma once
 // The options page: the input method (accelerometer, touch, finger, game pad,
 // keyboard) with a check mark on the one in force, and the music and effects
-// mute toggles. Every change is written to the player's options file at once.
+// mute toggles, placed on the menu's grid. Every change is written to the
+// player's options file at once.
 #include <cstdint>
 
-class Button;
-class Menu;
+#include "screens/MenuPage.h"
 
-namespace OptionsPage {
-void build(Menu& menu);
-// Makes method the input method in force and saves it; the page is rebuilt
-// with the new check mark when the menu is up.
-void chooseInputMethod(int32_t method);
-// Flip the mute and show it on the toggle (frame 1 while muted).
-void toggleMusic(Button& toggle);
-void toggleEffects(Button& toggle);
-}
+class OptionsPage : public MenuPage {
+public:
+    explicit OptionsPage(Menu& menu) : MenuPage(menu, Options) {}
 
-void chooseAccelerometer();
-void chooseTouch();
-void chooseFinger();
-void chooseGamepad();
-void chooseKeyboard();
+    const char* entryEvent() const override { return "Entered Options Menu"; }
+    void build() override;
+
+    // Makes method the input method in force and saves it; the page is built
+    // again with the new check mark.
+    void chooseInputMethod(int32_t method);
+    // Flip the mute and show it on the toggle (frame 1 while muted).
+    void toggleMusic(Button& toggle);
+    void toggleEffects(Button& toggle);
+};

@@ -7,7 +7,6 @@
 #include "core/Game.h"
 #include "progress/PlayerProgress.h"
 #include "screens/Menu.h"
-#include "screens/MenuActions.h"
 #include "screens/RecordGrid.h"
 
 namespace {
@@ -16,7 +15,7 @@ const char* const kTrophyFolder = "world/trophy";
 constexpr int16_t kTextWidth = 250;
 }
 
-void TrophyPage::build(Menu& menu)
+void TrophyPage::build()
 {
     if (PlayerProgress* progress = menu.game.progress) {
         const TrophyList& trophies = progress->trophyList;
@@ -24,56 +23,54 @@ void TrophyPage::build(Menu& menu)
         for (size_t i = 0; i < trophies.size(); ++i) {
             if (!trophies[i].found)
                 continue;
-            menu.trophyItems.push_back(std::make_unique<Button>(trophies[i].image, kTrophyFolder, 1, 0, 0, 64, 64, 0.0,
-                                                                showTrophyContent, static_cast<int32_t>(i), false));
+            buttons.push_back(std::make_unique<Button>(trophies[i].image, kTrophyFolder, 1, 0, 0, 64, 64, 0.0,
+                                                       [this](int32_t index) { showTrophy(index); },
+                                                       static_cast<int32_t>(i), false));
         }
     }
     // Without trophies their message takes the grid's first place, so the focus
     // marker of the egg button beside it points past the text.
-    const int first = menu.trophyItems.empty() ? 1 : 0;
+    const int first = buttons.empty() ? 1 : 0;
     if (first)
         menu.texts.push_back(std::make_unique<DrawableText>(40, 30, "No Trophies found.", 1.0));
     // The trophies end with the way to the eggs, in the next place of the grid.
-    menu.trophyItems.push_back(std::make_unique<Button>("eggs", "menu", 1, 0, 0, 64, 64, 0.0, showEggPage, false));
-    for (size_t k = 0; k < menu.trophyItems.size(); ++k) {
+    buttons.push_back(std::make_unique<Button>("eggs", "menu", 1, 0, 0, 64, 64, 0.0, menu.opener(Egg), false));
+    for (size_t k = 0; k < buttons.size(); ++k) {
         const Vector2 at = RecordGrid::place(static_cast<int>(k) + first);
-        menu.trophyItems[k]->setPosition(at.x, at.y);
+        buttons[k]->setPosition(at.x, at.y);
     }
 }
 
-void showTrophyContent(int32_t index)
+void TrophyPage::showTrophy(int32_t index)
 {
-    Menu* menu = currentMenu();
-    if (!menu || !menu->navigable)
-        return;
-    Game& game = menu->game;
+    Game& game = menu.game;
     game.eventLog.logEvent("Entered TrophyContent Menu", false);
     const double s = game.scale > 0.0 ? game.scale : 1.0;
 
     // The pressed button is one of these: Button::press touches nothing of it afterwards.
-    menu->navigable->clear();
-    menu->selected = -1;
-    menu->texts.clear();
+    buttons.clear();
+    menu.selected = -1;
+    menu.texts.clear();
     PlayerProgress* progress = game.progress;
     if (!progress || index < 0 || static_cast<size_t>(index) >= progress->trophyList.size())
         return;
-    const Trophy& trophy = progress->trophyList[static_cast<size_t>(index)];
+    const ::Trophy& trophy = progress->trophyList[static_cast<size_t>(index)];
 
     // Both texts wrap before the trophy's picture at x 330.
     auto name = std::make_unique<DrawableText>(68, 75, trophy.name, 1.0);
     name->setBoxSize(Size16{kTextWidth, 200});
-    menu->texts.push_back(std::move(name));
+    menu.texts.push_back(std::move(name));
     auto description = std::make_unique<DrawableText>(68, 100, trophy.description, 1.0);
     description->setBoxSize(Size16{kTextWidth, 200});
-    menu->texts.push_back(std::move(description));
+    menu.texts.push_back(std::move(description));
 
     // The trophy's picture beside its texts; pressing it does nothing.
-    menu->navigable->push_back(std::make_unique<Button>(trophy.image, kTrophyFolder, 1, 0, 0, 64, 64, 0.0,
-                                                        Button::Callback(), 330, 55, false));
+    buttons.push_back(std::make_unique<Button>(trophy.image, kTrophyFolder, 1, 0, 0, 64, 64, 0.0, Button::Callback(),
+                                               330, 55, false));
 
-    menu->backButton = std::make_unique<Button>("back", "menu", 1, 0, 0, 74, 42, 0.0, showTrophyPage, 0,
-                                                truncateToInt(game.shortSide / s - 42), false);
+    menu.backButton = std::make_unique<Button>("back", "menu", 1, 0, 0, 74, 42, 0.0, menu.opener(Trophy), 0,
+                                               truncateToInt(game.shortSide / s - 42), false);
 
-    menu->selected = 0;
-    menu->navigable->front()->setSelected(true);
+    menu.selected = 0;
+    buttons.front()->setSelected(true);
 }

@@ -78,7 +78,7 @@ TEST(ArcadeTicker, ShowsEveryLineOfTheTableInOrder)
     run.everyFrame([&] {
         const MenuTicker& ticker = menuTicker();
         const ArcadeSession* arcade = E2EHarness::arcadeSession();
-        if (!arcade || !currentMenu() || ticker.frames != 100)
+        if (!arcade || !menurun::shownMenu() || ticker.frames != 100)
             return;   // halfway through a line's rest
         if (!shown.empty() && shown.back().line == ticker.line)
             return;

@@ -88,6 +88,14 @@ SDL_Point centreOf(const Button& button)
 }
 
 // Every creature of the running level dies at once: the level fails.
+// The options page's finger button: its picture is the options sheet's third
+// square (source x 128).
+bool isFingerButton(const Button& button)
+{
+    return dynamic_cast<const OptionsButton*>(&button) && button.texture == Drawable::loadImage("optionbuttons", "menu")
+           && button.sourceOrigin.x == 128;
+}
+
 void killTheCrowd()
 {
     if (Map* map = Game::instance()->currentMap())
@@ -186,12 +194,12 @@ TEST(DesktopKeys, FingerChosenOnTheOptionsPageIsInForceAfterARestart)
     menurun::skipFirstStart(run);
     run.setWindowSize(480, 320);
     // Choose finger on the options page by clicking its button.
-    run.at(kMenuUpMs, [] { showOptionsPage(); });
+    run.at(kMenuUpMs, [] { menurun::openPage(MenuPage::Options); });
     run.at(kMenuUpMs + 300, [&run] {
-        Menu* menu = currentMenu();
+        Menu* menu = menurun::shownMenu();
         ASSERT_NE(menu, nullptr);
-        for (auto& item : menu->optionsItems) {
-            if (item->callback.target<void (*)()>() && *item->callback.target<void (*)()>() == &chooseFinger) {
+        for (auto& item : menu->page()->buttons) {
+            if (isFingerButton(*item)) {
                 const SDL_Point p = centreOf(*item);
                 run.mouseDown(kMenuUpMs + 301, p.x, p.y);
                 run.mouseUp(kMenuUpMs + 350, p.x, p.y);
@@ -209,12 +217,12 @@ TEST(DesktopKeys, FingerChosenOnTheOptionsPageIsInForceAfterARestart)
     bool fingerChecked = false;
     run.at(kMenuUpMs, [&] {
         method = Game::instance()->inputManager.method;
-        showOptionsPage();
+        menurun::openPage(MenuPage::Options);
     });
     run.at(kMenuUpMs + 300, [&] {
-        for (auto& item : currentMenu()->optionsItems)
+        for (auto& item : menurun::shownMenu()->page()->buttons)
             if (auto* option = dynamic_cast<OptionsButton*>(item.get()))
-                if (item->callback.target<void (*)()>() && *item->callback.target<void (*)()>() == &chooseFinger)
+                if (isFingerButton(*item))
                     fingerChecked = option->checked;
     });
     // In a level a drag to the right steers the crowd to the right.

@@ -17,7 +17,6 @@
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "screens/Menu.h"
-#include "screens/MenuActions.h"
 #include "screens/MenuPage.h"
 #include "support/E2EHarness.h"
 #include "support/MenuRun.h"
@@ -38,25 +37,26 @@ SDL_Point centreOf(const Button& button)
 
 int pageNow()
 {
-    Menu* menu = currentMenu();
+    Menu* menu = menurun::shownMenu();
     return menu ? menu->pageId : -1;
 }
 
-// The button of the current page whose action is the given page switch.
-Button* buttonLeadingTo(void (*action)())
+// The button of the current page that shows the menu picture sheet.
+Button* buttonShowing(const char* sheet)
 {
-    Menu* menu = currentMenu();
+    Menu* menu = menurun::shownMenu();
     if (!menu || !menu->navigable)
         return nullptr;
+    const gfx::Texture* picture = Drawable::loadImage(sheet, "menu");
     for (auto& button : *menu->navigable)
-        if (auto* target = button->callback.target<void (*)()>(); target && *target == action)
+        if (picture && button->texture == picture)
             return button.get();
     return nullptr;
 }
 
 size_t indexOf(const Button* button)
 {
-    Menu* menu = currentMenu();
+    Menu* menu = menurun::shownMenu();
     for (size_t i = 0; menu && menu->navigable && i < menu->navigable->size(); ++i)
         if ((*menu->navigable)[i].get() == button)
             return i;
@@ -65,12 +65,12 @@ size_t indexOf(const Button* button)
 
 enum class By { Keys, Mouse };
 
-// Presses the button leading on by the player's means at ms: Right until it is
+// Presses the button showing sheet by the player's means at ms: Right until it is
 // selected and Return (without press: only the selection), or a click where it is drawn.
-void pressButton(E2EHarness& run, uint64_t ms, void (*action)(), By by, bool press = true)
+void pressButton(E2EHarness& run, uint64_t ms, const char* sheet, By by, bool press = true)
 {
-    run.at(ms, [&run, ms, action, by, press] {
-        Button* button = buttonLeadingTo(action);
+    run.at(ms, [&run, ms, sheet, by, press] {
+        Button* button = buttonShowing(sheet);
         ASSERT_NE(button, nullptr);
         if (by == By::Mouse) {
             const SDL_Point p = centreOf(*button);
@@ -78,7 +78,7 @@ void pressButton(E2EHarness& run, uint64_t ms, void (*action)(), By by, bool pre
             run.mouseUp(ms + 50, p.x, p.y);
             return;
         }
-        Menu* menu = currentMenu();
+        Menu* menu = menurun::shownMenu();
         const size_t steps = (indexOf(button) + menu->navigable->size() - std::max(menu->selected, 0))
                              % menu->navigable->size();
         for (size_t i = 0; i < steps; ++i)
@@ -96,18 +96,18 @@ TEST(WaysIn, TheMapPackPageLeadsToTheDownloadPageAndItsAddButton)
         E2EHarness run;
         menurun::skipFirstStart(run);
         run.setWindowSize(480, 320);
-        run.at(kMenuUpMs, [] { showMapPackPage(); });
-        pressButton(run, kMenuUpMs + 300, &showDownloadPage, by);
+        run.at(kMenuUpMs, [] { menurun::openPage(MenuPage::MapPack); });
+        pressButton(run, kMenuUpMs + 300, "download", by);
         int reached = -1;
         run.at(kMenuUpMs + 2000, [&] { reached = pageNow(); });
         // The add button asks for an address in the game's own prompt: while it
         // is up the game takes no steps; Escape cancels it.
         uint64_t stepBefore = 0, stepDuring = 0, stepAfter = 0;
         run.at(kMenuUpMs + 2100, [&run, by] {
-            Menu* menu = currentMenu();
+            Menu* menu = menurun::shownMenu();
             ASSERT_NE(menu, nullptr);
-            ASSERT_FALSE(menu->packItems.empty());
-            const Button& add = *menu->packItems.front();
+            ASSERT_FALSE(menu->page()->buttons.empty());
+            const Button& add = *menu->page()->buttons.front();
             if (by == By::Mouse) {
                 const SDL_Point p = centreOf(add);
                 run.mouseDown(kMenuUpMs + 2101, p.x, p.y);
@@ -143,9 +143,9 @@ TEST(WaysIn, TheTrophyPageLeadsToTheEggPage)
                     for (size_t i = 0; i < 2 && i < list.size(); ++i)
                         list[i].found = true;
                 }
-                showTrophyPage();
+                menurun::openPage(MenuPage::Trophy);
             });
-            pressButton(run, kMenuUpMs + 300, &showEggPage, by);
+            pressButton(run, kMenuUpMs + 300, "eggs", by);
             int reached = -1;
             run.at(kMenuUpMs + 2000, [&] { reached = pageNow(); });
             run.quitAt(kMenuUpMs + 2100);
@@ -165,19 +165,19 @@ TEST(WaysIn, ScreenshotsOfTheNewButtons)
         run.setWindowSize(size.w, size.h);
         const std::string suffix = std::to_string(size.w) + "x" + std::to_string(size.h) + ".png";
         struct Shot {
-            void (*page)();
-            void (*action)();
+            int32_t page;
+            const char* sheet;   // the button's picture
             const char* file;
         };
-        const Shot shots[] = {{showMapPackPage, showDownloadPage, "/ways_in_download_"},
-                              {showTrophyPage, showEggPage, "/ways_in_eggs_"}};
+        const Shot shots[] = {{MenuPage::MapPack, "download", "/ways_in_download_"},
+                              {MenuPage::Trophy, "eggs", "/ways_in_eggs_"}};
         uint64_t t = kMenuUpMs;
         for (const Shot& shot : shots) {
-            run.at(t, [shot] { shot.page(); });
+            run.at(t, [shot] { menurun::openPage(shot.page); });
             // The download button is reached by keys, as the list scrolls to it.
-            pressButton(run, t + 100, shot.action, By::Keys, false);
+            pressButton(run, t + 100, shot.sheet, By::Keys, false);
             run.at(t + 1500, [shot, suffix, size] {
-                Button* button = buttonLeadingTo(shot.action);
+                Button* button = buttonShowing(shot.sheet);
                 ASSERT_NE(button, nullptr);
                 const SDL_Point p = centreOf(*button);
                 EXPECT_GT(p.x, 0);
@@ -204,7 +204,7 @@ TEST(WaysIn, AnAddressThatCannotBeOpenedIsToldInABanner)
     int counter = 0;
     run.at(kMenuUpMs, [&run] {
         // The guide button ("?"): the main page's second button, after start.
-        const auto& items = currentMenu()->mainItems;
+        const auto& items = menurun::shownMenu()->page()->buttons;
         ASSERT_GE(items.size(), 2u);
         const SDL_Point p = centreOf(*items[1]);
         run.mouseDown(kMenuUpMs + 1, p.x, p.y);

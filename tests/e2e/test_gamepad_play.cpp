@@ -53,7 +53,7 @@ private:
 
 int32_t menuPage()
 {
-    Menu* menu = currentMenu();
+    Menu* menu = menurun::shownMenu();
     return menu ? menu->pageId : -1;
 }
 

@@ -400,7 +400,7 @@ std::vector<Screen> menuScreens()
         {"achievements", [] { page(MenuPage::Achievement); }, menuFocus},
         {"trophies_none", [] { findTrophies(0); page(MenuPage::Trophy); }, menuFocus},
         {"trophies", [] { findTrophies(12); page(MenuPage::Trophy); }, menuFocus, 400, true},
-        {"trophy_detail", [] { findTrophies(6); page(MenuPage::Trophy); showTrophyContent(0); }, menuFocus},
+        {"trophy_detail", [] { findTrophies(6); page(MenuPage::Trophy); dynamic_cast<TrophyPage&>(*menu().page()).showTrophy(0); }, menuFocus},
         {"eggs",
          [] {
              auto& eggs = Game::instance()->progress->eggList.eggs;

@@ -67,7 +67,7 @@ TEST(MapDownload, TypedAddressBringsAPackWhoseFirstMapIsPlayed)
     constexpr int kAddX = (376 + 32) * 2, kAddY = (320 - 84 + 32) * 2;
     constexpr uint64_t kOpen = menurun::kMenuUpMs;
     run.at(kOpen, [] {
-        if (Menu* menu = currentMenu())
+        if (Menu* menu = menurun::shownMenu())
             menu->switchMenu(MenuPage::DownloadMaps);
     });
     run.mouseDown(kOpen + 300, kAddX, kAddY);
@@ -113,7 +113,7 @@ TEST(MapDownload, TypedAddressBringsAPackWhoseFirstMapIsPlayed)
             MapPacks& downloaded = game->progress->downloadedPacks();
             if (t > kOpen + 1000 && game->mapDownloader.queue().empty() && !downloaded.packs.empty()) {
                 packName = downloaded.packs.front()->name;
-                if (Menu* menu = currentMenu())
+                if (Menu* menu = menurun::shownMenu())
                     menu->switchMenu(MenuPage::DownloadMaps);
                 phase = PageShown;
                 since = t;

@@ -48,7 +48,7 @@ struct Journey {
                                       && game->play.pack == game->progress->mapPacks.packs.front().get()
                                       && game->play.mapEntry == 0 && game->currentMap() != nullptr;
             }
-            if (Menu* menu = currentMenu()) {
+            if (Menu* menu = menurun::shownMenu()) {
                 if (pages.empty() || pages.back() != menu->pageId)
                     pages.push_back(menu->pageId);
                 if (auto* box = dynamic_cast<QuestionBox*>(game->currentPopup()))
@@ -285,7 +285,7 @@ TEST(MenuJourney, DragAndFlingScrollTheMapPage)
     const uint32_t squareColour = framesearch::mainColour(run.dataRoot() + "/gfx/1024/menu/square_locked.png");
     run.at(kMenuUpMs, [] {
         Game* game = Game::instance();
-        openMapSelect(game->progress->mapPacks.packs.front().get());
+        openMapSelect(*menurun::shownMenu(), game->progress->mapPacks.packs.front().get());
     });
     // The leftmost locked square's left edge, as seen in the frame, and the
     // page's scroll offset, at a few moments.
@@ -297,8 +297,8 @@ TEST(MenuJourney, DragAndFlingScrollTheMapPage)
             for (const auto& spot : framesearch::findColourNow(squareColour, 150))
                 left = std::min(left, spot.left);
             edges.push_back(left);
-            Menu* menu = currentMenu();
-            offsets.push_back(menu ? menu->scrollOffset : 0.0);
+            Menu* menu = menurun::shownMenu();
+            offsets.push_back(menu ? menu->scroll.offset : 0.0);
         });
     };
     const uint64_t t = kMenuUpMs + 1500;   // the page has settled

@@ -30,7 +30,7 @@ constexpr uint64_t kStep = menurun::kStepMs;
 // The main page's focus as (column, row), or the list page's selection as (index, -1).
 std::pair<int, int> focus()
 {
-    const Menu* menu = currentMenu();
+    const Menu* menu = menurun::shownMenu();
     if (!menu)
         return {-9, -9};
     return menu->gridMode ? std::make_pair(menu->gridColumn, menu->gridRow) : std::make_pair(menu->selected, -1);
@@ -80,8 +80,8 @@ TEST(MenuKeys, TheListPageWrapsAtBothEnds)
     std::vector<int> seen;
     uint64_t t = menurun::kMenuUpMs;
     run.at(t, [&] {
-        openMapSelect(Game::instance()->progress->mapPacks.packs.front().get());
-        maps = static_cast<int>(currentMenu()->mapItems.size());
+        openMapSelect(*menurun::shownMenu(), Game::instance()->progress->mapPacks.packs.front().get());
+        maps = static_cast<int>(menurun::shownMenu()->page()->buttons.size());
         seen.push_back(focus().first);
     });
     const int moves[] = {SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_LEFT,
@@ -125,7 +125,7 @@ TEST(MenuKeys, TheStartButtonStartsTheFirstMapAtOnceWhenSetTo)
         run.at(menurun::kMenuUpMs + 20 * kStep, [&] {
             Game* game = Game::instance();
             stateType = game->currentState() ? game->currentState()->type : -1;
-            if (const Menu* menu = currentMenu())
+            if (const Menu* menu = menurun::shownMenu())
                 page = menu->pageId;
             pack = game->play.pack;
             mapEntry = game->play.mapEntry;

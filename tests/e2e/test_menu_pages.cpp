@@ -54,7 +54,7 @@ TEST(MenuScreenshots, EveryPageAtThreeSizes)
                 game->progress->first_start = shot.firstStart;
                 if (shot.page == MenuPage::MapSelect)
                     game->play.pack = game->progress->mapPacks.packs.front().get();
-                if (Menu* menu = currentMenu()) {
+                if (Menu* menu = menurun::shownMenu()) {
                     menu->switchMenu(shot.page);
                     if (shot.exitQuestion)
                         menu->onBack();

@@ -51,10 +51,10 @@ struct PageShown {
 PageShown pageShown()
 {
     PageShown shown;
-    Menu* menu = currentMenu();
+    Menu* menu = menurun::shownMenu();
     if (!menu || menu->pageId != MenuPage::Options)
         return shown;
-    for (const auto& item : menu->optionsItems) {
+    for (const auto& item : menu->page()->buttons) {
         if (const auto* option = dynamic_cast<const OptionsButton*>(item.get())) {
             for (const Place& place : kMethods)
                 if (option->checked && option->position.x == place.x && option->position.y == place.y)
@@ -122,7 +122,7 @@ TEST(OptionsPage, TheCheckMarkFollowsTheChoiceAndEveryChoiceIsSavedAtOnce)
         Seen seen[3];
         const size_t checkedIndex[3] = {4, c.first, c.second};   // the keyboard is in force at start
         uint64_t t = menurun::kMenuUpMs;
-        run.at(t, [] { showOptionsPage(); });
+        run.at(t, [] { menurun::openPage(MenuPage::Options); });
         for (int step = 0; step < 3; ++step) {
             if (step > 0) {
                 const Place& target = kMethods[step == 1 ? c.first : c.second];
@@ -184,7 +184,7 @@ TEST(OptionsPage, SoundTogglesShowTheirStateAndFlipIntoTheFile)
                                optionsFile(InputMethodKeyboard, c.musicMuted, c.effectsMuted));
         PageShown before, after;
         std::string savedBeforeExit;
-        run.at(menurun::kMenuUpMs, [] { showOptionsPage(); });
+        run.at(menurun::kMenuUpMs, [] { menurun::openPage(MenuPage::Options); });
         run.at(menurun::kMenuUpMs + 300, [&] { before = pageShown(); });
         const Place& target = c.clickMusic ? kMusic : kEffects;
         run.mouseDown(menurun::kMenuUpMs + 400, target.x + 32, target.y + 32);

@@ -29,6 +29,7 @@
 #include "screens/MenuActions.h"
 #include "screens/MenuPage.h"
 #include "screens/MenuState.h"
+#include "support/MenuRun.h"
 #include "support/E2EHarness.h"
 #include "support/platform_env.h"
 #include "support/ShippedScripts.h"
@@ -115,7 +116,7 @@ int trophyShownAt(const Rgba& frame, int x, int y, const std::vector<Rgba>& pict
     return best;
 }
 
-Menu* menuNow() { return currentMenu(); }
+Menu* menuNow() { return menurun::shownMenu(); }
 
 std::string dataRoot()
 {
@@ -439,7 +440,7 @@ TEST(ProgressPages, TrophyDetailShowsTheTrophyAndItsBackButtonReturnsToThePage)
     size_t buttonsAfterBack = 0;
     run.at(1900, [&] {
         afterBackButton = menuNow()->pageId;
-        buttonsAfterBack = menuNow()->trophyItems.size();
+        buttonsAfterBack = menuNow()->page()->buttons.size();
     });
     click(run, 2000, 50 + 34, 50 + 34);     // the first trophy's detail again
     run.keyTap(2400, SDL_SCANCODE_ESCAPE, 33);   // the back key leads to the main page
@@ -475,7 +476,7 @@ TEST(ProgressPages, EggPageCountsTheEggsAndSharesTheCount)
     run.at(400, [&] {
         menuNow()->switchMenu(MenuPage::Egg);
         text = menuNow()->texts.front()->text;
-        for (const auto& egg : menuNow()->eggDecorations)
+        for (const auto& egg : menuNow()->page()->decorations)
             start.push_back(egg->position);
     });
     click(run, 3000, kShareX, kShareY);
@@ -518,12 +519,14 @@ TEST(ProgressPages, EggMarchTakesTheSamePathOnScreenAtEverySize)
             Menu* menu = menuNow();
             if (!menu || menu->pageId != MenuPage::Egg)
                 return;
-            const int tick = menu->eggTick;
+            auto* eggPage = dynamic_cast<EggPage*>(menu->page());
+            ASSERT_NE(eggPage, nullptr);
+            const int tick = eggPage->march.tick;
             if (std::find(std::begin(ticks), std::end(ticks), tick) == std::end(ticks)
                 || paths[s].size() > static_cast<size_t>(std::find(std::begin(ticks), std::end(ticks), tick) - std::begin(ticks)))
                 return;
             std::vector<Vector2> at;
-            for (const auto& egg : menu->eggDecorations)
+            for (const auto& egg : menu->page()->decorations)
                 at.push_back(egg->position);
             paths[s].push_back(at);
         });
@@ -556,7 +559,7 @@ TEST(ProgressPages, AchievementPageHoldsOnlyItsBackButton)
     size_t buttons = 99, texts = 99;
     bool back = false;
     run.at(500, [&] {
-        buttons = menuNow()->achievementItems.size();
+        buttons = menuNow()->page()->buttons.size();
         texts = menuNow()->texts.size();
         back = menuNow()->backButton != nullptr;
     });
@@ -592,14 +595,14 @@ TEST(ProgressPages, PagesAreSavedForPeopleToLookAt)
             for (size_t i : {0u, 2u, 3u, 6u})
                 progress->trophyList[i].found = true;
         });
-        run.at(400, [] { showTrophyPage(); });
+        run.at(400, [] { menurun::openPage(MenuPage::Trophy); });
         run.at(700, [&] { shoot("progress_trophies"); });
-        run.at(750, [] { menuNow()->trophyItems[1]->press(); });
+        run.at(750, [] { menuNow()->page()->buttons[1]->press(); });
         run.at(1000, [&] { shoot("progress_trophy_detail"); });
         run.at(1050, [] {
             for (size_t i = 0; i < 8; ++i)
                 Game::instance()->progress->trophyList[i].found = false;
-            showTrophyPage();
+            menurun::openPage(MenuPage::Trophy);
         });
         run.at(1300, [&] { shoot("progress_no_trophies"); });
         run.at(1350, [] { menuNow()->switchMenu(MenuPage::Achievement); });

@@ -34,8 +34,10 @@ std::pair<Output, Output> twoStarts(const char* debug)
     const Output first{run.output(), run.trace()};
 
     run.at(menurun::kMenuUpMs, [] {
+        Menu* menu = menurun::shownMenu();
         for (const auto& pack : Game::instance()->progress->mapPacks.packs)
-            openMapSelect(pack.get());
+            if (menu)
+                openMapSelect(*menu, pack.get());
     });
     run.quitAt(5000);
     EXPECT_EQ(0, run.run());

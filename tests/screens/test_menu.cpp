@@ -21,6 +21,7 @@
 #include "screens/Menu.h"
 #include "screens/MenuActions.h"
 #include "screens/MenuState.h"
+#include "support/MenuRun.h"
 #include "support/WidgetGame.h"
 
 namespace {
@@ -54,7 +55,7 @@ protected:
         for (auto& pack : packs())
             pack->visible = true;
         wg.game->changeState(std::make_unique<MenuState>(ScreenContext{*wg.game}));
-        return *currentMenu();
+        return *menurun::shownMenu();
     }
 
     std::vector<std::unique_ptr<MapPack>>& packs() { return wg.progress->mapPacks.packs; }
@@ -143,11 +144,11 @@ TEST_F(MenuTest, TheMainPageHasItsButtonsInTableOrderAndTheSettingsSwitchThemOff
         SCOPED_TRACE(c.settings);
         wg.roots.writeData("xq_persistence/menu.xml", std::string("<Persistence ") + c.settings + " />");
         Menu& menu = enterMenu();
-        EXPECT_EQ(menu.mainItems.size(), c.buttons);
+        EXPECT_EQ(menu.page()->buttons.size(), c.buttons);
         EXPECT_EQ(menu.texts.size(), c.texts);
         EXPECT_EQ(menu.selected, 0) << "the start button is selected";
         EXPECT_EQ(menu.backButton, nullptr) << "the main page has no back button";
-        const Button& start = *menu.mainItems.front();
+        const Button& start = *menu.page()->buttons.front();
         EXPECT_EQ(start.position.x, 151);
         EXPECT_EQ(start.position.y, 320 / 2 - 30);
     }
@@ -175,7 +176,7 @@ TEST_F(MenuTest, PreselectionWalksOverCompletedPacksAndMaps)
         }
         menu.switchMenu(MenuPage::MapPack);
         EXPECT_EQ(menu.selected, c.selected);
-        EXPECT_TRUE(menu.autoScroll);
+        EXPECT_TRUE(menu.scroll.autoScroll);
     }
 
     auto& maps = firstPackMaps();
@@ -204,7 +205,7 @@ TEST_F(MenuTest, AnEmptyPackListShowsOnlyTheDownloadAndBackButtons)
 {
     Menu& menu = enterMenu();
     menu.switchMenu(MenuPage::MapPack);
-    ASSERT_EQ(menu.packItems.size(), 1u) << "the download button";
+    ASSERT_EQ(menu.page()->buttons.size(), 1u) << "the download button";
     EXPECT_EQ(menu.selected, 0);
     ASSERT_NE(menu.backButton, nullptr);
     wg.pad.values[PadA] = 1.0;
@@ -217,7 +218,7 @@ TEST_F(MenuTest, AnEmptyPackListShowsOnlyTheDownloadAndBackButtons)
     // Keys on an empty page (the achievement page: the game has none) press
     // nothing and move nothing.
     menu.switchMenu(MenuPage::Achievement);
-    EXPECT_TRUE(menu.achievementItems.empty());
+    EXPECT_TRUE(menu.page()->buttons.empty());
     EXPECT_EQ(menu.selected, -1);
     wg.pad.values[PadA] = 1.0;
     wg.tick();
@@ -277,23 +278,23 @@ TEST_F(MenuTest, MapSquaresLieInTwoRowsWithTheirNumbersAndStars)
     wg.game->play.pack = packs().front().get();
     menu.switchMenu(MenuPage::MapSelect);
 
-    ASSERT_EQ(menu.mapItems.size(), 11u);
-    ASSERT_EQ(menu.mapDecorations.size(), 55u);
+    ASSERT_EQ(menu.page()->buttons.size(), 11u);
+    ASSERT_EQ(menu.page()->decorations.size(), 55u);
     for (int j = 0; j < 11; ++j) {
         SCOPED_TRACE(j);
-        EXPECT_EQ(menu.mapItems[j]->position.x, 50 + 100 * (j / 2));
-        EXPECT_EQ(menu.mapItems[j]->position.y, 50 + 100 * (j % 2));
-        EXPECT_EQ(menu.mapDecorations[5 * j]->position.x, 42 + 100 * (j / 2));
+        EXPECT_EQ(menu.page()->buttons[j]->position.x, 50 + 100 * (j / 2));
+        EXPECT_EQ(menu.page()->buttons[j]->position.y, 50 + 100 * (j % 2));
+        EXPECT_EQ(menu.page()->decorations[5 * j]->position.x, 42 + 100 * (j / 2));
         const DrawableText& number = *menu.texts[static_cast<size_t>(j)];
         EXPECT_EQ(number.text, std::to_string(j + 1));
         EXPECT_EQ(number.position.x, 75 + 100 * (j / 2) - (j + 1 >= 10 ? 7 : 0));
     }
     // Map 3 (the third square, map 1 being hidden) is locked; map 4 is done.
-    EXPECT_FALSE(menu.mapItems[2]->intCallback) << "a locked square starts nothing";
-    EXPECT_EQ(menu.mapItems[3]->intArg, 4) << "squares start their map by its place in the whole list";
+    EXPECT_FALSE(menu.page()->buttons[2]->intCallback) << "a locked square starts nothing";
+    EXPECT_EQ(menu.page()->buttons[3]->intArg, 4) << "squares start their map by its place in the whole list";
 
     // Pressing the locked square keeps the page.
-    menu.mapItems[2]->press();
+    menu.page()->buttons[2]->press();
     EXPECT_EQ(menu.pageId, MenuPage::MapSelect);
 }
 
@@ -309,7 +310,7 @@ TEST_F(MenuTest, AStartImmediatelyWithoutAPackOrMapShowsThePackPage)
         writePacks(c.packs, c.maps);
         wg.roots.writeData("xq_persistence/menu.xml", "<Persistence start_immediately=\"1\" />");
         Menu& menu = enterMenu();
-        menu.mainItems.front()->press();
+        menu.page()->buttons.front()->press();
         EXPECT_EQ(wg.game->currentState()->type, GameState::MENU) << "no level started";
         EXPECT_EQ(menu.pageId, MenuPage::MapPack);
     }
@@ -366,17 +367,17 @@ TEST_F(MenuTest, ListPagesScrollOnlyWithEnoughButtons)
             wg.game->play.pack = packs().front().get();
         }
         menu.switchMenu(c.page);
-        menu.autoScroll = false;
+        menu.scroll.autoScroll = false;
         // A drag of 100 pixels to the left (50 units at this scale), held.
         pointer(true, 600, 300);
         menu.update();
         pointerTo(500, 300);
         menu.update();
         if (c.scrolls) {
-            EXPECT_DOUBLE_EQ(menu.scrollOffset, -50.0);
-            EXPECT_EQ(menu.navigable->front()->offsetX, &menu.scrollOffset) << "the squares move with the page";
+            EXPECT_DOUBLE_EQ(menu.scroll.offset, -50.0);
+            EXPECT_EQ(menu.navigable->front()->offsetX, &menu.scroll.offset) << "the squares move with the page";
         } else {
-            EXPECT_EQ(menu.scrollOffset, 0.0);
+            EXPECT_EQ(menu.scroll.offset, 0.0);
         }
         pointer(false, 500, 300);
         menu.update();
@@ -390,13 +391,13 @@ TEST_F(MenuTest, ADragBelowOneUnitDoesNotMoveThePage)
     firstPackMaps();
     wg.game->play.pack = packs().front().get();
     menu.switchMenu(MenuPage::MapSelect);
-    menu.autoScroll = false;
+    menu.scroll.autoScroll = false;
     pointer(true, 600, 300);
     menu.update();
     pointerTo(599, 300);   // half a unit
     menu.update();
-    EXPECT_EQ(menu.scrollOffset, 0.0);
-    EXPECT_TRUE(menu.dragSamples.empty());
+    EXPECT_EQ(menu.scroll.offset, 0.0);
+    EXPECT_TRUE(menu.scroll.dragSamples.empty());
     pointer(false, 599, 300);
 }
 

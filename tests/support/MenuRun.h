@@ -1,9 +1,11 @@
 #pragma once
 // What the menu's end-to-end tests share: a player who has started the game
-// before (so the menu comes up, not the intro) and the moment the menu is up.
+// before (so the menu comes up, not the intro), the moment the menu is up, and
+// the menu of the running game.
 #include <cstdint>
 
 class E2EHarness;
+class Menu;
 
 namespace menurun {
 
@@ -13,5 +15,10 @@ constexpr uint64_t kStepMs = 33;
 
 // Writes the player's statistics file of a game started once before.
 void skipFirstStart(const E2EHarness& run);
+
+// The menu of the running game's current state, or null outside the menu.
+Menu* shownMenu();
+// Switches the shown menu to page; does nothing outside the menu.
+void openPage(int32_t page);
 
 } // namespace menurun
