@@ -226,6 +226,52 @@ TEST_F(MenuTest, AnEmptyPackListShowsOnlyTheDownloadAndBackButtons)
     EXPECT_EQ(menu.pageId, MenuPage::Achievement);
 }
 
+// Every id of the page table makes its own page, which scrolls the way its
+// layout says; ids without a page build nothing, keep no button and ignore the back key.
+TEST_F(MenuTest, EveryPageIdMakesItsPageAndOtherIdsBuildNothing)
+{
+    using Rows = ScrollLayout::Rows;
+    const struct {
+        int32_t id;
+        bool page;
+        Rows rows;
+        bool rightEndAlways;
+    } cases[] = {
+        {MenuPage::Main, true, Rows::None, false},       {MenuPage::Options, true, Rows::None, false},
+        {MenuPage::MapPack, true, Rows::One, false},     {MenuPage::MapSelect, true, Rows::Two, false},
+        {MenuPage::Achievement, true, Rows::Two, true},  {MenuPage::Trophy, true, Rows::Two, true},
+        {6, false, Rows::None, false},                   {7, false, Rows::None, false},
+        {8, false, Rows::None, false},                   {MenuPage::Egg, true, Rows::None, false},
+        {MenuPage::DownloadMaps, true, Rows::One, true}, {11, false, Rows::None, false},
+        {-1, false, Rows::None, false},
+    };
+    writePacks(1, 2);
+    Menu& menu = enterMenu();
+    wg.game->play.pack = packs().front().get();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        menu.switchMenu(MenuPage::Options);
+        menu.switchMenu(c.id);
+        EXPECT_EQ(menu.pageId, c.id);
+        if (!c.page) {
+            EXPECT_EQ(menu.page(), nullptr);
+            EXPECT_EQ(menu.navigable, nullptr);
+            EXPECT_EQ(menu.backButton, nullptr);
+            EXPECT_TRUE(menu.texts.empty());
+            EXPECT_EQ(menu.focusedButton(), nullptr);
+            menu.onBack();
+            EXPECT_EQ(menu.pageId, c.id);
+            menu.update();   // nothing to tick, press or scroll
+            continue;
+        }
+        ASSERT_NE(menu.page(), nullptr);
+        EXPECT_EQ(menu.page()->id(), c.id);
+        EXPECT_EQ(menu.navigable, &menu.page()->buttons);
+        EXPECT_EQ(menu.page()->scrollLayout().rows, c.rows);
+        EXPECT_EQ(menu.page()->scrollLayout().rightEndAlways, c.rightEndAlways);
+    }
+}
+
 TEST_F(MenuTest, TheBackKeyLeadsBackFromEveryPage)
 {
     writePacks(1, 2);
