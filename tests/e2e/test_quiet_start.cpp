@@ -3,6 +3,8 @@
 // not exist yet are no error either way.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <string>
 
 #include "core/Game.h"
@@ -19,7 +21,8 @@ struct Output {
 };
 
 // Five seconds of a first start in a fresh user folder, then five seconds of
-// the next start spent on the map selection of every built-in pack.
+// the next start: the intro skipped, then the map selection of every built-in
+// pack.
 std::pair<Output, Output> twoStarts(const char* debug)
 {
     testsupport::ScopedEnv env;
@@ -33,14 +36,22 @@ std::pair<Output, Output> twoStarts(const char* debug)
     EXPECT_EQ(0, run.run());
     const Output first{run.output(), run.trace()};
 
-    run.at(menurun::kMenuUpMs, [] {
+    // The first start was left in the intro, so the next one starts there too:
+    // the player skips it with two presses of Return.
+    run.keyTap(menurun::kMenuUpMs, SDL_SCANCODE_RETURN, 33);
+    run.keyTap(menurun::kMenuUpMs + 300, SDL_SCANCODE_RETURN, 33);
+    bool walked = false;
+    run.everyYield([&walked](uint64_t) {
         Menu* menu = menurun::shownMenu();
+        if (walked || !menu)
+            return;
+        walked = true;
         for (const auto& pack : Game::instance()->progress->mapPacks.packs)
-            if (menu)
-                openMapSelect(*menu, pack.get());
+            openMapSelect(*menu, pack.get());
     });
     run.quitAt(5000);
     EXPECT_EQ(0, run.run());
+    EXPECT_TRUE(walked) << "the next start never showed the menu";
     return {first, Output{run.output(), run.trace()}};
 }
 
