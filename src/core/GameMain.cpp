@@ -96,6 +96,7 @@ void runGame(std::unique_ptr<font::Font>& gameFont, ScreenSet& screens)
     splashStep(30);
     progress = std::make_unique<PlayerProgress>();
     game->progress = progress.get();
+    screens.prepareFirstState(*game, game->progress->first_start);
     splashStep(70);
     soundManager = std::make_unique<SoundManager>();
     game->soundManager = soundManager.get();

@@ -17,6 +17,10 @@ public:
     // entry's run and saves the table. Asked for in the arcade edition only,
     // before the first state.
     virtual std::unique_ptr<ArcadeScreens> makeArcadeScreens(Game& game) = 0;
+    // Called while the splash is up, once the player's progress is known: may
+    // start decoding the large pictures the first state draws first, so that
+    // they are ready, or nearly, when it draws.
+    virtual void prepareFirstState(Game&, bool /*firstStart*/) {}
     // The intro at a player's first start, else the menu.
     virtual std::unique_ptr<GameState> makeFirstState(Game& game, bool firstStart) = 0;
 };

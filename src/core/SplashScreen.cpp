@@ -24,11 +24,15 @@ void surfaceSides(int& longSide, int& shortSide)
 SplashScreen::SplashScreen()
 {
     background_ = loadTexture("splash_bg.png", "gfx/");
+    foreground_ = loadTexture("splash_fg.png", "gfx/");
     draw2d::surfaceClear(0);
     int longSide = 0, shortSide = 0;
     surfaceSides(longSide, shortSide);
+    // The bar's picture decodes off the game thread while the backdrop decodes
+    // here: both cover the window, 480 units of assetScale pixels across it.
+    if (foreground_)
+        foreground_->decodeAhead(longSide / (480.0 * (assetScale > 0 ? assetScale : 1)));
     drawBackground(longSide, shortSide);
-    foreground_ = loadTexture("splash_fg.png", "gfx/");
     sourceX_ = 0;
     sourceY_ = 0;
     sourceWidth_ = 480;

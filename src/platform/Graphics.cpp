@@ -23,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 using platform::detail::state;
@@ -402,6 +403,8 @@ void Texture::release()
         SDL_DestroyTexture(texture_);
     texture_ = nullptr;
     path_.clear();
+    ahead_ = {};   // waits for a decode still running
+    aheadReduction_ = 0;
     tried_ = false;
     reduction_ = 1;
     opaque_ = false;
@@ -453,6 +456,38 @@ bool Texture::upload(double drawnScale) const
     return isUsable();
 }
 
+void Texture::decodeAhead(double drawnScale) const
+{
+    if (tried_ || ahead_.valid() || path_.empty() || !state().renderer)
+        return;
+    const uint32_t format = textureFormat();
+    const bool bgra = format == SDL_PIXELFORMAT_ARGB8888;
+    if (!bgra && format != SDL_PIXELFORMAT_ABGR8888)
+        return;
+    SDL_RWops* file = SDL_RWFromFile(path_.c_str(), "rb");
+    const bool png = file && IMG_isPNG(file);
+    if (file)
+        SDL_RWclose(file);
+    if (!png)
+        return;
+    const int reduction = reductionFor(drawnScale);
+    auto work = [path = path_, w = width_, h = height_, reduction, bgra, mask = alphaMask(format)] {
+        AheadPixels ahead;
+        ahead.width = static_cast<int>(reducedSide(w, reduction));
+        ahead.height = static_cast<int>(reducedSide(h, reduction));
+        ahead.pixels.resize(static_cast<size_t>(ahead.width) * static_cast<size_t>(ahead.height) * 4);
+        ahead.ok = decodePngRows(path, w, h, reduction, bgra, ahead.pixels.data(), ahead.width * 4);
+        ahead.opaque = ahead.ok && allOpaque(ahead.pixels.data(), ahead.width * 4, ahead.width, ahead.height, mask);
+        return ahead;
+    };
+    try {
+        ahead_ = std::async(std::launch::async, std::move(work));
+        aheadReduction_ = reduction;
+    } catch (const std::system_error&) {
+        // No thread to be had: the first draw decodes as usual.
+    }
+}
+
 bool Texture::decode(int reduction) const
 {
     SDL_Renderer* r = state().renderer;
@@ -461,13 +496,28 @@ bool Texture::decode(int reduction) const
     const uint32_t format = textureFormat();
     const bool bgra = format == SDL_PIXELFORMAT_ARGB8888;   // bytes in memory B, G, R, A
     const bool rgba = format == SDL_PIXELFORMAT_ABGR8888;
+
+    SDL_Texture* made = nullptr;
+    bool opaque = false;
+    // Pixels decoded ahead at this reduction: they only need copying in. (Ahead
+    // of another reduction they are left to finish on their own.)
+    if (ahead_.valid() && aheadReduction_ == reduction) {
+        AheadPixels ahead = ahead_.get();
+        const int access = state().softwareRenderer ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+        made = ahead.ok ? SDL_CreateTexture(r, format, access, ahead.width, ahead.height) : nullptr;
+        if (made && SDL_UpdateTexture(made, nullptr, ahead.pixels.data(), ahead.width * 4) != 0) {
+            SDL_DestroyTexture(made);
+            made = nullptr;
+        }
+        opaque = ahead.opaque;
+        if (made)
+            return adopt(made, reduction, opaque);
+    }
+
     SDL_RWops* file = SDL_RWFromFile(path_.c_str(), "rb");
     const bool png = file && IMG_isPNG(file);
     if (file)
         SDL_RWclose(file);
-
-    SDL_Texture* made = nullptr;
-    bool opaque = false;
     if (png && (bgra || rgba)) {
         // Straight from the file into the renderer's memory, row by row.
         const int w = static_cast<int>(reducedSide(width_, reduction));
@@ -523,6 +573,11 @@ bool Texture::decode(int reduction) const
     }
     if (!made)
         return false;
+    return adopt(made, reduction, opaque);
+}
+
+bool Texture::adopt(SDL_Texture* made, int reduction, bool opaque) const
+{
     if (texture_ && isUsable())
         SDL_DestroyTexture(texture_);
     texture_ = made;

@@ -1,8 +1,10 @@
 #pragma once
 // Graphics layer: the window's renderer, textures and vertex submission.
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Texture;
 struct SDL_Renderer;
@@ -68,6 +70,12 @@ public:
     // the picture's pixels (0: unknown, the full size); true when the texture can
     // be drawn.
     bool upload(double drawnScale = 0.0) const;
+    // Starts decoding the pixels off the game thread for a first draw at
+    // drawnScale, so that several large pictures decode side by side while the
+    // game goes on. The first upload that needs the same reduction takes them
+    // (waiting for the rest); one that needs another decodes as usual. Nothing
+    // once decoded or asked for, or for a picture that is not a PNG.
+    void decodeAhead(double drawnScale) const;
     uint16_t getWidth() const { return width_; }
     uint16_t getHeight() const { return height_; }
     SDL_Texture* handle() const { return texture_; }
@@ -83,6 +91,16 @@ public:
     static int reductionFor(double drawnScale);
 private:
     bool decode(int reduction) const;
+    // Makes made the texture, kept at reduction.
+    bool adopt(SDL_Texture* made, int reduction, bool opaque) const;
+    // Pixels decoded off the game thread, in the renderer's texture format.
+    struct AheadPixels {
+        std::vector<uint8_t> pixels;
+        int width = 0, height = 0;
+        bool ok = false, opaque = false;
+    };
+    mutable std::future<AheadPixels> ahead_;
+    mutable int aheadReduction_ = 0;
     mutable SDL_Texture* texture_ = nullptr;
     std::string path_;             // the real path of the picture file
     mutable bool tried_ = false;   // its pixels were decoded once (or failed to)

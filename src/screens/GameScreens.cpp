@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "screens/ArcadeSession.h"
 #include "screens/IntroState.h"
+#include "screens/MenuBackground.h"
 #include "screens/MenuState.h"
 
 std::unique_ptr<ArcadeScreens> GameScreens::makeArcadeScreens(Game&)
@@ -10,6 +11,13 @@ std::unique_ptr<ArcadeScreens> GameScreens::makeArcadeScreens(Game&)
     auto session = std::make_unique<ArcadeSession>();
     arcade_ = session.get();
     return session;
+}
+
+void GameScreens::prepareFirstState(Game& game, bool firstStart)
+{
+    // The intro clears the texture cache as it starts: only the menu's scene.
+    if (!firstStart)
+        MenuBackground::decodeAhead(game.longSide, game.shortSide);
 }
 
 std::unique_ptr<GameState> GameScreens::makeFirstState(Game& game, bool firstStart)

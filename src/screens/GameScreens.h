@@ -8,6 +8,7 @@
 class GameScreens : public ScreenSet {
 public:
     std::unique_ptr<ArcadeScreens> makeArcadeScreens(Game& game) override;
+    void prepareFirstState(Game& game, bool firstStart) override;
     std::unique_ptr<GameState> makeFirstState(Game& game, bool firstStart) override;
     // What a state started in game is handed: the game and, in the arcade
     // edition, the session made for it (which the game owns).

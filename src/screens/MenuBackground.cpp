@@ -7,6 +7,7 @@
 #include "core/Geometry.h"
 #include "core/Random.h"
 #include "core/SpriteBatcher.h"
+#include "core/TextureCache.h"
 #include "level/Box.h"
 #include "level/Quorble.h"
 #include "level/QuorbleType.h"
@@ -170,8 +171,23 @@ void MenuBackground::drawSky()
     rays.draw();
 }
 
+void MenuBackground::decodeAhead(int32_t longSidePx, int32_t shortSidePx)
+{
+    // The pictures are drawn at the cover scale, each of their pixels a
+    // 1/assetScale of a scene unit.
+    const double drawn = coverScale(longSidePx, shortSidePx) / (assetScale > 0 ? assetScale : 1);
+    for (const char* picture : {"world/environment.png", "menu/background.png", "menu/foreground.png",
+                                "world/clouds.png"}) {
+        if (const gfx::Texture* texture = getTexture(picture, "gfx/"))
+            texture->decodeAhead(drawn);
+    }
+}
+
 void MenuBackground::draw()
 {
+    // The first frame's pictures decode side by side (a window that changed
+    // size since start-up draws them at another size).
+    decodeAhead(*longSide, *shortSide);
     DrawScaleScope scene(scale, draw2d::Matrix::scaled(scale));
     drawSky();
     gfx::flush();

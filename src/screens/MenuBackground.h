@@ -27,6 +27,10 @@ public:
     MenuBackground(const MenuBackground&) = delete;
     MenuBackground& operator=(const MenuBackground&) = delete;
 
+    // Starts decoding the scene's large pictures off the game thread at the size
+    // a window of these sides draws them (see gfx::Texture::decodeAhead).
+    static void decodeAhead(int32_t longSide, int32_t shortSide);
+
     // One tick. hop: the player asks for a jump or the pointer is down.
     void update(bool hop);
     // One frame at the scene's own scale. The scene is the first thing in a

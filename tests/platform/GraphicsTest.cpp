@@ -692,3 +692,59 @@ TEST_F(Drawing, SmallOrUnscaledQuadsAreLeftToSdl)
     drawWholeTexture(t, 0, 0, 300, 200, 0);
     EXPECT_EQ(gfx::ownStretchCount(), before + 1);
 }
+
+// Pixels decoded ahead, off the game thread, are what the first draw shows when
+// it needs the same reduction; a draw that needs another decodes afresh, and a
+// texture loaded again never shows the pixels decoded for its old picture.
+// Whether every pixel is opaque is known once the pixels are.
+TEST_F(Drawing, PixelsDecodedAheadAreTheFirstDrawsWhenTheSizeFits)
+{
+    // 8x8: left half red, right half blue; the translucent one has a see-through corner.
+    const auto writePicture = [&](const std::string& name, uint32_t left, uint32_t right, bool translucent) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ABGR8888);
+        ASSERT_NE(s, nullptr);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = x < 4 ? left : right;
+        if (translucent)
+            static_cast<uint32_t*>(s->pixels)[7 * (s->pitch / 4) + 7] = 0x80ff0000;
+        ASSERT_EQ(IMG_SavePNG(s, (env.dataRoot() + "/" + name).c_str()), 0);
+        SDL_FreeSurface(s);
+    };
+    writePicture("ahead.png", kRed, kBlue, false);
+    writePicture("other.png", kBlue, kRed, true);
+
+    const struct {
+        const char* name;
+        double aheadScale;
+        int16_t drawnSide;     // the 8x8 picture drawn this many pixels a side
+        bool loadOther;        // loaded again with the other picture before drawing
+        int reduction;
+        uint32_t left;
+        bool opaque;
+    } cases[] = {
+        {"ahead at half, drawn at half", 0.5, 4, false, 2, kRed, true},
+        {"ahead at a quarter, drawn at a quarter", 0.25, 2, false, 4, kRed, true},
+        {"ahead at half, drawn at full size", 0.5, 8, false, 1, kRed, true},
+        {"ahead at full size, drawn at half", 1.0, 4, false, 2, kRed, true},
+        {"ahead, then loaded with another picture", 0.5, 4, true, 2, kBlue, false},
+    };
+    for (const auto& c : cases) {
+        gfx::Texture t;
+        ASSERT_TRUE(t.loadFromFile("ahead.png"));
+        EXPECT_FALSE(t.isOpaque()) << c.name << ": not known before the pixels";
+        t.decodeAhead(c.aheadScale);
+        EXPECT_TRUE(t.isWaiting()) << c.name;
+        if (c.loadOther) {
+            ASSERT_TRUE(t.loadFromFile("other.png"));
+        }
+        draw2d::surfaceClear(kBlack);
+        drawWholeTexture(t, 100, 50, static_cast<int16_t>(100 + c.drawnSide), static_cast<int16_t>(50 + c.drawnSide), 0);
+        EXPECT_EQ(t.reduction(), c.reduction) << c.name;
+        int keptWidth = 0;
+        ASSERT_EQ(SDL_QueryTexture(t.handle(), nullptr, nullptr, &keptWidth, nullptr), 0);
+        EXPECT_EQ(keptWidth, 8 / c.reduction) << c.name;
+        EXPECT_EQ(pixel(100, 50), c.left) << c.name;
+        EXPECT_EQ(t.isOpaque(), c.opaque) << c.name;
+    }
+}
