@@ -15,7 +15,23 @@ void averageRows(const uint8_t* rows, uint32_t rowCount, uint32_t width, int red
 {
     const size_t stride = static_cast<size_t>(width) * 4;
     const uint32_t k = static_cast<uint32_t>(reduction);
-    for (uint32_t ox = 0, x0 = 0; x0 < width; ++ox, x0 += k) {
+    uint32_t ox = 0, x0 = 0;
+    if (rowCount == k) {
+        // Whole blocks: k * k pixels, so the rounded mean is a shift (k is 2 or 4).
+        const uint32_t shift = k == 2 ? 2 : 4;
+        const uint32_t half = (k * k) / 2;
+        for (; x0 + k <= width; ++ox, x0 += k) {
+            uint32_t sum[4] = {};
+            for (uint32_t r = 0; r < k; ++r) {
+                const uint8_t* p = rows + r * stride + static_cast<size_t>(x0) * 4;
+                for (uint32_t c = 0; c < k * 4; ++c)
+                    sum[c & 3] += p[c];
+            }
+            for (int c = 0; c < 4; ++c)
+                out[ox * 4 + c] = static_cast<uint8_t>((sum[c] + half) >> shift);
+        }
+    }
+    for (; x0 < width; ++ox, x0 += k) {
         const uint32_t columns = std::min(k, width - x0);
         uint32_t sum[4] = {};
         for (uint32_t r = 0; r < rowCount; ++r) {
