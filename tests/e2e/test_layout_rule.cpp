@@ -364,6 +364,15 @@ void findTrophies(int count)
         p.trophyList[i].found = static_cast<int>(i) < count;
 }
 
+// The egg page with its first five eggs found.
+void eggPageWithFiveEggs()
+{
+    auto& eggs = Game::instance()->progress->eggList.eggs;
+    for (size_t i = 0; i < eggs.size(); ++i)
+        eggs[i]->found = i < 5;
+    page(MenuPage::Egg);
+}
+
 void playPackLevel(int pack, int map)
 {
     ASSERT_TRUE(E2EHarness::enterPackLevel(pack, map));
@@ -401,14 +410,7 @@ std::vector<Screen> menuScreens()
         {"trophies_none", [] { findTrophies(0); page(MenuPage::Trophy); }, menuFocus},
         {"trophies", [] { findTrophies(12); page(MenuPage::Trophy); }, menuFocus, 400, true},
         {"trophy_detail", [] { findTrophies(6); page(MenuPage::Trophy); dynamic_cast<TrophyPage&>(*menu().page()).showTrophy(0); }, menuFocus},
-        {"eggs",
-         [] {
-             auto& eggs = Game::instance()->progress->eggList.eggs;
-             for (size_t i = 0; i < eggs.size(); ++i)
-                 eggs[i]->found = i < 5;
-             page(MenuPage::Egg);
-         },
-         menuFocus, 2500},
+        {"eggs", eggPageWithFiveEggs, menuFocus, 2500},
         {"downloads", [] { page(MenuPage::DownloadMaps); }, menuFocus, 400, true},
         {"text_prompt", [] { page(MenuPage::DownloadMaps); }, [] { return nullptr; }, 400, false,
          {SDL_SCANCODE_RIGHT, SDL_SCANCODE_RETURN}, {SDL_SCANCODE_ESCAPE}},
@@ -505,15 +507,22 @@ std::vector<Size> sizesToCheck()
     return std::vector<Size>(std::begin(kSizes), std::end(kSizes));
 }
 
-TEST(LayoutRule, MenuPagesAndLevelScreensAtEveryWindowShape)
+// Walks the screens at every size to check, from startMs on, and expects each
+// screen reached and within the rule.
+void expectTheRuleAtEverySize(const std::vector<Screen>& screens, const std::function<void(E2EHarness&)>& prepare,
+                              uint64_t startMs = menurun::kMenuUpMs)
 {
-    const std::vector<Screen> screens = menuScreens();
     for (const Size& size : sizesToCheck()) {
-        const Result r = walk(size, screens, [](E2EHarness& run) { menurun::skipFirstStart(run); },
-                              menurun::kMenuUpMs, shotSize(size));
+        const Result r = walk(size, screens, prepare, startMs, shotSize(size));
         EXPECT_EQ(r.checked, static_cast<int>(screens.size())) << sizeName(size);
         EXPECT_TRUE(r.lines.empty()) << sizeName(size) << "\n" << report(r.lines);
     }
+}
+
+TEST(LayoutRule, MenuPagesAndLevelScreensAtEveryWindowShape)
+{
+    const std::vector<Screen> screens = menuScreens();
+    expectTheRuleAtEverySize(screens, [](E2EHarness& run) { menurun::skipFirstStart(run); });
 }
 
 TEST(LayoutRule, ArcadeScreensAtEveryWindowShape)
@@ -537,19 +546,12 @@ TEST(LayoutRule, ArcadeScreensAtEveryWindowShape)
         // Giving up (F12) opens the name entry.
         {"arcade_name_entry", [] {}, [] { return nullptr; }, 800, false, {SDL_SCANCODE_F12}},
     };
-    for (const Size& size : sizesToCheck()) {
-        const Result r = walk(
-            size, screens,
-            [](E2EHarness& run) {
-                menurun::skipFirstStart(run);
-                testsupport::writeFile(run.userRoot() + "/xq_persistence/game.xml",
-                                       "<?xml version=\"1.0\" ?>\n<Persistence arcade_enabled=\"1\" />\n");
-                testsupport::writeFile(run.userRoot() + "/promocodes.txt", "CODE-ONE\r\nCODE-TWO");
-            },
-            menurun::kMenuUpMs, shotSize(size));
-        EXPECT_EQ(r.checked, static_cast<int>(screens.size())) << sizeName(size);
-        EXPECT_TRUE(r.lines.empty()) << sizeName(size) << "\n" << report(r.lines);
-    }
+    expectTheRuleAtEverySize(screens, [](E2EHarness& run) {
+        menurun::skipFirstStart(run);
+        testsupport::writeFile(run.userRoot() + "/xq_persistence/game.xml",
+                               "<?xml version=\"1.0\" ?>\n<Persistence arcade_enabled=\"1\" />\n");
+        testsupport::writeFile(run.userRoot() + "/promocodes.txt", "CODE-ONE\r\nCODE-TWO");
+    });
 }
 
 TEST(LayoutRule, HintBoxAndBannerAtEveryWindowShape)
@@ -559,10 +561,7 @@ TEST(LayoutRule, HintBoxAndBannerAtEveryWindowShape)
         {"banner_main", [] { page(MenuPage::Main); Game::instance()->showBanner(kNotOpenedText); }, menuFocus},
         {"banner_eggs",
          [] {
-             auto& eggs = Game::instance()->progress->eggList.eggs;
-             for (size_t i = 0; i < eggs.size(); ++i)
-                 eggs[i]->found = i < 5;
-             page(MenuPage::Egg);
+             eggPageWithFiveEggs();
              Game::instance()->showBanner(kNotOpenedText);
          },
          menuFocus, 2500},
@@ -584,12 +583,7 @@ TEST(LayoutRule, HintBoxAndBannerAtEveryWindowShape)
          [] { return nullptr; }, 800},
         {"hint_second_line", [] {}, [] { return nullptr; }, 400, false, {SDL_SCANCODE_RETURN}},
     };
-    for (const Size& size : sizesToCheck()) {
-        const Result r = walk(size, screens, [](E2EHarness& run) { menurun::skipFirstStart(run); },
-                              menurun::kMenuUpMs, shotSize(size));
-        EXPECT_EQ(r.checked, static_cast<int>(screens.size())) << sizeName(size);
-        EXPECT_TRUE(r.lines.empty()) << sizeName(size) << "\n" << report(r.lines);
-    }
+    expectTheRuleAtEverySize(screens, [](E2EHarness& run) { menurun::skipFirstStart(run); });
 }
 
 TEST(LayoutRule, IntroSkipButtonAtEveryWindowShape)
@@ -603,11 +597,7 @@ TEST(LayoutRule, IntroSkipButtonAtEveryWindowShape)
          },
          [] { return nullptr; }, 300},
     };
-    for (const Size& size : sizesToCheck()) {
-        const Result r = walk(size, screens, [](E2EHarness&) {}, 1500, shotSize(size));
-        EXPECT_EQ(r.checked, 1) << sizeName(size);
-        EXPECT_TRUE(r.lines.empty()) << sizeName(size) << "\n" << report(r.lines);
-    }
+    expectTheRuleAtEverySize(screens, [](E2EHarness&) {}, 1500);
 }
 
 } // namespace

@@ -102,6 +102,22 @@ void clickColour(E2EHarness& run, uint64_t ms, uint32_t colour, bool& found, Pic
     });
 }
 
+// A picture of the game's art, or a square of it from left when size is given.
+framesearch::Picture menuArt(const E2EHarness& run, const std::string& gamePath, int left = 0, int size = 0)
+{
+    return framesearch::Picture{run.dataRoot() + "/" + gamePath, left, 0, size, size};
+}
+
+// What the menu's scene shows behind every page, for colours no button may share.
+std::vector<framesearch::Picture> menuScene(const E2EHarness& run)
+{
+    const std::string environment = run.dataRoot() + "/gfx/1024/world/environment.png";
+    return {menuArt(run, "gfx/1024/menu/background.png"), menuArt(run, "gfx/1024/menu/foreground.png"),
+            framesearch::Picture{environment, 1, 725, 510, 299}, framesearch::Picture{environment, 513, 687, 492, 191},
+            framesearch::Picture{environment, 0, 0, 116, 116}, menuArt(run, "gfx/1024/world/clouds.png"),
+            menuArt(run, "gfx/1024/menu/selected.png")};
+}
+
 TEST(MenuJourney, KeysLeadIntoALevelAndBackOutToTheQuitQuestion)
 {
     {
@@ -150,13 +166,9 @@ TEST(MenuJourney, ClicksWhereTheButtonsAreSeenLeadIntoALevelAndSaveAnOption)
     // else on its page (nor the scene behind it) shows.
     using framesearch::Picture;
     auto art = [&run](const std::string& gamePath, int left = 0, int width = 0) {
-        return Picture{run.dataRoot() + "/" + gamePath, left, 0, width, width};
+        return menuArt(run, gamePath, left, width);
     };
-    const std::string environment = run.dataRoot() + "/gfx/1024/world/environment.png";
-    const std::vector<Picture> scene = {art("gfx/1024/menu/background.png"), art("gfx/1024/menu/foreground.png"),
-                                        Picture{environment, 1, 725, 510, 299}, Picture{environment, 513, 687, 492, 191},
-                                        Picture{environment, 0, 0, 116, 116}, art("gfx/1024/world/clouds.png"),
-                                        art("gfx/1024/menu/selected.png")};
+    const std::vector<Picture> scene = menuScene(run);
     auto distinct = [&scene](const Picture& target, std::vector<Picture> others) {
         others.insert(others.end(), scene.begin(), scene.end());
         return framesearch::distinctColour(target, others);
@@ -223,14 +235,11 @@ TEST(MenuJourney, ClicksOnAWideWindowReachTheGamePadOptionAndTheSecondMap)
     journey.watch(run);
     using framesearch::Picture;
     auto art = [&run](const std::string& gamePath, int left = 0, int size = 0) {
-        return Picture{run.dataRoot() + "/" + gamePath, left, 0, size, size};
+        return menuArt(run, gamePath, left, size);
     };
-    const std::string environment = run.dataRoot() + "/gfx/1024/world/environment.png";
     const std::string options = "gfx/1024/menu/optionbuttons.png";
-    const std::vector<Picture> scene = {art("gfx/1024/menu/background.png"), art("gfx/1024/menu/foreground.png"),
-                                        Picture{environment, 1, 725, 510, 299}, Picture{environment, 513, 687, 492, 191},
-                                        Picture{environment, 0, 0, 116, 116}, art("gfx/1024/world/clouds.png"),
-                                        art("gfx/1024/menu/selected.png"), art("gfx/1024/menu/back.png")};
+    std::vector<Picture> scene = menuScene(run);
+    scene.push_back(art("gfx/1024/menu/back.png"));
     auto with = [&scene](std::vector<Picture> others) {
         others.insert(others.end(), scene.begin(), scene.end());
         return others;
