@@ -112,6 +112,16 @@ std::optional<ImageSize> decodableImageSize(const std::string& realPath)
     return size;
 }
 
+// The game's icon for the window's title bar and the task switcher, from the
+// data root; without it the window keeps the desktop's default icon.
+void setWindowIcon(SDL_Window* window, const std::string& dataRoot)
+{
+    if (SDL_Surface* icon = loadImageFile(dataRoot + "/icons/hicolor/128x128/apps/quorble.png")) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
 bool usesDummyDriver()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -235,6 +245,7 @@ bool init()
         std::fprintf(stderr, "Can not open the window: %s\n", SDL_GetError());
         return false;
     }
+    setWindowIcon(st.window, st.dataRoot);
     st.renderer = createRenderer(st.window);
     if (!st.renderer) {
         std::fprintf(stderr, "Can not create a renderer: %s\n", SDL_GetError());

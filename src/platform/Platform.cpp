@@ -35,6 +35,26 @@ std::string executableFolder()
     return ec ? fs::current_path(ec).string() : exe.parent_path().string();
 }
 
+// Where an install puts the data relative to the executable's folder (the
+// build sets it from its install layout).
+#ifndef QUORBLE_INSTALLED_DATA_DIR
+#define QUORBLE_INSTALLED_DATA_DIR "../share/quorble"
+#endif
+
+// "data" beside the executable, as the build tree has it; else the data an
+// install put beside the executable's folder (bin/ and share/quorble/ of one
+// prefix), so an installed game runs from wherever the prefix is.
+std::string dataFromExecutable()
+{
+    const std::string folder = executableFolder();
+    const std::string beside = folder + "/data";
+    std::error_code ec;
+    if (fs::is_directory(beside, ec))
+        return beside;
+    const std::string installed = folder + "/" QUORBLE_INSTALLED_DATA_DIR;
+    return fs::is_directory(installed, ec) ? installed : beside;
+}
+
 std::string chooseDataRoot(const Options& options)
 {
     if (!options.dataRoot.empty())
@@ -42,7 +62,7 @@ std::string chooseDataRoot(const Options& options)
     const std::string env = envOr("QUORBLE_DATA_DIR");
     if (!env.empty())
         return env;
-    return executableFolder() + "/data";
+    return dataFromExecutable();
 }
 
 std::string chooseUserRoot(const Options& options)

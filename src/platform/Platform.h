@@ -10,7 +10,9 @@
 namespace platform {
 
 struct Options {
-    std::string dataRoot;   // empty: QUORBLE_DATA_DIR, else "data" beside the executable
+    // empty: QUORBLE_DATA_DIR, else "data" beside the executable, else the
+    // installed data beside its folder (share/quorble/ beside bin/)
+    std::string dataRoot;
     std::string userRoot;   // empty: QUORBLE_USER_DIR, else $XDG_DATA_HOME/quorble or ~/.local/share/quorble
     bool virtualClock = false;
     // Absolute folder of the extension libraries; empty: the game library's own folder.

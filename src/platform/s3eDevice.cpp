@@ -13,7 +13,10 @@ using platform::detail::Source;
 using platform::detail::state;
 
 namespace {
-const char kAppVersion[] = "1.0.0";
+#ifndef QUORBLE_VERSION
+#define QUORBLE_VERSION "trunk"
+#endif
+const char kAppVersion[] = QUORBLE_VERSION;
 }
 
 int32_t s3eDeviceGetInt(int32_t property)

@@ -1,5 +1,6 @@
 // Draws every image sheet of the game into a data root, in the three asset
-// sets (1024/, 2048/ and 4096/ at 1, 2 and 4 times the size).
+// sets (1024/, 2048/ and 4096/ at 1, 2 and 4 times the size), and the game's
+// icon in its sizes (icons/hicolor/).
 //
 //   gen_images <data root> [<shipped data folder>]
 //
@@ -7,6 +8,7 @@
 // trophy definitions and the built-in map-pack list, whose pictures are drawn
 // too.
 
+#include "AppIcon.h"
 #include "Inventory.h"
 #include "Painters.h"
 #include "PngWriter.h"
@@ -45,6 +47,23 @@ bool safeRelative(const std::string& path)
     return true;
 }
 
+// Writes the finished surface to rel under the data root: a temporary file
+// first, renamed over the target, so a broken run never leaves half a file.
+std::string save(cairo_surface_t* surface, const fs::path& root, const std::string& rel)
+{
+    const fs::path out = root / rel;
+    std::error_code ec;
+    fs::create_directories(out.parent_path(), ec);
+    const fs::path tmp = out.string() + ".tmp";
+    const std::string werr = images::writePng(surface, tmp.string());
+    if (!werr.empty()) {
+        fs::remove(tmp, ec);
+        return rel + ": " + werr;
+    }
+    fs::rename(tmp, out, ec);
+    return ec ? rel + ": " + ec.message() : std::string();
+}
+
 std::string render(const Job& job, const fs::path& root)
 {
     const images::SheetSpec& s = *job.sheet;
@@ -61,22 +80,27 @@ std::string render(const Job& job, const fs::path& root)
         error = rel + ": " + cairo_status_to_string(cairo_status(cr));
     cairo_destroy(cr);
     cairo_surface_flush(surface);
+    if (error.empty())
+        error = save(surface, root, rel);
+    cairo_surface_destroy(surface);
+    return error;
+}
 
-    if (error.empty()) {
-        const fs::path out = root / rel;
-        std::error_code ec;
-        fs::create_directories(out.parent_path(), ec);
-        const fs::path tmp = out.string() + ".tmp";
-        const std::string werr = images::writePng(surface, tmp.string());
-        if (!werr.empty()) {
-            error = rel + ": " + werr;
-            fs::remove(tmp, ec);
-        } else {
-            fs::rename(tmp, out, ec);
-            if (ec)
-                error = rel + ": " + ec.message();
-        }
-    }
+// The game's icon in one of its sizes.
+std::string renderIcon(int size, const fs::path& root)
+{
+    const std::string rel = images::appIconFile(size);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, size / 256.0, size / 256.0);
+    images::paintAppIcon(cr);
+    std::string error;
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
+        error = rel + ": " + cairo_status_to_string(cairo_status(cr));
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (error.empty())
+        error = save(surface, root, rel);
     cairo_surface_destroy(surface);
     return error;
 }
@@ -120,12 +144,18 @@ int main(int argc, char** argv)
     }
     for (std::thread& t : pool)
         t.join();
+    for (int size : images::kAppIconSizes) {
+        std::string e = renderIcon(size, root);
+        if (!e.empty())
+            errors.push_back(std::move(e));
+    }
 
     for (const std::string& e : errors)
         std::fprintf(stderr, "gen_images: %s\n", e.c_str());
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("gen_images: %zu files (%zu sheets x 3 sets) in %.2f s on %u threads\n",
-                jobs.size() - errors.size(), sheets.size(), seconds, threads);
+    std::printf("gen_images: %zu files (%zu sheets x 3 sets, %zu icons) in %.2f s on %u threads\n",
+                jobs.size() + std::size(images::kAppIconSizes) - errors.size(), sheets.size(),
+                std::size(images::kAppIconSizes), seconds, threads);
     return errors.empty() ? 0 : 1;
 }
