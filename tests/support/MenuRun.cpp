@@ -11,7 +11,12 @@ namespace menurun {
 
 void skipFirstStart(const E2EHarness& run)
 {
-    const std::string folder = run.userRoot() + "/xml/persistence";
+    skipFirstStart(run.userRoot());
+}
+
+void skipFirstStart(const std::string& userRoot)
+{
+    const std::string folder = userRoot + "/xml/persistence";
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/persistence.xml")
         << "<?xml version=\"1.0\" ?>\n<QuorblePersistence><General first_start=\"0\" persistence_version=\"1\" "

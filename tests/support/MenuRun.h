@@ -3,6 +3,7 @@
 // before (so the menu comes up, not the intro), the moment the menu is up, and
 // the menu of the running game.
 #include <cstdint>
+#include <string>
 
 class E2EHarness;
 class Menu;
@@ -15,6 +16,8 @@ constexpr uint64_t kStepMs = 33;
 
 // Writes the player's statistics file of a game started once before.
 void skipFirstStart(const E2EHarness& run);
+// The same in a user folder of a game started as its own process.
+void skipFirstStart(const std::string& userRoot);
 
 // The menu of the running game's current state, or null outside the menu.
 Menu* shownMenu();
