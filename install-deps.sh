@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing.
+# Installs the Debian packages the build needs, only those that are missing,
+# and the packages named as arguments (test.sh names the tools only the tests use).
 set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config
@@ -14,6 +15,7 @@ PKGS=(
   libegl-mesa0 libgl1-mesa-dri
   xdg-utils
 )
+PKGS+=("$@")
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,7 +3,9 @@
 # then the address/undefined-behaviour sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")"
-./install-deps.sh
+# The install test checks the desktop entry and the AppStream metainfo with
+# the desktop's own validators.
+./install-deps.sh desktop-file-utils appstream
 jobs=$(nproc)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
