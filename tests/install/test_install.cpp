@@ -146,7 +146,8 @@ TEST_F(Install, InstalledGameRunsFromItsOwnFolderAfterThePrefixMoved)
     const std::string home = tmp_.path() + "/home";
     const std::string user = tmp_.path() + "/user";
     const std::string probe = tmp_.path() + "/probe";
-    for (const std::string& folder : {elsewhere, home, probe})
+    const std::string temp = tmp_.path() + "/temp";
+    for (const std::string& folder : {elsewhere, home, probe, temp})
         fs::create_directories(folder);
     menurun::skipFirstStart(user);
     const auto prefixBefore = snapshot(moved);
@@ -158,7 +159,7 @@ TEST_F(Install, InstalledGameRunsFromItsOwnFolderAfterThePrefixMoved)
     const char* asan = std::getenv("ASAN_OPTIONS");
     game.env = testsupport::environmentWith(
         {"QUORBLE_DATA_DIR", "LD_LIBRARY_PATH", "XDG_DATA_HOME", "QUORBLE_DEBUG"},
-        {"HOME=" + home, "QUORBLE_USER_DIR=" + user, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+        {"HOME=" + home, "TMPDIR=" + temp, "QUORBLE_USER_DIR=" + user, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
          "LD_PRELOAD=" FRAME_PROBE, "FRAME_PROBE_DIR=" + probe, "FRAME_PROBE_AT=60",
          // The probe comes before the sanitizer's run time in the sanitizer build.
          "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0"});
@@ -199,6 +200,7 @@ TEST_F(Install, InstalledGameRunsFromItsOwnFolderAfterThePrefixMoved)
     EXPECT_TRUE(snapshot(moved) == prefixBefore) << "the game wrote into its install";
     EXPECT_TRUE(snapshot(elsewhere) == elsewhereBefore) << "the game wrote into its working folder";
     EXPECT_TRUE(snapshot(home).empty()) << "the game wrote into the home folder";
+    EXPECT_TRUE(snapshot(temp).empty()) << "the game left files in the temporary folder";
     EXPECT_TRUE(fs::exists(user + "/xml/persistence/config.xml")) << "the game saved nothing in its user folder";
 }
 

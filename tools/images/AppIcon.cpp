@@ -29,21 +29,19 @@ void paintAppIcon(cairo_t* cr)
     setColour(cr, 0xfff3a0, 0.9);
     cairo_fill(cr);
 
-    // The grass hill the creature stands on, earth below it.
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, 206);
-    cairo_curve_to(cr, 70, 178, 186, 178, kSide, 206);
-    cairo_line_to(cr, kSide, kSide);
-    cairo_line_to(cr, 0, kSide);
-    cairo_close_path(cr);
-    fillOutline(cr, colour::grass, colour::grassDark, 4.0);
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, 226);
-    cairo_curve_to(cr, 70, 200, 186, 200, kSide, 226);
-    cairo_line_to(cr, kSide, kSide);
-    cairo_line_to(cr, 0, kSide);
-    cairo_close_path(cr);
-    fillOutline(cr, colour::earth, colour::earthDark, 3.0);
+    // The grass hill the creature stands on, earth below it: two bands that
+    // rise to the middle.
+    const auto hill = [&](double edgeY, uint32_t fill, uint32_t outline, double width) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, 0, edgeY);
+        cairo_curve_to(cr, 70, edgeY - 28, 186, edgeY - 28, kSide, edgeY);
+        cairo_line_to(cr, kSide, kSide);
+        cairo_line_to(cr, 0, kSide);
+        cairo_close_path(cr);
+        fillOutline(cr, fill, outline, width);
+    };
+    hill(206, colour::grass, colour::grassDark, 4.0);
+    hill(226, colour::earth, colour::earthDark, 3.0);
     cairo_restore(cr);
 
     // The creature's drawing fills x 3 to 29 and y 12 to 64 of its 32 x 64

@@ -64,17 +64,14 @@ std::string save(cairo_surface_t* surface, const fs::path& root, const std::stri
     return ec ? rel + ": " + ec.message() : std::string();
 }
 
-std::string render(const Job& job, const fs::path& root)
+// Paints a w x h picture, the context scaled by `scale`, and saves it as rel.
+template <class Paint>
+std::string draw(int w, int h, double scale, const fs::path& root, const std::string& rel, Paint paint)
 {
-    const images::SheetSpec& s = *job.sheet;
-    const std::string rel = s.file(job.scale);
-    if (!safeRelative(rel))
-        return "refusing to write outside the data root: " + rel;
-    cairo_surface_t* surface = cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, s.width * job.scale, s.height * job.scale);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, job.scale, job.scale);
-    images::paintSheet(cr, s);
+    cairo_scale(cr, scale, scale);
+    paint(cr);
     std::string error;
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
         error = rel + ": " + cairo_status_to_string(cairo_status(cr));
@@ -86,23 +83,20 @@ std::string render(const Job& job, const fs::path& root)
     return error;
 }
 
-// The game's icon in one of its sizes.
+std::string render(const Job& job, const fs::path& root)
+{
+    const images::SheetSpec& s = *job.sheet;
+    const std::string rel = s.file(job.scale);
+    if (!safeRelative(rel))
+        return "refusing to write outside the data root: " + rel;
+    return draw(s.width * job.scale, s.height * job.scale, job.scale, root, rel,
+                [&s](cairo_t* cr) { images::paintSheet(cr, s); });
+}
+
+// The game's icon in one of its sizes, painted in 256 units.
 std::string renderIcon(int size, const fs::path& root)
 {
-    const std::string rel = images::appIconFile(size);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, size / 256.0, size / 256.0);
-    images::paintAppIcon(cr);
-    std::string error;
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
-        error = rel + ": " + cairo_status_to_string(cairo_status(cr));
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    if (error.empty())
-        error = save(surface, root, rel);
-    cairo_surface_destroy(surface);
-    return error;
+    return draw(size, size, size / 256.0, root, images::appIconFile(size), images::paintAppIcon);
 }
 
 }  // namespace
