@@ -52,6 +52,10 @@ struct CIwHTTP::Transfer {
     s3eCallback onHeaders = nullptr;
     void* headersUser = nullptr;
     uint64_t headersDeadline = 0;
+    uint64_t transferDeadline = 0;
+    // The body's rate: bytes arrived when the current window began, and when it began.
+    uint64_t windowStart = 0;
+    uint64_t windowBytes = 0;
 
     int32_t statusCode = 0;
     std::map<std::string, std::string> headers;   // lower-case names
@@ -138,8 +142,11 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user)
         return n;
     }
     if (line.empty()) {
-        if (t.statusCode >= 200)
+        if (t.statusCode >= 200 && !t.headersIn) {
             t.headersIn = true;
+            t.windowStart = platform::detail::nowMs();
+            t.windowBytes = t.arrived;
+        }
         return n;
     }
     const size_t colon = line.find(':');
@@ -217,6 +224,21 @@ void collectFinished()
     }
 }
 
+// A transfer past its whole deadline, or whose body came slower than the least
+// rate over the last window. Starts the next window when this one passed.
+bool tooSlowOrTooLong(CIwHTTP::Transfer& t, uint64_t now)
+{
+    if (now >= t.transferDeadline)
+        return true;
+    if (!t.headersIn || now - t.windowStart < CIwHTTP::kRateWindowMs)
+        return false;
+    if (t.arrived - t.windowBytes < CIwHTTP::kMinWindowBytes)
+        return true;
+    t.windowStart = now;
+    t.windowBytes = t.arrived;
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- CIwHTTP
@@ -288,6 +310,7 @@ s3eResult CIwHTTP::get(const std::string& url, s3eCallback headersArrived, void*
     t_->onHeaders = headersArrived;
     t_->headersUser = userData;
     t_->headersDeadline = platform::detail::nowMs() + kDefaultTimeoutMs;
+    t_->transferDeadline = platform::detail::nowMs() + kMaxTransferMs;
     return S3E_RESULT_SUCCESS;
 }
 
@@ -392,6 +415,10 @@ void pollHttp(int32_t waitMs)
     }
 
     const uint64_t now = nowMs();
+    for (CIwHTTP::Transfer* t : m.live)
+        if (!t->failed && t->easy && t->running && tooSlowOrTooLong(*t, now))
+            fail(*t);
+
     const std::vector<CIwHTTP::Transfer*> snapshot = m.live;
     for (CIwHTTP::Transfer* t : snapshot) {
         if (!isLive(t))

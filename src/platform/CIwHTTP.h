@@ -6,7 +6,10 @@
 //
 // Everything a server sends is outside input: only http and https addresses are
 // fetched, redirects are not followed (the caller sees the 3xx status and
-// decides), the body is bounded, and reads time out on the platform clock.
+// decides), the body is bounded, and reads time out on the platform clock. A
+// whole transfer ends too: it fails when it runs longer than kMaxTransferMs, or
+// when fewer than kMinWindowBytes body bytes arrive in any kRateWindowMs after the
+// headers (a server that sends a byte now and then never reaches a read time-out).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,6 +60,9 @@ public:
     void cancel();
 
     static constexpr uint32_t kDefaultTimeoutMs = 30000;
+    static constexpr uint32_t kMaxTransferMs = 120000;
+    static constexpr uint32_t kRateWindowMs = 10000;
+    static constexpr uint32_t kMinWindowBytes = 1024;
 
     struct Transfer;
 

@@ -1,4 +1,5 @@
 #include "platform/CIwHTTP.h"
+#include "platform/Platform.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eTimer.h"
 #include "support/LoopbackHttpServer.h"
@@ -139,6 +140,40 @@ TEST(HttpClient, StallsTimeOutOnTheGameClock)
         EXPECT_LT(took, limit + 1000);
         EXPECT_EQ(f.client->responseCode(), c.headers ? 200 : 0);
     }
+}
+
+// A body that keeps coming never meets a read time-out: each byte is news. The
+// transfer still ends, on the game clock: a byte now and then is too slow, and a
+// steady body that never ends runs out of time.
+TEST(HttpClient, SlowAndEndlessBodiesEnd)
+{
+    testsupport::PlatformEnv env;
+    LoopbackHttpServer server;
+    // One byte every 20 ms of real time: a step of the loop waits at most 5 ms, so
+    // far fewer than a kilobyte arrive in ten seconds of the game clock.
+    server.route("/drip", Response{.trickleBytes = 100000, .trickleGapMs = 20});
+    Fetch drip;
+    ASSERT_TRUE(drip.run(server.url("/drip"), 3000)) << "a body a byte at a time never ended";
+    EXPECT_TRUE(drip.failed);
+    EXPECT_GT(drip.client->contentReceived(), 0u) << "bytes did arrive";
+
+    // 2 KB every 20 ms, for ever: fast enough; the clock is moved on 9 s at a
+    // time, each time after more than a kilobyte arrived.
+    server.route("/stream", Response{.sendLength = false, .trickleBytes = UINT64_C(1) << 40,
+                                     .tricklePiece = 2048, .trickleGapMs = 20});
+    Fetch stream;
+    ASSERT_EQ(stream.client->get(server.url("/stream"), Fetch::onHeaders, &stream), S3E_RESULT_SUCCESS);
+    int jumps = 0;
+    for (; jumps < 40 && !stream.finished; ++jumps) {
+        const uint32_t before = stream.client->contentReceived();
+        for (int i = 0; i < 5000 && !stream.finished && stream.client->contentReceived() < before + 2048; ++i)
+            s3eDeviceYield(33);
+        platform::advanceVirtualClock(9000);
+        s3eDeviceYield(33);
+    }
+    EXPECT_TRUE(stream.finished) << "an endless body was still read after " << jumps << " jumps of 9 s";
+    EXPECT_TRUE(stream.failed);
+    EXPECT_GT(jumps, 5) << "the rate was enough: it ended on the whole deadline";
 }
 
 TEST(HttpClient, OnlyWebAddressesStart)

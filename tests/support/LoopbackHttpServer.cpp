@@ -167,7 +167,7 @@ void LoopbackHttpServer::serve(int fd)
     if (r.claimedLength >= 0)
         head += "Content-Length: " + std::to_string(r.claimedLength) + "\r\n";
     else if (r.sendLength)
-        head += "Content-Length: " + std::to_string(r.body.size() + r.endlessBytes) + "\r\n";
+        head += "Content-Length: " + std::to_string(r.body.size() + r.endlessBytes + r.trickleBytes) + "\r\n";
     for (const auto& [name, value] : r.headers)
         head += name + ": " + value + "\r\n";
     head += "Connection: close\r\n\r\n";
@@ -183,6 +183,15 @@ void LoopbackHttpServer::serve(int fd)
     for (uint64_t left = r.endlessBytes; left > 0 && !stop_;) {
         const size_t n = static_cast<size_t>(std::min<uint64_t>(left, filler.size()));
         if (!sendAll(fd, filler.data(), n))
+            return;
+        left -= n;
+    }
+    const std::string piece(std::max<uint32_t>(r.tricklePiece, 1), 'x');
+    for (uint64_t left = r.trickleBytes; left > 0;) {
+        if (waitStopped(std::chrono::milliseconds(r.trickleGapMs)))
+            return;
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(left, piece.size()));
+        if (!sendAll(fd, piece.data(), n))
             return;
         left -= n;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 (a free port) for the download tests. Each
 // path answers with a canned response, including hostile ones: wrong lengths,
-// endless bodies, stalls. One thread per connection; every connection closes
+// endless bodies, stalls, bodies that trickle in. One thread per connection; every connection closes
 // after its response. The server stops by itself after its lifetime, and at
 // destruction at the latest; a stalled answer waits only until then.
 #include <atomic>
@@ -26,6 +26,11 @@ public:
         uint64_t endlessBytes = 0;    // then this many more bytes of 'x' (no length when sendLength is false)
         bool stallBeforeHeaders = false;
         bool stallAfterHeaders = false;
+        // Then this many more bytes of 'x' in pieces of tricklePiece, one piece every
+        // trickleGapMs of real time (until the server stops).
+        uint64_t trickleBytes = 0;
+        uint32_t tricklePiece = 1;
+        int trickleGapMs = 0;
     };
 
     explicit LoopbackHttpServer(std::chrono::seconds lifetime = std::chrono::seconds(120));
