@@ -106,8 +106,9 @@ public:
     // Where drawn buttons and focus markers are reported while a test checks a
     // screen's layout; null (nothing recorded) otherwise. Not owned.
     LayoutProbe* layoutProbe = nullptr;
-    // Map-pack downloads, stepped after the state's update.
-    MapDownloader mapDownloader{[this] { return downloadedPacks(); }};
+    // Map-pack downloads, stepped after the state's update; their failures show in the banner.
+    MapDownloader mapDownloader{[this] { return downloadedPacks(); },
+                                [this](const std::string& text) { showBanner(text); }};
 
     // Tells the player something they must act on in a banner over every
     // screen for a few seconds (an address that could not be opened).

@@ -12,6 +12,7 @@
 #include "platform/ImageHeader.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eFile.h"
+#include "platform/s3eTimer.h"
 #include "progress/MapPacks.h"
 
 namespace {
@@ -40,6 +41,19 @@ bool isAddress(const std::string& text)
 bool finalStatus(int32_t code)
 {
     return code >= 400 && code < 500 && code != 408 && code != 429;
+}
+
+// An address as a line of the banner: printable ASCII only, and not longer than
+// the banner is wide.
+std::string shownAddress(const std::string& url)
+{
+    constexpr size_t kLongest = 60;
+    std::string shown;
+    for (const char c : url.substr(0, kLongest)) {
+        const auto u = static_cast<unsigned char>(c);
+        shown += u >= 0x20 && u < 0x7f ? c : '?';
+    }
+    return url.size() > kLongest ? shown + "..." : shown;
 }
 
 } // namespace
@@ -89,8 +103,10 @@ std::string codeBase()
 
 // ---------------------------------------------------------------- MapDownloader
 
-MapDownloader::MapDownloader(std::function<MapPacks*()> downloadedPacks)
+MapDownloader::MapDownloader(std::function<MapPacks*()> downloadedPacks,
+                             std::function<void(const std::string&)> tell)
     : downloadedPacks_(std::move(downloadedPacks))
+    , tell_(std::move(tell))
 {
 }
 
@@ -111,7 +127,7 @@ bool MapDownloader::enqueue(std::string url, std::string folder, int32_t redirec
         }
         url = download::codeBase() + url;
     }
-    queue_.push_back(Entry{std::move(url), std::move(folder), redirects});
+    queue_.push_back(Entry{std::move(url), std::move(folder), redirects, nextSerial_++});
     batchSize_ = static_cast<int32_t>(std::min<size_t>(queue_.size(), INT32_MAX));
     return true;
 }
@@ -137,8 +153,11 @@ void MapDownloader::cancelBatch()
     buffer_.shrink_to_fit();
     haveBuffer_ = false;
     if (!queue_.empty()) {
+        tell("too many errors (" + shownAddress(queue_.front().url) + ")");
         if (MapPacks* packs = downloadedPacks_ ? downloadedPacks_() : nullptr)
             packs->removePack(queue_.front().folder);
+        // Listed nowhere now: its pack file and maps go with it.
+        removeStoredFiles(queue_.front().folder);
     }
     queue_.clear();
     errors_ = 0;
@@ -153,10 +172,35 @@ void MapDownloader::cancelBatch()
 void MapDownloader::failHead(bool final)
 {
     ++errors_;
-    if (final && !queue_.empty()) {
+    if (queue_.empty())
+        return;
+    const Entry& head = queue_.front();
+    if (final || toldSerial_ != head.serial)
+        tell(shownAddress(head.url));
+    if (final) {
         queue_.pop_front();
         forgetBatchIfDone();
+        return;
     }
+    toldSerial_ = head.serial;
+    const int32_t doublings = std::clamp(errors_ - 1, 0, 5);
+    retryAt_ = s3eTimerGetMs() + std::min(kFirstRetryWaitMs << doublings, kLongestRetryWaitMs);
+}
+
+void MapDownloader::tell(const std::string& what) const
+{
+    if (tell_)
+        tell_(kFailedText + what);
+}
+
+void MapDownloader::removeStoredFiles(const std::string& folder)
+{
+    if (std::find(packFolders_.begin(), packFolders_.end(), folder) == packFolders_.end())
+        return;
+    const std::string inside = kRoot + folder + "/";
+    for (const std::string& file : storedFiles_)
+        if (file.compare(0, inside.size(), inside) == 0 && !userPathHasLink(file))
+            s3eFileDelete(file.c_str());
 }
 
 void MapDownloader::forgetBatchIfDone()
@@ -165,6 +209,8 @@ void MapDownloader::forgetBatchIfDone()
         return;
     batchBytes_ = 0;
     madeFolders_.clear();
+    packFolders_.clear();
+    storedFiles_.clear();
 }
 
 bool MapDownloader::makeFolder(const std::string& gamePath)
@@ -202,6 +248,8 @@ void MapDownloader::update()
         return;
     }
     if (state_ == Idle && !queue_.empty()) {
+        if (queue_.front().serial == toldSerial_ && s3eTimerGetMs() < retryAt_)
+            return;   // the head failed a moment ago: the server gets a rest
         const Entry& head = queue_.front();
         fileName_ = download::fileNameOf(head.url);
         const std::string safe = download::safeName(fileName_);
@@ -276,6 +324,7 @@ void MapDownloader::followRedirect(uint32_t received)
     if (!httpAddressAllowed(next) || !enqueue(next, head.folder, head.redirects + 1)) {
         s3eDebugOutputString("ERROR redirect to an address that is not http or https");
         ++errors_;   // the head is gone already: the same page would name the same address
+        tell(shownAddress(next));
     }
 }
 
@@ -302,12 +351,12 @@ void MapDownloader::store(uint32_t received)
     const std::string tempPath = kTemp + fileName_;
     if (userPathHasLink(tempPath)) {
         s3eDebugOutputString("ERROR a link is in the way of a download");
-        ++errors_;
+        failHead(false);
         return;
     }
     if (!writeTemporary(tempPath, received)) {
-        ++errors_;
         s3eFileDelete(tempPath.c_str());
+        failHead(false);
         return;
     }
     const Entry head = queue_.front();
@@ -342,7 +391,7 @@ void MapDownloader::store(uint32_t received)
         folder = readPack(tempPath);
         if (folder.empty()) {
             s3eFileDelete(tempPath.c_str());
-            ++errors_;
+            failHead(false);
             return;
         }
         target = kRoot + folder + "/" + kPackFile;
@@ -352,10 +401,11 @@ void MapDownloader::store(uint32_t received)
     if (download::safeName(folder) != folder || userPathHasLink(target)) {
         s3eDebugOutputString("ERROR a link is in the way of a download");
         s3eFileDelete(tempPath.c_str());
-        ++errors_;
+        failHead(false);
         return;
     }
     s3eFileRename(tempPath.c_str(), target.c_str());
+    storedFiles_.push_back(target);
     if (kind == KindPack) {
         // In place first, then registered and the list read again, so the pack
         // shows its name and maps at once.
@@ -423,6 +473,7 @@ std::string MapDownloader::readPack(const std::string& path)
             continue;
         if (makeFolder(gamePath)) {
             folder = candidate;
+            packFolders_.push_back(candidate);
             break;
         }
         if (s3eFileGetError() != S3E_FILE_ERR_EXISTS) {

@@ -10,8 +10,12 @@
 // through a symbolic link, pictures must be PNG of at most 4096 pixels a side, and
 // every failure is counted, so a hopeless batch ends itself after more than ten. A
 // failure that a retry would meet again (a client error status, a refused
-// redirect, address or picture) drops its file; others are fetched again. A
-// cancelled batch removes the folders it made and left empty.
+// redirect, address or picture) drops its file; others are fetched again, after a
+// wait that doubles with every failure of the batch (1 s, 2 s, 4 s ... at most
+// 30 s). A cancelled batch removes the pack whose maps it was fetching (its list
+// entry and the files it stored there) and the folders it made and left empty.
+// The player is told of a file dropped, of the first failure of a file, and of a
+// cancelled batch, in one line that starts with kFailedText.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -28,6 +32,7 @@ public:
         std::string url;
         std::string folder;      // below "xml/maps/downloads/": "misc" or a pack's folder
         int32_t redirects = 0;   // 301 pages followed to reach this address
+        uint64_t serial = 0;     // tells this entry from a later one of the same address
     };
 
     enum State { Idle = 0, Running = 1, Complete = 2, Failed = 3 };
@@ -39,9 +44,14 @@ public:
     static constexpr int32_t kMaxRedirects = 5;
     static constexpr uint32_t kReadTimeoutMs = 30000;
     static constexpr size_t kMaxNameLength = 100;   // of a file or pack folder name
+    static constexpr uint64_t kFirstRetryWaitMs = 1000;
+    static constexpr uint64_t kLongestRetryWaitMs = 30000;
+    static constexpr const char* kFailedText = "The map pack could not be downloaded: ";
 
-    // downloadedPacks gives the list that received packs join (null: none yet).
-    explicit MapDownloader(std::function<MapPacks*()> downloadedPacks = {});
+    // downloadedPacks gives the list that received packs join (null: none yet);
+    // tell shows the player a line about a failure (null: nobody is told).
+    explicit MapDownloader(std::function<MapPacks*()> downloadedPacks = {},
+                           std::function<void(const std::string&)> tell = {});
     ~MapDownloader();
     MapDownloader(const MapDownloader&) = delete;
     MapDownloader& operator=(const MapDownloader&) = delete;
@@ -73,8 +83,14 @@ public:
 private:
     void cancelBatch();
     // One failed attempt at the head; a final one (the same request would fail the
-    // same way) drops the head instead of fetching it again.
+    // same way) drops the head instead of fetching it again, another one makes the
+    // head wait before it is fetched again.
     void failHead(bool final);
+    // Tells the player that what follows kFailedText failed.
+    void tell(const std::string& what) const;
+    // Removes the files this batch stored in the pack folder it made, before the
+    // folder itself goes.
+    void removeStoredFiles(const std::string& folder);
     // At the end of a batch: its byte count and the folders it made are forgotten.
     void forgetBatchIfDone();
     // Makes a folder and remembers it, so a cancelled batch removes what it left empty.
@@ -99,6 +115,12 @@ private:
     int32_t errors_ = 0;
     uint64_t batchBytes_ = 0;
     std::vector<std::string> madeFolders_;   // by this batch, oldest first
+    std::vector<std::string> packFolders_;   // pack folders made by this batch
+    std::vector<std::string> storedFiles_;   // game paths this batch stored in them
+    std::function<void(const std::string&)> tell_;
+    uint64_t nextSerial_ = 1;
+    uint64_t toldSerial_ = 0;                // the entry whose failure was told
+    uint64_t retryAt_ = 0;                   // platform clock: the head waits until then
 };
 
 namespace download {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/Game.h"
+#include "platform/s3eFile.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "screens/Menu.h"
@@ -29,9 +30,18 @@ int MapPackPage::addPacks(MapPacks& packs)
     for (const auto& pack : packs.packs) {
         if (!pack->visible)
             continue;
-        auto button = packOpener("xml/" + pack->path + "mappack.png", 150, 150, pack.get());
+        const std::string picture = "xml/" + pack->path + "mappack.png";
+        auto button = packOpener(picture, 150, 150, pack.get());
         button->setPosition(50 + 200 * k, 50);
         menu.texts.push_back(std::make_unique<DrawableText>(60 + 200 * k, 170, pack->percentText(), 1.0));
+        if (!s3eFileCheckExists(picture.c_str())) {
+            // A downloaded pack whose picture was refused or never sent: its name
+            // in the middle of its button, which would show nothing else.
+            auto name = std::make_unique<DrawableText>(50 + 200 * k, 115, pack->name, 1.0);
+            name->setBoxSize(Size16{150, 20});
+            name->alignment = 1;
+            menu.texts.push_back(std::move(name));
+        }
         buttons.push_back(std::move(button));
         ++k;
     }

@@ -8,12 +8,14 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/Game.h"
 #include "level/Map.h"
+#include "platform/Font.h"
 #include "progress/MapData.h"
 #include "progress/MapDownloader.h"
 #include "progress/MapPacks.h"
@@ -47,6 +49,18 @@ bool nearlyMagenta(uint32_t pixel)
     return r > 200 && g < 60 && b > 200;
 }
 
+// The player clicks the download page's add button at ms and types text into
+// the prompt it opens, then Return.
+void typeIntoAddPrompt(E2EHarness& run, uint64_t ms, const std::string& text)
+{
+    // 960 x 640: the menu's unit is 2 pixels; the add button is at (376, 320 - 84), 64 units wide.
+    constexpr int kAddX = (376 + 32) * 2, kAddY = (320 - 84 + 32) * 2;
+    run.mouseDown(ms, kAddX, kAddY);
+    run.mouseUp(ms + 66, kAddX, kAddY);
+    run.typeText(ms + 400, text);
+    run.keyTap(ms + 700, SDL_SCANCODE_RETURN);
+}
+
 TEST(MapDownload, TypedAddressBringsAPackWhoseFirstMapIsPlayed)
 {
     E2EHarness run;
@@ -63,17 +77,12 @@ TEST(MapDownload, TypedAddressBringsAPackWhoseFirstMapIsPlayed)
     server.route("/hills/mappack.xml", pack);
     server.route("/hills/mappack.png", magentaPng(scratch.path()));
 
-    // 960 x 640: the menu's unit is 2 pixels; the add button is at (376, 320 - 84), 64 units wide.
-    constexpr int kAddX = (376 + 32) * 2, kAddY = (320 - 84 + 32) * 2;
     constexpr uint64_t kOpen = menurun::kMenuUpMs;
     run.at(kOpen, [] {
         if (Menu* menu = menurun::shownMenu())
             menu->switchMenu(MenuPage::DownloadMaps);
     });
-    run.mouseDown(kOpen + 300, kAddX, kAddY);
-    run.mouseUp(kOpen + 366, kAddX, kAddY);
-    run.typeText(kOpen + 700, server.url("/hills/mappack.xml"));
-    run.keyTap(kOpen + 1000, SDL_SCANCODE_RETURN);
+    typeIntoAddPrompt(run, kOpen + 300, server.url("/hills/mappack.xml"));
 
     const std::string shots = E2EHarness::screenshotDir();
     std::string progressShot, packShot, progressLine;
@@ -203,6 +212,90 @@ TEST(MapDownload, TypedAddressBringsAPackWhoseFirstMapIsPlayed)
     EXPECT_GT(needed, 0);
     EXPECT_GE(score, needed);
     EXPECT_GT(saved, 0);
+}
+
+// Failures are told: an address where nobody answers, typed by the player, and
+// a pack whose picture is refused (not a PNG). The pack still arrives and its
+// button shows its name where the picture would be.
+TEST(MapDownload, FailuresAreToldAndAPackWithoutItsPictureShowsItsName)
+{
+    E2EHarness run;
+    menurun::skipFirstStart(run);
+    LoopbackHttpServer server;
+    const std::string levels = run.dataRoot() + "/xml/maps/korvane1/";
+    server.route("/plain/map01.xml", testsupport::readFile(levels + "map01.xml"));
+    server.route("/plain/mappack.png", "<html>no picture here</html>");
+    server.route("/plain/mappack.xml", "<?xml version=\"1.0\" ?>\n<Mappack name=\"Plain Fields\" difficulty=\"1\">\n"
+                                       "    <Map path=\"map01.xml\" link=\"" + server.url("/plain/map01.xml") + "\" />\n"
+                                       "    <Map link=\"" + server.url("/plain/mappack.png") + "\" />\n</Mappack>\n");
+    const std::string nobody = "http://127.0.0.1:9/nothing";   // nothing listens there
+    const std::string prefix = MapDownloader::kFailedText;
+
+    constexpr uint64_t kOpen = menurun::kMenuUpMs;
+    run.at(kOpen, [&server] {
+        if (Menu* menu = menurun::shownMenu())
+            menu->switchMenu(MenuPage::DownloadMaps);
+        Game::instance()->mapDownloader.download(server.url("/plain/mappack.xml"));
+    });
+
+    // Every text drawn, with the frame's time: the banner's and the page's.
+    std::vector<std::pair<uint64_t, std::string>> drawn;
+    font::setTextObserver([&](const font::TextDrawn& t) { drawn.emplace_back(run.now(), t.text); });
+    auto drawnSince = [&](uint64_t from, const std::string& line) {
+        return std::any_of(drawn.begin(), drawn.end(),
+                           [&](const auto& d) { return d.first >= from && d.second == line; });
+    };
+    const std::string shots = E2EHarness::screenshotDir();
+    bool pictureTold = false, nameShown = false, nobodyTold = false;
+    enum Phase { Pack, PageShown, Typed, Done } phase = Pack;
+    uint64_t since = 0;
+    run.everyYield([&](uint64_t t) {
+        Game* game = Game::existing();
+        if (!game || !game->progress || t < kOpen)
+            return;
+        switch (phase) {
+        case Pack:
+            if (!pictureTold && drawnSince(kOpen, prefix + server.url("/plain/mappack.png")))
+                pictureTold = E2EHarness::saveFrame(shots + "/download_failed_picture_banner.png");
+            if (pictureTold && game->mapDownloader.queue().empty()
+                && !game->progress->downloadedPacks().packs.empty()) {
+                if (Menu* menu = menurun::shownMenu())
+                    menu->switchMenu(MenuPage::DownloadMaps);
+                phase = PageShown;
+                since = t;
+            }
+            break;
+        case PageShown:
+            if (t >= since + 400) {
+                nameShown = drawnSince(since + 100, "Plain Fields");
+                E2EHarness::saveFrame(shots + "/download_page_pack_without_picture.png");
+                // Then the player types an address where nobody answers.
+                typeIntoAddPrompt(run, t + 100, nobody);
+                phase = Typed;
+                since = t;
+            }
+            break;
+        case Typed:
+            if (drawnSince(since, prefix + nobody)) {
+                nobodyTold = E2EHarness::saveFrame(shots + "/download_failed_banner.png");
+                phase = Done;
+                game->quit();
+            }
+            break;
+        case Done:
+            break;
+        }
+    });
+    run.quitAt(60000);
+    EXPECT_EQ(run.run(), 0);
+    font::setTextObserver({});
+
+    EXPECT_TRUE(pictureTold) << "no banner named the refused picture";
+    EXPECT_TRUE(nameShown) << "the pack's button shows its name";
+    EXPECT_TRUE(nobodyTold) << "no banner named the address nobody answers at";
+    EXPECT_EQ(phase, Done);
+    EXPECT_FALSE(std::filesystem::exists(run.userRoot() + "/xml/maps/downloads/Plain_Fields/mappack.png"));
+    EXPECT_TRUE(std::filesystem::exists(run.userRoot() + "/xml/maps/downloads/Plain_Fields/map01.xml"));
 }
 
 } // namespace

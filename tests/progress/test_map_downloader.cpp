@@ -12,6 +12,7 @@
 
 #include "core/PersistenceStore.h"
 #include "platform/s3eDevice.h"
+#include "platform/s3eTimer.h"
 #include "progress/MapDownloader.h"
 #include "progress/MapPacks.h"
 #include "support/LoopbackHttpServer.h"
@@ -96,8 +97,9 @@ protected:
     LoopbackHttpServer server;
     std::unique_ptr<PersistenceStore> store;
     std::unique_ptr<MapPacks> packs;
-    MapDownloader d{[this] { return packs.get(); }};
+    MapDownloader d{[this] { return packs.get(); }, [this](const std::string& line) { told.push_back(line); }};
     int32_t counted = 0;
+    std::vector<std::string> told;   // what the player was told
 };
 
 TEST_F(DownloaderTest, APackWithItsMapsAndPictureArrivesAndShowsAtOnce)
@@ -282,7 +284,7 @@ TEST_F(DownloaderTest, OnlyFailuresThatMayPassLaterAreRetried)
         MapDownloader fresh;
         ASSERT_TRUE(fresh.download(server.url(path)));
         int32_t failures = 0;
-        for (int i = 0; i < 4000 && !fresh.queue().empty(); ++i) {
+        for (int i = 0; i < 8000 && !fresh.queue().empty(); ++i) {
             const int32_t before = fresh.errors();
             s3eDeviceYield(33);
             fresh.update();
@@ -378,8 +380,9 @@ TEST_F(DownloaderTest, ACancelledBatchRemovesTheFoldersItMadeAndLeftEmpty)
     const struct { const char* name; std::vector<std::string> before; std::string typed; std::set<std::string> added; } cases[] = {
         {"first download of all", {}, "/odd.xml", {}},
         {"folders there before", {"xml/maps/downloads/misc", "xml/maps/downloads/temp"}, "/odd.xml", {}},
-        {"a pack folder holding its pack file", {}, "/p/mappack.xml",
-         {"xml/maps", "xml/maps/downloads", "xml/maps/downloads/Partial"}},
+        // The pack is taken off the list: its folder goes with its pack file
+        // ("xml/maps" holds the list).
+        {"a pack folder holding its pack file", {}, "/p/mappack.xml", {"xml/maps"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -390,7 +393,7 @@ TEST_F(DownloaderTest, ACancelledBatchRemovesTheFoldersItMadeAndLeftEmpty)
         MapDownloader fresh{[this] { return packs.get(); }};
         ASSERT_TRUE(fresh.download(server.url(c.typed)));
         bool cancelled = false;
-        for (int i = 0; i < 4000 && !cancelled; ++i) {
+        for (int i = 0; i < 8000 && !cancelled; ++i) {
             s3eDeviceYield(33);
             cancelled = fresh.errors() > 10;
             fresh.update();
@@ -400,6 +403,65 @@ TEST_F(DownloaderTest, ACancelledBatchRemovesTheFoldersItMadeAndLeftEmpty)
         std::set<std::string> expected = before;
         expected.insert(c.added.begin(), c.added.end());
         EXPECT_EQ(folders(roots.userRoot), expected);
+    }
+}
+
+// A failure that may pass later is fetched again only after a wait, longer after
+// every failure, up to 30 s; the batch still ends after its eleventh failure.
+TEST_F(DownloaderTest, RetriesWaitLongerEachTimeAndTheBatchStillEnds)
+{
+    server.route("/busy.xml", Response{.status = 500});
+    ASSERT_TRUE(d.download(server.url("/busy.xml")));
+    std::vector<uint64_t> starts;   // the game clock at each start of a transfer
+    int32_t last = MapDownloader::Idle;
+    ASSERT_TRUE(runUntilEmpty(20000, [&] {
+        if (d.state() == MapDownloader::Running && last != MapDownloader::Running)
+            starts.push_back(s3eTimerGetMs());
+        last = d.state();
+    }));
+    EXPECT_EQ(server.requests("/busy.xml"), 11);
+    ASSERT_EQ(starts.size(), 11u);
+    for (size_t k = 1; k < starts.size(); ++k) {
+        const uint64_t wait = std::min<uint64_t>(1000u << std::min<size_t>(k - 1, 5), 30000);
+        EXPECT_GE(starts[k] - starts[k - 1], wait) << "retry " << k;
+    }
+}
+
+// The player is told what failed: a file dropped once, a file that fails once
+// (and is fetched again), and a batch that gave up, each naming the address.
+TEST_F(DownloaderTest, FailuresAreToldWithTheirAddress)
+{
+    server.route("/fake.png", level("not a picture"));
+    const std::string prefix = MapDownloader::kFailedText;
+    const std::string nothing = "http://127.0.0.1:9/nothing";   // nothing listens there
+    const struct {
+        const char* name;
+        std::string typed;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"not found: dropped", server.url("/none.xml"), {prefix + server.url("/none.xml")}},
+        {"a picture refused", server.url("/fake.png"), {prefix + server.url("/fake.png")}},
+        {"nobody answers: told at once, and when the batch gives up",
+         nothing,
+         {prefix + nothing, prefix + "too many errors (" + nothing + ")"}},
+        {"a long address is cut",
+         "http://127.0.0.1:9/" + std::string(100, 'a'),
+         {prefix + "http://127.0.0.1:9/" + std::string(41, 'a') + "...",
+          prefix + "too many errors (http://127.0.0.1:9/" + std::string(41, 'a') + "...)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        ASSERT_TRUE(d.download(c.typed));
+        // The first line comes with the first failure, long before the batch ends.
+        for (int i = 0; i < 3000 && told.empty(); ++i) {
+            s3eDeviceYield(33);
+            d.update();
+        }
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.front(), c.told.front());
+        ASSERT_TRUE(runUntilEmpty(20000));
+        EXPECT_EQ(told, c.told);
     }
 }
 
