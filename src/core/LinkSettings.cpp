@@ -40,11 +40,21 @@ std::string linkSetting(const std::string& key)
     return value;
 }
 
-bool openLink(const std::string& address)
+namespace {
+void tellNotOpened()
 {
-    if (s3eOSExecAvailable() && s3eOSExecExecute(address.c_str(), false) == S3E_RESULT_SUCCESS)
-        return true;
     if (Game* game = Game::existing())
         game->showBanner(kNotOpenedText);
+}
+} // namespace
+
+bool openLink(const std::string& address)
+{
+    // The opener says whether it could open the address only when it ends,
+    // a moment later: that failure is told when it comes.
+    s3eOSExecSetFailureHandler(tellNotOpened);
+    if (s3eOSExecAvailable() && s3eOSExecExecute(address.c_str(), false) == S3E_RESULT_SUCCESS)
+        return true;
+    tellNotOpened();
     return false;
 }

@@ -9,7 +9,8 @@ std::string linkSetting(const std::string& key);
 
 // Opens an address from the links section in the player's browser: http and
 // https addresses, and "rom://" names of files inside the data folder. Returns
-// false when nothing was opened.
-// A failure is shown to the player in a banner (kNotOpenedText).
+// false when the address was refused or no opener could be started. A failure
+// is shown to the player in a banner (kNotOpenedText), also one the opener
+// reports later, while the game goes on.
 bool openLink(const std::string& address);
 inline constexpr const char* kNotOpenedText = "The page could not be opened in a web browser.";

@@ -24,6 +24,9 @@ struct Options {
     // stays as it is, and the event that follows claims the desktop's size,
     // as some window systems have it without a window manager.
     bool windowSystemRefusesFullscreen = false;
+    // Test hook: the program that opens web addresses (a path); empty: xdg-open
+    // from the PATH.
+    std::string linkOpener;
 };
 
 void init(const Options& options);   // SDL core, roots, clock; safe to call again after shutdown

@@ -62,6 +62,8 @@ struct State {
     // While a text prompt is up: sees every SDL event first and returns true for
     // those it takes (typed text and key presses), which the game then never sees.
     std::function<bool(const SDL_Event&)> textEntry;
+    // Told at a yield when an address opener failed (s3eOSExecSetFailureHandler).
+    std::function<void()> openerFailed;
 
     std::vector<Handler> handlers;
     std::vector<QueuedCallback> queue;
@@ -121,6 +123,9 @@ void windowPixelSize(int& w, int& h);
 
 // Marks quit as asked and queues the exit callback (once).
 void requestExit();
+
+// Reaps the address openers that ended and tells of those that failed in time.
+void pollOpeners();
 
 // The window layer's full-screen switch: the desktop's own size, borderless,
 // or back to the window. False when there is no window or SDL refuses.

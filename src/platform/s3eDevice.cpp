@@ -79,6 +79,7 @@ void s3eDeviceYield(int32_t ms)
         hook(platform::detail::nowMs());
     }
     platform::detail::pollHttp(ms);
+    platform::detail::pollOpeners();
     platform::detail::pumpEvents();
     platform::detail::deliverCallbacks();
 }

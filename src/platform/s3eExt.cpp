@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <map>
 #include <string>
@@ -96,19 +97,13 @@ bool isWebAddress(const char* url)
     return std::memchr(host, '@', authority) == nullptr;
 }
 
-// Openers still running after the wait below; reaped at later calls so that
-// none is left behind as a zombie.
-std::vector<pid_t> gRunningOpeners;
-
-void reapOpeners()
-{
-    std::erase_if(gRunningOpeners, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
-}
-
-// How long the game waits for the opener to say whether it could open the
-// address. Openers hand the address to a running browser and end at once; one
-// that starts a browser itself may stay until that browser ends.
-constexpr int kOpenerWaitMs = 1500;
+// Openers not reaped yet, with the platform clock at their start. Kept across
+// platform restarts, so that every one is reaped and none is left a zombie.
+struct Opener {
+    pid_t pid;
+    uint64_t startedMs;
+};
+std::vector<Opener> gRunningOpeners;
 
 // "rom://" names a file of the data root, and a "file://" address must name one:
 // the one kind of local address the opener hands on, as a file address of the
@@ -223,32 +218,64 @@ s3eResult s3eOSExecExecute(const char* url, bool exitApp)
             return S3E_RESULT_ERROR;
         address = url;
     }
-    // An argument vector, no shell. The opener runs in a session of its own;
-    // an opener that cannot be started, or that ends with a failure while we
-    // wait for it, is a failure: nothing was opened.
-    reapOpeners();
-    char program[] = "xdg-open";
-    char* argv[] = {program, address.data(), nullptr};
+    // An argument vector, no shell. The opener runs in a session of its own, and
+    // what it writes goes nowhere unless the debug output is on.
+    const std::string& chosen = platform::detail::state().options.linkOpener;
+    std::string program = chosen.empty() ? std::string("xdg-open") : chosen;
+    char* argv[] = {program.data(), address.data(), nullptr};
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    if (!platform::detail::state().debugOutput) {
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+    }
     pid_t child = 0;
-    const int spawned = posix_spawnp(&child, program, nullptr, &attributes, argv, environ);
+    const int spawned = posix_spawnp(&child, program.c_str(), &files, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&files);
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0)
         return S3E_RESULT_ERROR;
-    int status = 0;
-    pid_t ended = 0;
-    const Uint64 start = SDL_GetTicks64();
-    while ((ended = waitpid(child, &status, WNOHANG)) == 0 && SDL_GetTicks64() - start < kOpenerWaitMs)
-        SDL_Delay(5);
-    if (ended == 0)
-        gRunningOpeners.push_back(child);   // still busy: taken as opened
-    else if (ended < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return S3E_RESULT_ERROR;
+    gRunningOpeners.push_back(Opener{child, platform::detail::nowMs()});
     if (exitApp)
         platform::detail::requestExit();
     return S3E_RESULT_SUCCESS;
+}
+
+void s3eOSExecSetFailureHandler(std::function<void()> handler)
+{
+    platform::detail::state().openerFailed = std::move(handler);
+}
+
+int32_t s3eOSExecRunningOpeners()
+{
+    return static_cast<int32_t>(gRunningOpeners.size());
+}
+
+void platform::detail::pollOpeners()
+{
+    if (gRunningOpeners.empty())
+        return;
+    const uint64_t now = nowMs();
+    int failures = 0;
+    std::erase_if(gRunningOpeners, [&](const Opener& opener) {
+        int status = 0;
+        const pid_t ended = waitpid(opener.pid, &status, WNOHANG);
+        if (ended == 0)
+            return false;
+        // Reaped elsewhere (ended < 0): nothing is known, nothing is told.
+        const bool failed = ended > 0 && (!WIFEXITED(status) || WEXITSTATUS(status) != 0);
+        // Measured on the platform clock: after a restart of the platform it may
+        // have started again below the opener's start, which counts as too late.
+        if (failed && now >= opener.startedMs && now - opener.startedMs <= kOpenerWatchMs)
+            ++failures;
+        return true;
+    });
+    const auto handler = state().openerFailed;   // the handler may replace itself
+    for (int i = 0; i < failures && handler; ++i)
+        handler();
 }
 
 bool s3eOSReadStringAvailable()

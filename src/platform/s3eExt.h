@@ -3,6 +3,7 @@
 #include "platform/s3eTypes.h"
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 // Extension lookup by the hash of the extension's name. Our own extension
 // libraries (libxq_*.so) are loaded by absolute path from the game's library folder.
@@ -36,11 +37,22 @@ intptr_t s3eEdkThreadRunOnOS(s3eEdkOSCallFn fn, void* argument);
 // OS exec: always available. Opens an http:// or https:// address without user
 // information ("user@host") with xdg-open (argument vector, no shell), and a file
 // of the data root named "rom://" + game path or by its "file://" address;
-// anything else is refused. An error too when xdg-open cannot be started or
-// ends with a failure while the call waits for it (up to 1.5 s). exitApp asks the game to
-// quit (exit callback at the next yield).
+// anything else is refused. An error too when xdg-open cannot be started. The
+// call never waits for the opener: it runs in a session of its own with its
+// output thrown away (kept on standard error with the debug output), later
+// yields reap it, and one that ends with a failure within kOpenerWatchMs of the
+// platform clock calls the failure handler from a yield. One still running then
+// is taken as opened (a browser it started itself keeps it running) and is left
+// to run, also after the game ends. exitApp asks the game to quit (exit callback
+// at the next yield).
 bool s3eOSExecAvailable();
 s3eResult s3eOSExecExecute(const char* url, bool exitApp);
+inline constexpr uint64_t kOpenerWatchMs = 30000;
+// The handler told of an opener that failed (null: nobody); kept until the
+// platform shuts down.
+void s3eOSExecSetFailureHandler(std::function<void()> handler);
+// Openers started and not reaped yet.
+int32_t s3eOSExecRunningOpeners();
 // Text prompt: a modal one-line entry drawn in the game window (available while
 // the window is open). Returns the UTF-8 text entered, valid until the next call,
 // or null when the player cancelled with Escape or closed the window.

@@ -1,19 +1,29 @@
 // The ways into the pages nothing else leads to: the map-pack page ends with a
 // download button (to the download page and its add button), the trophy page
 // with a button to the egg page; both by keys and by mouse. And an address that
-// cannot be opened is told in a banner.
+// cannot be opened is told in a banner, also when the opener says so late; the
+// game never waits for the opener.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <string>
 #include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
 
 #include "core/Button.h"
 #include "core/DrawScale.h"
 #include "core/Game.h"
 #include "core/LinkSettings.h"
+#include "platform/Font.h"
+#include "platform/s3eExt.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "screens/Menu.h"
@@ -223,6 +233,138 @@ TEST(WaysIn, AnAddressThatCannotBeOpenedIsToldInABanner)
     EXPECT_EQ(shown, kNotOpenedText);
     EXPECT_GT(counter, 0) << "the banner is up";
     EXPECT_EQ(counterLater, 0) << "and goes again after a few seconds";
+}
+
+// The opener's process id from the file its script writes first (bounded in
+// real time); 0 when it never came.
+pid_t openerPid(const std::string& pidFile)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        std::ifstream in(pidFile);
+        long pid = 0;
+        if (in >> pid && pid > 0)
+            return static_cast<pid_t>(pid);
+        if (std::chrono::steady_clock::now() > until)
+            return 0;
+        std::this_thread::yield();
+    }
+}
+
+// True while pid runs (not ended, not a zombie waiting to be reaped).
+bool running(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    const size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// The child runs on real time while the game runs on the virtual clock: the
+// game's loop waits here, in real time and bounded, until the opener has ended.
+void waitUntilEnded(pid_t pid)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (pid > 0 && running(pid) && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+}
+
+// Fake openers: one that fails at once, one that fails once told to (5 s of the
+// game clock after the click), one that never ends. The game never waits for
+// them: it keeps drawing, tells a failure when it comes, reaps what ended and
+// leaves a running opener running when it ends; what they write never reaches
+// the game's terminal.
+TEST(WaysIn, TheLinkOpenerNeverHoldsTheGame)
+{
+    const struct {
+        const char* name;
+        int64_t goAfterMs;   // after the click: 0, it fails at once; < 0, never told to end
+        bool fails;
+    } cases[] = {
+        {"fails at once", 0, true},
+        {"fails after 5 s", 5000, true},
+        {"never ends", -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir bin;
+        testsupport::ScopedEnv env;
+        env.unset("QUORBLE_DEBUG");
+        const std::string pidFile = bin.path() + "/pid", go = bin.path() + "/go";
+        const std::string script = bin.path() + "/opener";
+        // Bounded: a script never told to end gives up after a minute of real time.
+        std::ofstream(script) << "#!/bin/sh\necho $$ > '" << pidFile << "'\necho opener-noise\necho opener-noise >&2\n"
+                              << (c.goAfterMs == 0 ? std::string("exit 3\n")
+                                                   : "n=0\nwhile [ ! -e '" + go
+                                                         + "' ] && [ $n -lt 6000 ]; do sleep 0.01; n=$((n+1)); done\nexit 3\n");
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+
+        E2EHarness run;
+        menurun::skipFirstStart(run);
+        run.setWindowSize(480, 320);
+        run.debugFromEnvironment();
+        run.setLinkOpener(script);
+        constexpr uint64_t kClick = kMenuUpMs + 50;
+        run.at(kMenuUpMs, [&run] {
+            // The guide button ("?"): the main page's second button, after start.
+            const auto& items = menurun::shownMenu()->page()->buttons;
+            ASSERT_GE(items.size(), 2u);
+            const SDL_Point p = centreOf(*items[1]);
+            run.mouseDown(kMenuUpMs + 1, p.x, p.y);
+            run.mouseUp(kClick, p.x, p.y);
+        });
+        pid_t pid = 0;
+        run.at(kClick + 100, [&] {
+            pid = openerPid(pidFile);
+            if (c.goAfterMs == 0)
+                waitUntilEnded(pid);
+        });
+        uint64_t goAt = 0;   // when the opener was told to fail
+        if (c.goAfterMs > 0) {
+            run.at(kClick + 100 + static_cast<uint64_t>(c.goAfterMs), [&] {
+                goAt = run.now();
+                std::ofstream(go).flush();
+                waitUntilEnded(pid);
+            });
+        }
+        int framesAfterClick = 0;
+        uint64_t toldAt = 0;
+        bool shot = false;
+        run.everyFrame([&] {
+            if (run.now() > kClick)
+                ++framesAfterClick;
+        });
+        font::setTextObserver([&](const font::TextDrawn& t) {
+            if (t.text == kNotOpenedText && toldAt == 0) {
+                toldAt = run.now();
+            }
+        });
+        run.everyYield([&](uint64_t t) {
+            if (toldAt != 0 && !shot && t > toldAt + 100 && c.goAfterMs > 0)
+                shot = E2EHarness::saveFrame(E2EHarness::screenshotDir() + "/opener_failed_late_banner.png");
+        });
+        constexpr uint64_t kWatched = 40000;
+        run.quitAt(kClick + kWatched);
+        ASSERT_EQ(0, run.run());
+        font::setTextObserver({});
+
+        ASSERT_GT(pid, 0) << "the opener started";
+        EXPECT_GT(framesAfterClick, static_cast<int>(kWatched / 33 / 2)) << "the game kept drawing";
+        EXPECT_EQ(toldAt != 0, c.fails) << "the banner " << (c.fails ? "told the failure" : "stayed away");
+        if (c.fails) {
+            EXPECT_GE(toldAt, goAt) << "told when the opener failed, not before";
+            EXPECT_EQ(s3eOSExecRunningOpeners(), 0) << "the opener that ended was reaped";
+            EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(pid))) << "no zombie is left";
+        } else {
+            EXPECT_TRUE(running(pid)) << "an opener still running is left to run when the game ends";
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+        EXPECT_EQ(run.trace().find("opener-noise"), std::string::npos) << "the opener wrote on the terminal";
+        EXPECT_EQ(run.output().find("opener-noise"), std::string::npos) << "the opener wrote on the terminal";
+    }
 }
 
 } // namespace

@@ -1,16 +1,22 @@
 #include "platform/Graphics.h"
+#include "platform/Platform.h"
+#include "platform/PlatformState.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eExt.h"
 #include "support/platform_env.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +25,28 @@ int32_t initOk() { ++gInits; return 0; }
 int32_t initFails() { return 1; }
 void terminate() { ++gTerminates; }
 int answer() { return 42; }
+
+// Follows the openers started to their ends, as the game's yields do but
+// without moving the clock; bounded in real time.
+void reapAll()
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (s3eOSExecRunningOpeners() > 0 && std::chrono::steady_clock::now() < until)
+        platform::detail::pollOpeners();
+    EXPECT_EQ(s3eOSExecRunningOpeners(), 0) << "every opener was reaped";
+}
+
+// Opens address and follows its opener to the end: true when it started and
+// no failure was told.
+bool openedInTheEnd(const std::string& address)
+{
+    int failures = 0;
+    s3eOSExecSetFailureHandler([&failures] { ++failures; });
+    const bool started = s3eOSExecExecute(address.c_str(), false) == S3E_RESULT_SUCCESS;
+    reapAll();
+    s3eOSExecSetFailureHandler(nullptr);
+    return started && failures == 0;
+}
 int other() { return 7; }
 
 TEST(Extensions, HashIsDjb2OfTheLowerCasedName)
@@ -144,12 +172,74 @@ TEST(OSExec, ReportsAFailedOpenerAndRefusesUserInformation)
             std::filesystem::permissions(bin.path() + "/xdg-open", std::filesystem::perms::owner_all);
         }
         setenv("PATH", (bin.path() + ":/usr/bin:/bin").c_str(), 1);
-        const bool opened = s3eOSExecExecute(c.address.c_str(), false) == S3E_RESULT_SUCCESS;
+        const bool opened = openedInTheEnd(c.address);
         setenv("PATH", savedPath.c_str(), 1);
         EXPECT_EQ(opened, c.opened) << (c.opener ? c.opener : "no opener") << " " << c.address.substr(0, 60);
         if (c.address.find('@') != std::string::npos && !c.opened && c.opener && std::string(c.opener) == "exit 0") {
             EXPECT_FALSE(std::filesystem::exists(log)) << "refused before the opener runs: " << c.address;
         }
+    }
+}
+
+// The game never waits for the opener: the call returns while it runs, and a
+// failure is told from the yield when it comes, if it comes within 30 s of the
+// game clock. What the opener writes is thrown away unless debug output is on.
+TEST(OSExec, TheOpenerRunsOnItsOwnAndAFailureIsToldWhenItComes)
+{
+    testsupport::TempDir bin;
+    const std::string go = bin.path() + "/go";
+    const std::string opener = bin.path() + "/opener";
+    // Bounded: it gives up waiting after 30 s of real time.
+    testsupport::writeFile(opener, "#!/bin/sh\necho opener-noise\necho opener-noise >&2\n"
+                                   "n=0\nwhile [ ! -e '" + go + "' ] && [ $n -lt 3000 ]; do sleep 0.01; n=$((n+1)); done\n"
+                                   "exit 5\n");
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const struct {
+        const char* name;
+        bool debug;
+        uint64_t failsAfterMs;   // of the game clock
+        int told;
+    } cases[] = {
+        {"fails after 5 s", false, 5000, 1},
+        {"fails after 31 s: taken as opened", false, 31000, 0},
+        {"with debug output", true, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(go);
+        testsupport::PlatformEnv env;
+        platform::detail::state().options.linkOpener = opener;
+        platform::detail::state().debugOutput = c.debug;
+        int told = 0;
+        s3eOSExecSetFailureHandler([&told] { ++told; });
+
+        // What the opener writes lands in a file while it runs, unless it is thrown away.
+        const std::string written = bin.path() + "/written.txt";
+        const int file = ::open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(file, 0);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const int savedOut = ::dup(1), savedErr = ::dup(2);
+        ::dup2(file, 1);
+        ::dup2(file, 2);
+        const s3eResult result = s3eOSExecExecute("https://example.org/", false);
+        ::dup2(savedOut, 1);
+        ::dup2(savedErr, 2);
+        ::close(savedOut);
+        ::close(savedErr);
+        ::close(file);
+        ASSERT_EQ(result, S3E_RESULT_SUCCESS);
+        EXPECT_EQ(s3eOSExecRunningOpeners(), 1) << "the call came back while the opener waits";
+
+        for (uint64_t ms = 0; ms < c.failsAfterMs; ms += 33)
+            s3eDeviceYield(33);
+        EXPECT_EQ(told, 0) << "nothing failed yet";
+        testsupport::writeFile(go, "");
+        reapAll();
+        EXPECT_EQ(told, c.told);
+        const bool noise = testsupport::readFile(written).find("opener-noise") != std::string::npos;
+        EXPECT_EQ(noise, c.debug);
+        s3eOSExecSetFailureHandler(nullptr);
     }
 }
 

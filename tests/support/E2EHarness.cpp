@@ -156,6 +156,7 @@ int E2EHarness::run(int maxMs)
     options.windowWidth = width_;
     options.windowHeight = height_;
     options.extensionFolder = extensionFolder_;
+    options.linkOpener = linkOpener_;
     if (debugOutput_)
         options.debugOutput = true;
     options.windowSystemRefusesFullscreen = refuseFullscreen_;

@@ -35,6 +35,8 @@ public:
     void debugFromEnvironment() { debugOutput_ = false; }
     // Looks for the extension libraries in this folder instead of the game library's.
     void setExtensionFolder(const std::string& folder) { extensionFolder_ = folder; }
+    // The program that opens web addresses instead of xdg-open (the platform's test hook).
+    void setLinkOpener(const std::string& program) { linkOpener_ = program; }
     // The window system takes no full-screen switch (the platform's test hook).
     void refuseFullscreen() { refuseFullscreen_ = true; }
 
@@ -116,6 +118,7 @@ private:
     int width_ = 960, height_ = 640;
     bool smallAssets_ = true;
     std::string extensionFolder_;
+    std::string linkOpener_;
     bool debugOutput_ = true;
     bool refuseFullscreen_ = false;
     uint64_t startMs_ = 0;
