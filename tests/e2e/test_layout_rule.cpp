@@ -28,6 +28,7 @@
 #include "core/Game.h"
 #include "core/LayoutProbe.h"
 #include "core/LinkSettings.h"
+#include "progress/MapDownloader.h"
 #include "core/UIBox.h"
 #include "level/Map.h"
 #include "platform/Font.h"
@@ -559,6 +560,14 @@ TEST(LayoutRule, HintBoxAndBannerAtEveryWindowShape)
     const std::vector<Screen> screens = {
         // An address that could not be opened, told over the page that tried it.
         {"banner_main", [] { page(MenuPage::Main); Game::instance()->showBanner(kNotOpenedText); }, menuFocus},
+        // A failed download names its address: wider than a small window.
+        {"banner_download_failed",
+         [] {
+             page(MenuPage::DownloadMaps);
+             Game::instance()->showBanner(std::string(MapDownloader::kFailedText) + "http://127.0.0.1:34723/packs/"
+                                          + std::string(31, 'a') + "...");
+         },
+         menuFocus},
         {"banner_eggs",
          [] {
              eggPageWithFiveEggs();

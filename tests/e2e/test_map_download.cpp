@@ -238,12 +238,19 @@ TEST(MapDownload, FailuresAreToldAndAPackWithoutItsPictureShowsItsName)
         Game::instance()->mapDownloader.download(server.url("/plain/mappack.xml"));
     });
 
-    // Every text drawn, with the frame's time: the banner's and the page's.
+    // The texts of every frame in the order drawn, one space apart (the banner's
+    // lines, wrapped at spaces, read as its whole text), with the frame's time.
     std::vector<std::pair<uint64_t, std::string>> drawn;
-    font::setTextObserver([&](const font::TextDrawn& t) { drawn.emplace_back(run.now(), t.text); });
-    auto drawnSince = [&](uint64_t from, const std::string& line) {
-        return std::any_of(drawn.begin(), drawn.end(),
-                           [&](const auto& d) { return d.first >= from && d.second == line; });
+    std::string frameText;
+    font::setTextObserver([&](const font::TextDrawn& t) { frameText += t.text + " "; });
+    run.everyFrame([&] {
+        drawn.emplace_back(run.now(), " " + frameText);
+        frameText.clear();
+    });
+    auto drawnSince = [&](uint64_t from, const std::string& text) {
+        return std::any_of(drawn.begin(), drawn.end(), [&](const auto& d) {
+            return d.first >= from && d.second.find(" " + text + " ") != std::string::npos;
+        });
     };
     const std::string shots = E2EHarness::screenshotDir();
     bool pictureTold = false, nameShown = false, nobodyTold = false;
