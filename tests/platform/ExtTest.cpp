@@ -171,7 +171,9 @@ TEST(OSExec, ReportsAFailedOpenerAndRefusesUserInformation)
                                    std::string("#!/bin/sh\necho \"$1\" > '") + log + "'\n" + c.opener + "\n");
             std::filesystem::permissions(bin.path() + "/xdg-open", std::filesystem::perms::owner_all);
         }
-        setenv("PATH", (bin.path() + ":/usr/bin:/bin").c_str(), 1);
+        // Without an opener of its own the PATH holds nothing else, so the
+        // machine's real opener (and a browser behind it) never runs.
+        setenv("PATH", (c.opener ? bin.path() + ":/usr/bin:/bin" : bin.path()).c_str(), 1);
         const bool opened = openedInTheEnd(c.address);
         setenv("PATH", savedPath.c_str(), 1);
         EXPECT_EQ(opened, c.opened) << (c.opener ? c.opener : "no opener") << " " << c.address.substr(0, 60);
