@@ -60,7 +60,7 @@ void ensureTtf()
 void destroyEntry(CachedText& e)
 {
     if (e.texture && state().renderer && e.generation == state().rendererGeneration)
-        SDL_DestroyTexture(e.texture);
+        gfx::detail::destroyTexture(e.texture);
     e.texture = nullptr;
 }
 
@@ -276,7 +276,7 @@ void drawText(const char* text)
     SDL_SetTextureColorMod(t->texture, static_cast<Uint8>(gColour), static_cast<Uint8>(gColour >> 8),
                            static_cast<Uint8>(gColour >> 16));
     SDL_SetTextureAlphaMod(t->texture, static_cast<Uint8>(gColour >> 24));
-    SDL_RenderCopy(r, t->texture, nullptr, &dst);
+    gfx::detail::renderCopy(r, t->texture, nullptr, &dst);
     if (gObserver && t->ink.w > 0) {
         TextDrawn drawn;
         drawn.text = text;

@@ -1,5 +1,6 @@
 #include "platform/Graphics.h"
 
+#include "platform/DrawList.h"
 #include "platform/ImageHeader.h"
 #include "platform/FrameCounter.h"
 #include "platform/Platform.h"
@@ -16,6 +17,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <cmath>
@@ -273,6 +275,7 @@ void terminate()
     auto& st = state();
     gFillVertices.clear();
     gFillIndices.clear();
+    detail::dropPending(st.renderer != nullptr);
     gWhite = nullptr;
     if (st.renderer) {
         SDL_DestroyRenderer(st.renderer);   // frees every texture made for it
@@ -368,9 +371,7 @@ void clear()
     SDL_Renderer* r = state().renderer;
     if (!r)
         return;
-    const SDL_Color c = toColor(gClearColour, 0);
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(r);
+    detail::renderClear(r, toColor(gClearColour, 0));
 }
 
 void flush()
@@ -384,8 +385,8 @@ void flush()
     SDL_SetRenderDrawBlendMode(r, blendFor(gFillAlphaMode));
     if (gWhite)
         SDL_SetTextureBlendMode(gWhite, blendFor(gFillAlphaMode));
-    SDL_RenderGeometry(r, gWhite, gFillVertices.data(), static_cast<int>(gFillVertices.size()),
-                       gFillIndices.data(), static_cast<int>(gFillIndices.size()));
+    detail::renderGeometry(r, gWhite, gFillVertices.data(), static_cast<int>(gFillVertices.size()),
+                           gFillIndices.data(), static_cast<int>(gFillIndices.size()));
     gFillVertices.clear();
     gFillIndices.clear();
 }
@@ -411,7 +412,7 @@ Texture::~Texture()
 void Texture::release()
 {
     if (texture_ && isUsable())
-        SDL_DestroyTexture(texture_);
+        detail::destroyTexture(texture_);
     texture_ = nullptr;
     path_.clear();
     ahead_ = {};   // waits for a decode still running
@@ -590,7 +591,7 @@ bool Texture::decode(int reduction) const
 bool Texture::adopt(SDL_Texture* made, int reduction, bool opaque) const
 {
     if (texture_ && isUsable())
-        SDL_DestroyTexture(texture_);
+        detail::destroyTexture(texture_);
     texture_ = made;
     reduction_ = reduction;
     opaque_ = opaque;
@@ -639,7 +640,7 @@ SDL_Texture* scratchTexture(SDL_Renderer* r, int w, int h)
     if (current && gScratch.w >= w && gScratch.h >= h)
         return gScratch.texture;
     if (current)
-        SDL_DestroyTexture(gScratch.texture);
+        detail::destroyTexture(gScratch.texture);
     gScratch = Scratch{};
     w = std::max(w, 1);
     h = std::max(h, 1);
@@ -747,12 +748,14 @@ void stretchRow(const uint32_t* upper, const uint32_t* lower, uint32_t down, con
 #endif
 }
 
-// The large scaled quad drawn through the scratch texture (see kOwnStretchMinArea);
-// false when the quad does not qualify and SDL is to draw it.
-bool drawStretched(const Texture& texture, const int16_t* xy, const int16_t* uv, const uint32_t* colours)
+// The large scaled quad drawn through the scratch texture (see kOwnStretchMinArea)
+// from picture (opaque: every pixel of it is); false when the quad does not
+// qualify and SDL is to draw it.
+bool drawStretched(SDL_Texture* picture, bool opaque, const int16_t* xy, const int16_t* uv, const uint32_t* colours,
+                   int alphaMode)
 {
     SDL_Renderer* r = state().renderer;
-    if (!state().softwareRenderer || !r || !texture.isUsable())
+    if (!state().softwareRenderer || !r || !picture)
         return false;
     const int x0 = xy[0], y0 = xy[1], x1 = xy[4], y1 = xy[5];
     if (xy[2] != x0 || xy[3] != y1 || xy[6] != x1 || xy[7] != y0 || x1 <= x0 || y1 <= y0)
@@ -765,7 +768,7 @@ bool drawStretched(const Texture& texture, const int16_t* xy, const int16_t* uv,
         return false;
     Uint32 format = 0;
     int access = 0, keptW = 0, keptH = 0;
-    if (SDL_QueryTexture(texture.handle(), &format, &access, &keptW, &keptH) != 0 ||
+    if (SDL_QueryTexture(picture, &format, &access, &keptW, &keptH) != 0 ||
         access != SDL_TEXTUREACCESS_STREAMING || format != textureFormat())
         return false;
     // The source rectangle in kept pixels, taken from the texture coordinates the
@@ -790,7 +793,7 @@ bool drawStretched(const Texture& texture, const int16_t* xy, const int16_t* uv,
     if (!scratch)
         return false;
 
-    const SDL_Color colour = toColor(colours[0], gAlphaMode);
+    const SDL_Color colour = toColor(colours[0], alphaMode);
     // The quad's colour as a factor for each byte of a pixel.
     uint32_t masks[4] = {};
     int bpp = 0;
@@ -804,13 +807,13 @@ bool drawStretched(const Texture& texture, const int16_t* xy, const int16_t* uv,
 
     void* sourcePixels = nullptr;
     int sourcePitch = 0;
-    if (SDL_LockTexture(texture.handle(), nullptr, &sourcePixels, &sourcePitch) != 0)
+    if (SDL_LockTexture(picture, nullptr, &sourcePixels, &sourcePitch) != 0)
         return false;
     void* outPixels = nullptr;
     int outPitch = 0;
     const SDL_Rect area{0, 0, w, h};
     if (SDL_LockTexture(scratch, &area, &outPixels, &outPitch) != 0) {
-        SDL_UnlockTexture(texture.handle());
+        SDL_UnlockTexture(picture);
         return false;
     }
     static std::vector<Tap> across, down;
@@ -825,10 +828,23 @@ bool drawStretched(const Texture& texture, const int16_t* xy, const int16_t* uv,
         stretchRow(upper, lower, row.weight, across.data(), w, out, modulate ? factors : nullptr);
     }
     SDL_UnlockTexture(scratch);
-    SDL_UnlockTexture(texture.handle());
+    SDL_UnlockTexture(picture);
 
-    SDL_BlendMode mode = blendFor(gAlphaMode);
-    if (mode == SDL_BLENDMODE_BLEND && colour.a == 255 && texture.isOpaque())
+    if (detail::recording()) {
+        // The scratch is written again by the next stretch: a replay stretches
+        // this quad once more, from the same picture.
+        std::array<int16_t, 8> corners, coordinates;
+        std::array<uint32_t, 4> tints;
+        std::copy_n(xy, 8, corners.begin());
+        std::copy_n(uv, 8, coordinates.begin());
+        std::copy_n(colours, 4, tints.begin());
+        detail::recordCustom(picture, [=] {
+            drawStretched(picture, opaque, corners.data(), coordinates.data(), tints.data(), alphaMode);
+        });
+        return true;
+    }
+    SDL_BlendMode mode = blendFor(alphaMode);
+    if (mode == SDL_BLENDMODE_BLEND && colour.a == 255 && opaque)
         mode = SDL_BLENDMODE_NONE;   // every pixel replaces the one below anyway
     SDL_SetTextureBlendMode(scratch, mode);
     const SDL_Rect onScreen{left, top, w, h};
@@ -844,7 +860,8 @@ void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, con
         !texture.upload(drawnScale(texture, xy, uv, quadCount)))
         return;
     flush();   // fills queued earlier lie below these quads
-    if (quadCount == 1 && drawStretched(texture, xy, uv, colours)) {
+    if (quadCount == 1 && texture.isUsable() &&
+        drawStretched(texture.handle(), texture.isOpaque(), xy, uv, colours, gAlphaMode)) {
         ++gSubmissions;
         ++gOwnStretches;
         return;
@@ -869,9 +886,27 @@ void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, con
         idx[5] = base + 3;
     }
     SDL_SetTextureBlendMode(texture.handle(), blendFor(gAlphaMode));
-    SDL_RenderGeometry(state().renderer, texture.handle(), gQuadVertices.data(), static_cast<int>(vertexCount),
-                       gQuadIndices.data(), static_cast<int>(gQuadIndices.size()));
+    detail::renderGeometry(state().renderer, texture.handle(), gQuadVertices.data(), static_cast<int>(vertexCount),
+                           gQuadIndices.data(), static_cast<int>(gQuadIndices.size()));
     ++gSubmissions;
+}
+
+void setLazyRaster(bool on)
+{
+    if (!on)
+        detail::rasterisePending();
+    state().lazyRaster = on;
+}
+
+bool lazyRaster()
+{
+    return state().lazyRaster;
+}
+
+void rasterise()
+{
+    flush();
+    detail::rasterisePending();
 }
 
 uint64_t submissionCount()

@@ -47,6 +47,19 @@ void clear();                           // clears the frame with the clear colou
 void flush();                           // submits pending fills (no-op when nothing pending)
 void swapBuffers();                     // presents the frame
 
+// Lazy raster, for tests that run many frames and read the pixels of few: the
+// draws on the window are recorded instead of rasterised (the drawing code runs
+// in full, up to the renderer's draw calls) and filled in only when something
+// reads the window's pixels: platform::readFrame, the text prompt's backdrop and
+// every other read-back rasterise what is pending first. Drawing into a texture
+// (a captured screen layer) always rasterises at once. Off in the game; the
+// end-to-end harness turns it on. Turning it off rasterises what is pending.
+void setLazyRaster(bool on);
+bool lazyRaster();
+// Submits pending fills and fills the pixels of every draw held back, so the
+// window's pixels are the frame's (for reads that go to the renderer itself).
+void rasterise();
+
 // A texture loaded from a PNG (or JPEG). A file that cannot be read gives an empty
 // texture (width and height 0) that draws nothing. The picture's size is read
 // from its header at once and its pixels are decoded when the texture is first

@@ -213,7 +213,7 @@ bool readFrame(std::vector<uint32_t>& rgba, int& w, int& h)
     SDL_Renderer* renderer = state().renderer;
     if (!renderer)
         return false;
-    gfx::flush();
+    gfx::rasterise();
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0)
         return false;
     rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);

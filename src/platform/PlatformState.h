@@ -1,8 +1,9 @@
 #pragma once
 // Internal state of the platform layer: roots, clock, hooks, registered
 // callbacks and the queue that delivers them inside s3eDeviceYield, the input
-// gathered from SDL events, and the window and renderer. Only src/platform/
-// includes this header.
+// gathered from SDL events, and the window and renderer with the draws held
+// back for it. Only src/platform/ includes this header.
+#include "platform/DrawList.h"
 #include "platform/FrameCounter.h"
 #include "platform/Platform.h"
 #include "platform/s3eTypes.h"
@@ -88,6 +89,11 @@ struct State {
     bool softwareRenderer = true;             // SDL's software renderer draws (else an accelerated one)
     uint32_t textureFormat = 0;               // the screen's channel order with alpha (SDL_PixelFormatEnum)
     gfx::FrameCounter frames;                 // frames put on the screen
+    // Lazy raster (gfx::setLazyRaster): the window's draws wait in drawList
+    // until something reads its pixels.
+    bool lazyRaster = false;
+    bool replayingDraws = false;              // drawList plays into the renderer now
+    gfx::DrawList drawList;
 };
 
 State& state();

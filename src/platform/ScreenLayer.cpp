@@ -1,6 +1,7 @@
 #include "platform/ScreenLayer.h"
 
 #include "platform/Draw2D.h"
+#include "platform/DrawList.h"
 #include "platform/Graphics.h"
 #include "platform/PlatformState.h"
 
@@ -67,7 +68,7 @@ ScreenLayer::~ScreenLayer()
 void ScreenLayer::release()
 {
     if (texture_ && state().renderer && generation_ == state().rendererGeneration)
-        SDL_DestroyTexture(texture_);
+        detail::destroyTexture(texture_);
     texture_ = nullptr;
     frameOpen_ = false;
     triangles_.clear();
@@ -290,6 +291,7 @@ void ScreenLayer::drawFrame()
     frameOpen_ = false;
     void* pixels = nullptr;
     int pitch = 0;
+    detail::texturePixelsChanging(texture_);   // a held-back draw may still show the last frame's
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0)
         return;
     // Row by row, so each row is blended while it is still at hand after its copy.
@@ -303,7 +305,7 @@ void ScreenLayer::drawFrame()
     }
     SDL_UnlockTexture(texture_);
     flush();   // fills queued before lie below
-    SDL_RenderCopy(state().renderer, texture_, nullptr, nullptr);
+    detail::renderCopy(state().renderer, texture_, nullptr, nullptr);
 }
 
 } // namespace gfx

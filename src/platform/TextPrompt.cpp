@@ -1,6 +1,7 @@
 #include "platform/TextPrompt.h"
 
 #include "platform/Draw2D.h"
+#include "platform/DrawList.h"
 #include "platform/Font.h"
 #include "platform/Graphics.h"
 #include "platform/PlatformState.h"
@@ -25,6 +26,7 @@ bool continuationByte(char c)
 SDL_Texture* grabBackdrop(SDL_Renderer* renderer, int w, int h)
 {
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    gfx::rasterise();
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(), w * 4) != 0)
         return nullptr;
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -40,7 +42,7 @@ void drawPrompt(SDL_Texture* backdrop, const std::string& prompt, const std::str
     SDL_Renderer* renderer = state().renderer;
     gfx::clear();
     if (backdrop)
-        SDL_RenderCopy(renderer, backdrop, nullptr, nullptr);
+        gfx::detail::renderCopy(renderer, backdrop, nullptr, nullptr);
 
     const draw2d::Matrix savedTransform = draw2d::getTransform();
     const uint32_t savedColour = draw2d::getColour();
@@ -207,7 +209,7 @@ const char* runTextPrompt(const char* prompt)
     SDL_StopTextInput();
     st.textEntry = nullptr;
     if (backdrop)
-        SDL_DestroyTexture(backdrop);
+        gfx::detail::destroyTexture(backdrop);
     if (entry.outcome() != TextEntry::Outcome::Accepted)
         return nullptr;
     result = entry.text();

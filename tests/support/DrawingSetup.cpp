@@ -86,7 +86,7 @@ uint32_t readScreenPixel(int x, int y)
     SDL_Renderer* renderer = gfx::renderer();
     if (!renderer)
         return 0;
-    gfx::flush();
+    gfx::rasterise();
     uint32_t pixel = 0;
     const SDL_Rect rect{x, y, 1, 1};
     if (SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ABGR8888, &pixel, 4) != 0)

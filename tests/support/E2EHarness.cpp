@@ -13,6 +13,7 @@
 #include "core/Game.h"
 #include "core/GameMain.h"
 #include "core/Random.h"
+#include "platform/Graphics.h"
 #include "platform/Platform.h"
 #include "platform/s3eTimer.h"
 #include "progress/MapPacks.h"
@@ -167,6 +168,9 @@ int E2EHarness::run(int maxMs)
             << "<Persistence pixel4096=\"2147483647\" pixel2048=\"2147483647\" />\n";
     }
     platform::init(options);
+    // Pixels are filled only for the frames a test reads; every frame still runs
+    // all of the drawing code.
+    gfx::setLazyRaster(true);
     // Both random generators start where a fresh game starts them, whatever
     // earlier runs in this process drew.
     seedRandomForTests();
