@@ -26,7 +26,7 @@ bool continuationByte(char c)
 SDL_Texture* grabBackdrop(SDL_Renderer* renderer, int w, int h)
 {
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-    gfx::rasterise();
+    gfx::detail::rasterisePending();   // what was shown, held back or not
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(), w * 4) != 0)
         return nullptr;
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);

@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/PlatformState.h"
 #include "platform/ScreenLayer.h"
+#include "platform/s3eExt.h"
 #include "support/platform_env.h"
 
 #include <SDL.h>
@@ -225,6 +226,36 @@ TEST_F(LazyRaster, ACaptureInTheMiddleOfAFrameIsDrawnAtOnce)
         draw2d::setColour(0xc0ffffff);
         draw2d::fillRect(100, 150, 60, 30);
     });
+}
+
+// The text prompt keeps the last frame shown as its backdrop: a frame held
+// back is that frame, not whatever the window held before it.
+TEST_F(LazyRaster, TheTextPromptsBackdropIsTheFrameHeldBack)
+{
+    const auto promptOverAFrame = [](bool lazy) {
+        draw2d::surfaceClear(0xffff00ff);
+        frame();
+        gfx::setLazyRaster(lazy);
+        draw2d::surfaceClear(0xff203040);
+        draw2d::setColour(kRed);
+        draw2d::fillRect(20, 20, 280, 160);
+        gfx::swapBuffers();
+        std::vector<uint32_t> shown;
+        platform::setYieldHook([&shown](uint64_t) {
+            if (!shown.empty())
+                return;
+            shown = frame();
+            testsupport::pushKey(SDL_SCANCODE_ESCAPE, true);
+        });
+        EXPECT_EQ(s3eOSReadStringUTF8("Code", 0), nullptr);
+        platform::setYieldHook(nullptr);
+        testsupport::pushKey(SDL_SCANCODE_ESCAPE, false);
+        gfx::setLazyRaster(false);
+        return shown;
+    };
+    const std::vector<uint32_t> atOnce = promptOverAFrame(false);
+    ASSERT_FALSE(atOnce.empty());
+    EXPECT_EQ(differing(promptOverAFrame(true), atOnce), 0);
 }
 
 } // namespace
