@@ -258,4 +258,17 @@ TEST_F(LazyRaster, TheTextPromptsBackdropIsTheFrameHeldBack)
     EXPECT_EQ(differing(promptOverAFrame(true), atOnce), 0);
 }
 
+// The game draws at once: every start of the platform does, whatever a test
+// run before it switched on.
+TEST(LazyRasterSwitch, EachStartOfThePlatformDrawsAtOnce)
+{
+    {
+        testsupport::PlatformEnv env(true, "", kWidth, kHeight);
+        EXPECT_FALSE(gfx::lazyRaster());
+        gfx::setLazyRaster(true);
+    }
+    testsupport::PlatformEnv again(true, "", kWidth, kHeight);
+    EXPECT_FALSE(gfx::lazyRaster());
+}
+
 } // namespace
