@@ -23,14 +23,24 @@ Scenes: "menu" is a returning player's animated menu (the user folder holds a
 persistence file saying the game was started before); "intro" is a first
 start, measured while the intro plays (it lasts about 48 s). In both the
 player's file keeps the game in its window (start_in_fullscreen="0"), so both
-games draw 960x640 pixels.
+games draw 960x640 pixels. "level-waiting" is the first level of the first
+pack, reached from a returning player's menu by the player's own keys (Return
+four times: the start button, the first pack, the first map, the level's play
+button; sent into the X window with xdotool), the crowd left waiting;
+"level-walking" the same with the crowd walking through the measured window:
+the left and the right arrow key held in turn, 0.8 s each (held one way, the
+crowd reaches the goal in about 3 s). The peer in both
+level scenes is Pingus's first tutorial level, started from its file, past its
+start screen by a click on its "Play" button. Level scenes warm up for 12 s
+unless --warmup says otherwise; their start-up is not shown (the keys set it).
 
     tools/measure_idle_cpu.py                           # menu, 5 pairs of 10 s
     tools/measure_idle_cpu.py --scene intro --pairs 7
+    tools/measure_idle_cpu.py --scene level-walking
     tools/measure_idle_cpu.py --binary other/quorble --peer none
     tools/measure_idle_cpu.py --dummy                   # SDL's dummy video driver, no X server
 
-Xvfb and Pingus are installed with apt-get when missing (as root; players need
+Xvfb, xdotool and Pingus are installed with apt-get when missing (as root; players need
 neither, so install-deps.sh does not). With --dummy the game runs alone on
 SDL's dummy video driver, as in a test. A profile of the same situation:
 perf record -g -p <pid> -- sleep 10  while the game runs.
@@ -44,6 +54,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 # The player's file of each scene. Both keep the game in its 960x640 window
@@ -56,6 +67,83 @@ TOOLS = os.path.dirname(os.path.abspath(__file__))
 PINGUS = "/usr/games/pingus"
 DEFAULT_PEER = f"{PINGUS} --window --geometry 960x640 --no-cfg-file --userdir {{user_dir}}"
 STEADY_GAP = 0.1   # seconds: a longer pause between frames ends a steady run
+PINGUS_FIRST_LEVEL = "/usr/share/games/pingus/data/levels/tutorial/digger-tutorial2-grumbel.pingus"
+PINGUS_PLAY_BUTTON = (757, 502)   # on its start screen, in a 960x640 window
+LEVEL_SCENES = ("level-waiting", "level-walking")
+LEVEL_WARMUP = 13.0
+
+
+class Input:
+    """The player's input into a process's X window, through xdotool (XTEST:
+    the events a real keyboard and mouse make)."""
+
+    def __init__(self, pid, env):
+        self.pid = pid
+        self.env = env
+        self.window = None
+
+    def _run(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True, timeout=10, check=False)
+
+    def find_window(self):
+        if self.window is None:
+            found = self._run("search", "--onlyvisible", "--pid", str(self.pid)).stdout.split()
+            self.window = found[0] if found else None
+        return self.window
+
+    def point_into(self, x=480, y=320):
+        """The pointer into the window (without a window manager the window
+        under the pointer has the keyboard)."""
+        window = self.find_window()
+        if window is None:
+            raise RuntimeError("no window to send input to")
+        self._run("mousemove", "--window", window, str(x), str(y))
+
+    def key(self, name):
+        self.point_into()
+        self._run("key", "--delay", "60", name)
+
+    def key_up(self, name):
+        self._run("keyup", name)
+
+    def start_walking(self):
+        """Left and right held in turn until stop_walking."""
+        self.point_into()
+        self.walking = threading.Event()
+
+        def walk():
+            while not self.walking.is_set():
+                for key in ("Left", "Right"):
+                    self._run("keydown", key)
+                    self.walking.wait(0.8)
+                    self._run("keyup", key)
+                    if self.walking.is_set():
+                        return
+
+        self.walker = threading.Thread(target=walk, daemon=True)
+        self.walker.start()
+
+    def stop_walking(self):
+        self.walking.set()
+        self.walker.join()
+
+    def click(self, x, y):
+        self.point_into(x, y)
+        self._run("click", "1")
+
+
+def scene_input(who, scene):
+    """What the player does in a scene: steps (seconds after launch, action)
+    during the warm-up, and actions at the start and end of the measuring."""
+    if scene not in LEVEL_SCENES:
+        return [], None, None
+    if who == "peer":
+        return [(4.0, lambda i: i.click(*PINGUS_PLAY_BUTTON))], None, None
+    steps = [(at, lambda i: i.key("Return")) for at in (3.5, 5.0, 6.5, 9.5)]
+    if scene == "level-walking":
+        return steps, lambda i: i.start_walking(), lambda i: i.stop_walking()
+    return steps, None, None
 
 
 def cpu_ticks(pid):
@@ -141,8 +229,10 @@ def steady_start(frames, before):
     return start
 
 
-def measure_once(command, env, user_dir, warmup, seconds, preload, work_dir):
-    """One run: a dict of cpu, fps, rss and start (None where not known)."""
+def measure_once(command, env, user_dir, warmup, seconds, preload, work_dir, steps=(), begin=None, end_action=None):
+    """One run: a dict of cpu, fps, rss and start (None where not known).
+    steps: (seconds after launch, action) done during the warm-up; begin and
+    end_action: done as the measuring starts and ends."""
     log = os.path.join(work_dir, "frames.log")
     if os.path.exists(log):
         os.remove(log)
@@ -154,15 +244,23 @@ def measure_once(command, env, user_dir, warmup, seconds, preload, work_dir):
     launched = time.monotonic()
     process = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                cwd=user_dir)
+    player = Input(process.pid, env)
     try:
-        time.sleep(warmup)
+        for at, action in sorted(steps, key=lambda step: step[0]):
+            time.sleep(max(0.0, launched + at - time.monotonic()))
+            action(player)
+        time.sleep(max(0.0, launched + warmup - time.monotonic()))
         if process.poll() is not None:
             raise RuntimeError(f"{argv[0]} ended during the warm-up (exit code {process.returncode})")
+        if begin:
+            begin(player)
         hz = os.sysconf("SC_CLK_TCK")
         start_ticks, start = cpu_ticks(process.pid), time.monotonic()
         time.sleep(seconds)
         end_ticks, end = cpu_ticks(process.pid), time.monotonic()
         rss = resident_mb(process.pid)
+        if end_action:
+            end_action(player)
         if process.poll() is not None:
             raise RuntimeError(f"{argv[0]} ended during the measurement (exit code {process.returncode})")
     finally:
@@ -192,7 +290,13 @@ def run_one(name, command, scene, base_env, args, preload, work_dir):
         if name == "game":
             game_setup(scene, user_dir)
             env["QUORBLE_USER_DIR"] = user_dir
-        return measure_once(command, env, user_dir, args.warmup, args.seconds, preload, work_dir)
+        steps, begin, end_action = scene_input(name, scene)
+        warmup = args.warmup if args.warmup is not None else LEVEL_WARMUP if scene in LEVEL_SCENES else 4.0
+        result = measure_once(command, env, user_dir, warmup, args.seconds, preload, work_dir, steps, begin,
+                              end_action)
+        if scene in LEVEL_SCENES:
+            result["start"] = None
+        return result
     finally:
         shutil.rmtree(user_dir, ignore_errors=True)
 
@@ -211,9 +315,10 @@ def main():
     parser.add_argument("--binary", default="build/quorble")
     parser.add_argument("--peer", default=DEFAULT_PEER,
                         help="peer command ({user_dir} is its temporary folder); 'none' for no peer")
-    parser.add_argument("--scene", choices=("menu", "intro"), default="menu")
+    parser.add_argument("--scene", choices=("menu", "intro") + LEVEL_SCENES, default="menu")
     parser.add_argument("--pairs", type=int, default=5, help="interleaved runs of each")
-    parser.add_argument("--warmup", type=float, default=4.0, help="seconds before measuring")
+    parser.add_argument("--warmup", type=float, default=None,
+                        help=f"seconds before measuring (4, in level scenes {LEVEL_WARMUP:g})")
     parser.add_argument("--seconds", type=float, default=10.0, help="length of the measured window")
     parser.add_argument("--screen", default="1920x1080", help="size of the X server's screen")
     parser.add_argument("--dummy", action="store_true",
@@ -225,6 +330,10 @@ def main():
         sys.exit(f"{args.binary}: no such program (build first)")
     binary = os.path.abspath(args.binary)
     peer = None if args.dummy or args.peer == "none" else shlex.split(args.peer)
+    if peer and args.scene in LEVEL_SCENES and args.peer == DEFAULT_PEER:
+        peer.append(PINGUS_FIRST_LEVEL)
+    if args.dummy and args.scene in LEVEL_SCENES:
+        sys.exit("level scenes need an X server for the player's keys (no --dummy)")
 
     work_dir = tempfile.mkdtemp(prefix="quorble-measure-")
     server = None
@@ -236,6 +345,8 @@ def main():
             base_env["SDL_VIDEODRIVER"] = "dummy"
         else:
             ensure_installed("Xvfb", "xvfb")
+            if args.scene in LEVEL_SCENES:
+                ensure_installed("xdotool", "xdotool")
             if peer and peer[0] == PINGUS:
                 ensure_installed(PINGUS, "pingus")
             base_env.pop("SDL_VIDEODRIVER", None)
@@ -247,7 +358,8 @@ def main():
             game_env[name] = value
 
         where = "dummy video driver" if args.dummy else f"Xvfb {args.screen}x24, {server.display}"
-        print(f"scene {args.scene}, {args.pairs} pairs, {args.seconds:g} s after {args.warmup:g} s, {where}")
+        warmup = args.warmup if args.warmup is not None else LEVEL_WARMUP if args.scene in LEVEL_SCENES else 4.0
+        print(f"scene {args.scene}, {args.pairs} pairs, {args.seconds:g} s after {warmup:g} s, {where}")
         print(f"game: {binary} {' '.join(args.env)}")
         if peer:
             print(f"peer: {' '.join(peer)}")
