@@ -58,7 +58,8 @@ Game::Game()
     creatureKinds.clear();   // the player options were read when `settings` was built
     stepMs = 33;
     lastStepMs = s3eTimerGetMs();
-    running = true;
+    // A quit asked for during start-up, before this handler was registered.
+    running = !s3eDeviceCheckQuitRequest();
     computeScreenMetrics();
     s3eSurfaceRegister(S3E_SURFACE_SCREENSIZE, &Game::onScreenSizeChanged, nullptr);
     s3eDeviceRegister(S3E_DEVICE_EXIT, &Game::onExit, nullptr);
@@ -155,7 +156,9 @@ void Game::run()
     inputManager.bindScreenMetrics(shortSide, longSide, scale);   // again on every size change
     s3eDeviceBacklightOn();
     s3eDeviceYield(0);
-    if (progress && progress->start_in_fullscreen && s3eWindowAvailable() && !s3eWindowIsFullscreen())
+    // A game quit before its first turn leaves the window choice as it was.
+    const bool played = running;
+    if (played && progress && progress->start_in_fullscreen && s3eWindowAvailable() && !s3eWindowIsFullscreen())
         enterDesktopFullscreen();
     lastStepMs = s3eTimerGetMs();
 
@@ -187,6 +190,8 @@ void Game::run()
         soundManager->stopMusicIfMuted();
     eventLog.finish();
     arcadeScreens.reset();   // files an open name entry, then saves the table
+    if (played)
+        recordFullscreenState();
 }
 
 void Game::updateStep()

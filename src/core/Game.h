@@ -38,6 +38,8 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
+    // The main loop, until the game quits; stores the window's full-screen
+    // state at its end.
     void run();
     // Starts the new state's music, resets the frame timer and makes the new state
     // current at once. The old state stays alive until the current turn of the

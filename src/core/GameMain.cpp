@@ -88,6 +88,10 @@ void runGame(std::unique_ptr<font::Font>& gameFont, ScreenSet& screens)
     inputCore.create(std::make_unique<InputCore>());
     splashStep(20);
 
+    // A quit asked for during the splash ends here: there is no game to save yet.
+    if (s3eDeviceCheckQuitRequest())
+        return;
+
     // Made after the game, but the game goes first at shutdown.
     std::unique_ptr<PlayerProgress> progress;
     std::unique_ptr<SoundManager> soundManager;
@@ -119,7 +123,6 @@ void runGame(std::unique_ptr<font::Font>& gameFont, ScreenSet& screens)
     s3eDeviceYield(0);
 
     game->run();
-    game->recordFullscreenState();
 }
 } // namespace
 

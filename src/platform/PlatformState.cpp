@@ -63,11 +63,16 @@ s3eResult removeHandler(Source source, int32_t id, s3eCallback fn)
 
 void requestExit()
 {
+    // Every request is delivered: one that came before anyone listened (the
+    // game registers its exit handler only once it exists) must not swallow the
+    // ones after it. The flag stays for whoever starts listening later.
     State& st = state();
-    if (st.quitRequested)
-        return;
     st.quitRequested = true;
-    queueCallback(Source::Device, S3E_DEVICE_EXIT, int32_t{0});
+    const bool queued = std::any_of(st.queue.begin(), st.queue.end(), [](const QueuedCallback& q) {
+        return q.source == Source::Device && q.id == S3E_DEVICE_EXIT;
+    });
+    if (!queued)
+        queueCallback(Source::Device, S3E_DEVICE_EXIT, int32_t{0});
 }
 
 namespace {

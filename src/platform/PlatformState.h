@@ -127,7 +127,7 @@ namespace platform::detail {
 // Window size in pixels (renderer output), or the configured size without a window.
 void windowPixelSize(int& w, int& h);
 
-// Marks quit as asked and queues the exit callback (once).
+// Marks quit as asked and queues the exit callback (unless one is already waiting).
 void requestExit();
 
 // Reaps the address openers that ended and tells of those that failed in time.

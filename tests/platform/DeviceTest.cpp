@@ -251,6 +251,26 @@ TEST(Callbacks, DeliveredOnlyInsideYieldInEventOrder)
     EXPECT_TRUE(rec.calls.empty());
 }
 
+// A quit that comes before anyone listens (during start-up) stays asked for,
+// and every later quit, signal or window close still reaches the listener.
+TEST(Callbacks, EveryQuitRequestIsDeliveredAlsoAfterOneNobodyHeard)
+{
+    testsupport::PlatformEnv env;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    s3eDeviceYield(0);
+    EXPECT_TRUE(s3eDeviceCheckQuitRequest());
+
+    Recorder rec;
+    s3eDeviceRegister(S3E_DEVICE_EXIT, onExit, &rec);
+    SDL_PushEvent(&quit);
+    s3eDeviceYield(0);
+    pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    s3eDeviceYield(0);
+    EXPECT_EQ(rec.calls, (std::vector<std::string>{"exit", "exit"}));
+}
+
 int32_t unregisterOther(void*, void* user);
 
 struct Pair {
