@@ -83,6 +83,16 @@ void Intro::showSkipButton()
     skipButton->setPosition(370, game.shortSide / scale - 62);
 }
 
+void Intro::layOutAgain()
+{
+    scale = game.scale > 0.0 ? game.scale : 1.0;
+    coverWindow();
+    if (storyText)
+        showStoryText();
+    if (skipButton)
+        showSkipButton();
+}
+
 void Intro::skip()
 {
     game.showLoadingScreen(kLoading);

@@ -44,6 +44,9 @@ public:
     void showStoryText();
     // Creates the skip button if needed and places it at the bottom right.
     void showSkipButton();
+    // After a change of the window's size: the same slide at the same moment,
+    // with the story line, the skip button and the tap areas placed for the new size.
+    void layOutAgain();
     // Sizes the pictures' tap areas to the whole window.
     void coverWindow();
     // The scale at which the 480 x 320 pictures cover the whole window.

@@ -20,3 +20,10 @@ void IntroState::update()
 }
 
 void IntroState::render() { ensureIntro().render(); }
+
+std::unique_ptr<GameState> IntroState::onScreenSizeChanged()
+{
+    if (intro)
+        intro->layOutAgain();
+    return nullptr;
+}

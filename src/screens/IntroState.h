@@ -15,8 +15,8 @@ public:
     void update() override;
     void render() override;
     std::optional<std::string> music() const override { return "sfx/bgm/intro.ogg"; }
-    // The slide show starts again at the new size.
-    std::unique_ptr<GameState> onScreenSizeChanged() override { return std::make_unique<IntroState>(context); }
+    // The slide show goes on where it is, laid out for the new size.
+    std::unique_ptr<GameState> onScreenSizeChanged() override;
 
     const ScreenContext context;
     std::unique_ptr<Intro> intro;

@@ -179,6 +179,52 @@ void Menu::switchMenu(int32_t page)
     game.resetFrameTimer();
 }
 
+void Menu::layOutAgain()
+{
+    scale = game.scale > 0.0 ? game.scale : 1.0;
+    background.layOutAgain();
+    if (!page_)
+        return;
+    // What the player sees of the page stays: the same page (its entry is not
+    // told again), its focus and its scroll, which building it may reset.
+    const int32_t keptSelected = selected;
+    const int32_t keptColumn = gridColumn;
+    const int32_t keptRow = gridRow;
+    const MenuScroll keptScroll = scroll;
+    const bool scrolled = navigable && !navigable->empty() && navigable->front()->offsetX == &scroll.offset;
+    clearPage();
+    page_ = MenuPage::make(pageId, *this);
+    page_->build();
+    navigable = &page_->buttons;
+    page_->entered();
+    restoreFocus(keptSelected, keptColumn, keptRow);
+    scroll = keptScroll;
+    if (scrolled) {
+        for (auto& button : page_->buttons)
+            button->offsetX = &scroll.offset;
+        for (auto& text : texts)
+            text->offsetX = &scroll.offset;
+        for (auto& decoration : page_->decorations)
+            decoration->offsetX = &scroll.offset;
+    }
+    backButton = page_->makeBackButton();
+}
+
+void Menu::restoreFocus(int32_t selectedIndex, int32_t column, int32_t row)
+{
+    const int32_t count = static_cast<int32_t>(navigable->size());
+    if (gridMode) {
+        if (column >= 0 && column < kGridSize && row >= 0 && row < kGridSize && grid[column][row]) {
+            gridColumn = column;
+            gridRow = row;
+        }
+        selected = selectedIndex >= 0 && selectedIndex < count ? selectedIndex : (count > 0 ? 0 : -1);
+        markFocus();
+        return;
+    }
+    selectIndex(selectedIndex >= 0 && selectedIndex < count ? selectedIndex : selected);
+}
+
 Button::Callback Menu::opener(int32_t page)
 {
     return [this, page] { switchMenu(page); };

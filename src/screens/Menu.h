@@ -34,6 +34,10 @@ public:
     // Leaves the current page and builds the given one. The page left lives
     // until the next tick begins: a button of it may have asked for the switch.
     void switchMenu(int32_t page);
+    // After a change of the window's size: the scene and the page shown are laid
+    // out for the new size, keeping the page's selection and scroll. Only
+    // between ticks (the page is built anew).
+    void layOutAgain();
     // A button action that switches to page.
     Button::Callback opener(int32_t page);
     // One tick. Returns at once after a button press: the press may have
@@ -92,6 +96,9 @@ public:
 private:
     void clearPage();
     void preselect();
+    // Puts the focus back where it was on a page built again (indexes out of
+    // the new page's range leave what its build chose).
+    void restoreFocus(int32_t selectedIndex, int32_t column, int32_t row);
     void navigate();
     void drawDownloadLine();
     void drawTicker();

@@ -71,10 +71,9 @@ MenuBackground::MenuBackground(const int32_t& shortSidePx, const int32_t& longSi
         creatures.push_back(std::move(creature));
     }
 
-    // A square screen of 720 pixels shows more sky: its hills sit lower.
-    const double hillBase = (*shortSide == 720 && *longSide == 720) ? 500.0 : 420.0;
-    backHill.position = Vector2(0.0, hillBase - 299.0);
-    frontHill.position = Vector2(0.0, hillBase - 191.0);
+    backHill.position.x = 0.0;
+    frontHill.position.x = 0.0;
+    placeHills();
 
     // Clouds live in scene units like everything else the scene moves.
     const int32_t across = truncateToInt(width());
@@ -87,6 +86,28 @@ MenuBackground::MenuBackground(const int32_t& shortSidePx, const int32_t& longSi
 }
 
 MenuBackground::~MenuBackground() = default;
+
+void MenuBackground::placeHills()
+{
+    // A square screen of 720 pixels shows more sky: its hills sit lower.
+    const double hillBase = (*shortSide == 720 && *longSide == 720) ? 500.0 : 420.0;
+    backHill.position.y = hillBase - 299.0;
+    frontHill.position.y = hillBase - 191.0;
+}
+
+void MenuBackground::layOutAgain()
+{
+    const double oldScale = scale;
+    const double oldLine = groundLine();
+    scale = coverScale(*longSide, *shortSide);
+    const double line = groundLine();
+    for (auto& creature : creatures) {
+        // The same spot across the window, the same height above the ground.
+        creature->setPosition(creature->position.x * oldScale / scale, creature->position.y - oldLine + line);
+    }
+    ground->setPosition(ground->position.x, truncateToInt(height() - 20.0));
+    placeHills();
+}
 
 double MenuBackground::height() const
 {

@@ -33,6 +33,10 @@ public:
 
     // One tick. hop: the player asks for a jump or the pointer is down.
     void update(bool hop);
+    // After a change of the window's size: the scale that covers it, and the
+    // ground, hills and creatures at the new bottom edge; the scene moves on
+    // from where it was.
+    void layOutAgain();
     // One frame at the scene's own scale. The scene is the first thing in a
     // frame: its sky covers the whole window.
     void draw();
@@ -62,6 +66,7 @@ public:
 
 private:
     void drawTiled(Drawable& hill);
+    void placeHills();
 
     gfx::ScreenLayer sky_;
 };

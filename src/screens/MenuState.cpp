@@ -4,6 +4,12 @@
 
 MenuState::MenuState(const ScreenContext& context) : GameState(MENU), menu(context) {}
 
+std::unique_ptr<GameState> MenuState::onScreenSizeChanged()
+{
+    menu.layOutAgain();
+    return nullptr;
+}
+
 void MenuState::enterMapSelect(const ScreenContext& context, MapPack* pack)
 {
     MenuState* state = context.game.changeState(std::make_unique<MenuState>(context));

@@ -18,8 +18,8 @@ public:
     void render() override { menu.render(); }
     std::optional<std::string> music() const override { return "sfx/bgm/menu.ogg"; }
     Menu* currentMenu() override { return &menu; }
-    // The menu is built again for the new size.
-    std::unique_ptr<GameState> onScreenSizeChanged() override { return std::make_unique<MenuState>(menu.context); }
+    // The menu lays itself out again at the new size, on the page the player is on.
+    std::unique_ptr<GameState> onScreenSizeChanged() override;
     void onBack() override { menu.onBack(); }
 
     Menu menu;

@@ -142,7 +142,7 @@ TEST(MainLoop, CatchesUpAfterAStallWithoutDrawing)
     EXPECT_GT(drawnUpdates, 20);
 }
 
-TEST(MainLoop, ResizeRebuildsTheCurrentState)
+TEST(MainLoop, ResizeKeepsTheCurrentStateWithTheNewMetrics)
 {
     for (int type : {GameState::MENU, GameState::INTRO}) {
         E2EHarness run;
@@ -165,7 +165,7 @@ TEST(MainLoop, ResizeRebuildsTheCurrentState)
         });
         run.quitAt(700);
         EXPECT_EQ(0, run.run());
-        EXPECT_NE(before, after) << "state type " << type;
+        EXPECT_EQ(before, after) << "state type " << type << " is laid out again, not built anew";
         EXPECT_EQ(type, typeAfter);
     }
 }
