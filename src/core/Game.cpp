@@ -337,15 +337,13 @@ void Game::enterDesktopFullscreen()
 {
     if (!progress)
         return;
-    progress->start_in_fullscreen = s3eWindowIsFullscreen();
-    progress->save();
-    if (!s3eWindowAvailable() || !xq_desktopresolutionAvailable() || s3eWindowIsFullscreen())
-        return;
-    progress->start_in_fullscreen = true;
-    progress->save();
     // The desktop's own mode, borderless: no mode change, so leaving full
     // screen (F11, Alt+Enter) puts the desktop back as it was.
-    s3eWindowSetFullscreen(true, nullptr);
+    if (s3eWindowAvailable() && xq_desktopresolutionAvailable() && !s3eWindowIsFullscreen())
+        s3eWindowSetFullscreen(true, nullptr);
+    // What took effect, not what was asked for.
+    progress->start_in_fullscreen = s3eWindowIsFullscreen();
+    progress->save();
 }
 
 void Game::recordFullscreenState()

@@ -20,10 +20,14 @@ struct Options {
     int windowWidth = 960, windowHeight = 640;
     // Debug lines on standard error; empty: only when QUORBLE_DEBUG=1.
     std::optional<bool> debugOutput;
-    // Test hook: the window system takes no full-screen switch. The window
-    // stays as it is, and the event that follows claims the desktop's size,
-    // as some window systems have it without a window manager.
+    // Test hook: the window system takes no full-screen switch and moves or
+    // sizes the window for no one: it stays as it is, while the event that
+    // follows a switch claims the desktop's size.
     bool windowSystemRefusesFullscreen = false;
+    // Test hook: the window system reports a full-screen switch done and does
+    // nothing (X without a window manager): the window stays as it is, the
+    // event that follows claims the desktop's size; moves and sizes are carried out.
+    bool windowSystemIgnoresFullscreen = false;
     // Test hook: the program that opens web addresses (a path); empty: xdg-open
     // from the PATH.
     std::string linkOpener;

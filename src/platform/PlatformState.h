@@ -84,6 +84,9 @@ struct State {
     SDL_Renderer* renderer = nullptr;
     int32_t reportedWidth = 0, reportedHeight = 0;   // size the last size callback gave (0: none yet)
     int windowedWidth = 0, windowedHeight = 0;       // the window's size before it went full screen
+    int windowedX = 0, windowedY = 0;                // and its place
+    bool windowedPlaced = false;                     // windowedX and windowedY were read
+    bool coveringDisplay = false;                    // full screen made by hand: a borderless window over the display
     std::vector<int> swallowedKeys;           // SDL scancodes held down from a window-layer shortcut
     uint32_t rendererGeneration = 0;          // bumped each time a renderer is destroyed
     bool softwareRenderer = true;             // SDL's software renderer draws (else an accelerated one)
@@ -134,7 +137,9 @@ void requestExit();
 void pollOpeners();
 
 // The window layer's full-screen switch: the desktop's own size, borderless,
-// or back to the window. False when there is no window or SDL refuses.
+// or back to the window. A request the window system does not carry out is
+// made by hand (a borderless window over the display); false when that fails
+// too and the window stays a window, or when there is no window.
 bool setDesktopFullscreen(bool fullscreen);
 bool windowIsFullscreen();
 

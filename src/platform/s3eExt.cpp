@@ -2,6 +2,7 @@
 #include "platform/TextPrompt.h"
 
 #include "platform/PlatformState.h"
+#include "platform/WindowGeometry.h"
 
 #include <SDL.h>
 
@@ -305,37 +306,101 @@ bool s3eWindowIsFullscreen()
 
 bool platform::detail::windowIsFullscreen()
 {
-    SDL_Window* window = state().window;
-    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    const State& st = state();
+    return st.window && (st.coveringDisplay || (SDL_GetWindowFlags(st.window) & SDL_WINDOW_FULLSCREEN) != 0);
 }
+
+namespace {
+
+using platform::detail::State;
+
+// Tells the window system about the switch. False when it refuses at once.
+bool askForFullscreen(State& st, bool fullscreen)
+{
+    const bool refuses = st.options.windowSystemRefusesFullscreen;
+    if (fullscreen && (refuses || st.options.windowSystemIgnoresFullscreen)) {
+        // As X without a window manager has it: the window stays as it is, and
+        // the event that follows claims the desktop's size.
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(displayIndex(), &desktop) == 0) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+            e.window.windowID = SDL_GetWindowID(st.window);
+            e.window.data1 = desktop.w;
+            e.window.data2 = desktop.h;
+            SDL_PushEvent(&e);
+        }
+        return !refuses;
+    }
+    return SDL_SetWindowFullscreen(st.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+// The window as it was before it went full screen: its frame, size and place.
+void putWindowBack(State& st)
+{
+    if (st.options.windowSystemRefusesFullscreen)
+        return;
+    SDL_SetWindowBordered(st.window, SDL_TRUE);
+    if (st.windowedWidth > 0 && st.windowedHeight > 0)
+        SDL_SetWindowSize(st.window, st.windowedWidth, st.windowedHeight);
+    if (st.windowedPlaced)
+        SDL_SetWindowPosition(st.window, st.windowedX, st.windowedY);
+}
+
+// Full screen made by hand where no one acts on the request: a borderless
+// window over the whole display.
+bool coverDisplay(State& st)
+{
+    platform::detail::ScreenRect display;
+    if (!platform::detail::displayRect(st.window, display))
+        return false;
+    if (!st.options.windowSystemRefusesFullscreen) {
+        SDL_SetWindowBordered(st.window, SDL_FALSE);
+        SDL_SetWindowPosition(st.window, display.x, display.y);
+        SDL_SetWindowSize(st.window, display.w, display.h);
+    }
+    st.coveringDisplay = platform::detail::windowCoversDisplay(st.window);
+    return st.coveringDisplay;
+}
+
+} // namespace
 
 bool platform::detail::setDesktopFullscreen(bool fullscreen)
 {
     State& st = state();
     if (!st.window)
         return false;
-    if (st.options.windowSystemRefusesFullscreen) {
-        SDL_DisplayMode desktop{};
-        if (SDL_GetDesktopDisplayMode(displayIndex(), &desktop) != 0)
-            return true;
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-        e.window.windowID = SDL_GetWindowID(st.window);
-        e.window.data1 = desktop.w;
-        e.window.data2 = desktop.h;
-        SDL_PushEvent(&e);
+    if (!fullscreen && st.coveringDisplay) {
+        st.coveringDisplay = false;
+        putWindowBack(st);
         return true;
     }
-    if (fullscreen && !windowIsFullscreen())
+    if (fullscreen && windowIsFullscreen())
+        return true;
+    if (fullscreen) {
         SDL_GetWindowSize(st.window, &st.windowedWidth, &st.windowedHeight);
-    if (SDL_SetWindowFullscreen(st.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        SDL_GetWindowPosition(st.window, &st.windowedX, &st.windowedY);
+        st.windowedPlaced = true;
+        // The window manager's state as SDL reports it; on X, where SDL reports
+        // what was asked for, the window must be seen covering the display.
+        if (askForFullscreen(st, true) && windowIsFullscreen() &&
+            (!readsServerGeometry() || windowCoversDisplay(st.window)))
+            return true;
+        if (SDL_GetWindowFlags(st.window) & SDL_WINDOW_FULLSCREEN)
+            SDL_SetWindowFullscreen(st.window, 0);
+        if (coverDisplay(st))
+            return true;
+        putWindowBack(st);
+        return false;
+    }
+    if (!askForFullscreen(st, false))
         return false;
     // Back in a window: the size it had before, where the window system does
     // not put it back by itself.
     int w = 0, h = 0;
     SDL_GetWindowSize(st.window, &w, &h);
-    if (!fullscreen && st.windowedWidth > 0 && (w != st.windowedWidth || h != st.windowedHeight))
+    if (st.windowedWidth > 0 && (w != st.windowedWidth || h != st.windowedHeight))
         SDL_SetWindowSize(st.window, st.windowedWidth, st.windowedHeight);
     return true;
 }

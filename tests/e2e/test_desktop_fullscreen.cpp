@@ -241,4 +241,58 @@ TEST(DesktopFullscreen, ASwitchTheWindowSystemDoesNotMakeLeavesTheLayoutAtTheWin
     EXPECT_EQ(seen[2].page, MenuPage::MapPack) << "the click where the button is drawn pressed it";
 }
 
+// A window system that takes no part in a switch: where it reports the switch
+// done and does nothing, the window covers the display by itself (and leaves
+// it again); where it moves and sizes nothing either, the window stays a
+// window. Either way the next start is told what the player saw.
+TEST(DesktopFullscreen, ASwitchNothingCarriesOutIsMadeByHandElseTheWindowStaysAndSaysSo)
+{
+    enum class WindowSystem { Ignores, Refuses };
+    for (const WindowSystem system : {WindowSystem::Ignores, WindowSystem::Refuses}) {
+        const bool ignores = system == WindowSystem::Ignores;
+        SCOPED_TRACE(ignores ? "ignores the switch" : "refuses everything");
+        testsupport::ScopedEnv env;
+        env.set("SDL_VIDEODRIVER", "offscreen");
+        E2EHarness run;
+        menurun::skipFirstStart(run);   // a start that goes full screen
+        run.setWindowSize(kWidth, kHeight);
+        if (ignores)
+            run.ignoreFullscreen();
+        else
+            run.refuseFullscreen();
+        std::vector<Moment> seen;
+        auto look = [&](uint64_t ms) { run.at(ms, [&] { seen.push_back(momentNow()); }); };
+        look(900);
+        tapF11(run, 1000);
+        look(1300);
+        tapAltEnter(run, 1400);
+        look(1800);
+        run.quitAt(1900);
+        ASSERT_EQ(0, run.run());
+        ASSERT_EQ(seen.size(), 3u);
+        if (ignores) {
+            expectFullScreen(seen[0], "the start's switch, made by hand");
+            expectWindowed(seen[1], "after F11");
+            expectFullScreen(seen[2], "after Alt+Enter");
+        } else {
+            expectWindowed(seen[0], "the start's switch");
+            expectWindowed(seen[1], "after F11");
+            expectWindowed(seen[2], "after Alt+Enter");
+        }
+        const char* stored = ignores ? "start_in_fullscreen=\"1\"" : "start_in_fullscreen=\"0\"";
+        EXPECT_NE(statisticsOf(run).find(stored), std::string::npos) << statisticsOf(run);
+
+        // The next start opens as this one was seen to end.
+        seen.clear();
+        look(900);
+        run.quitAt(1000);
+        ASSERT_EQ(0, run.run());
+        ASSERT_EQ(seen.size(), 1u);
+        if (ignores)
+            expectFullScreen(seen[0], "the next start");
+        else
+            expectWindowed(seen[0], "the next start");
+    }
+}
+
 } // namespace

@@ -161,6 +161,7 @@ int E2EHarness::run(int maxMs)
     if (debugOutput_)
         options.debugOutput = true;
     options.windowSystemRefusesFullscreen = refuseFullscreen_;
+    options.windowSystemIgnoresFullscreen = ignoreFullscreen_;
     if (smallAssets_) {
         // A player's own settings file in the user folder overrides the shipped one.
         fs::create_directories(userRoot_ + "/xq_persistence/linux");

@@ -37,8 +37,12 @@ public:
     void setExtensionFolder(const std::string& folder) { extensionFolder_ = folder; }
     // The program that opens web addresses instead of xdg-open (the platform's test hook).
     void setLinkOpener(const std::string& program) { linkOpener_ = program; }
-    // The window system takes no full-screen switch (the platform's test hook).
+    // The window system takes no full-screen switch and moves or sizes the
+    // window for no one (the platform's test hook).
     void refuseFullscreen() { refuseFullscreen_ = true; }
+    // The window system reports a full-screen switch done and does nothing; it
+    // moves and sizes the window when asked (the platform's test hook).
+    void ignoreFullscreen() { ignoreFullscreen_ = true; }
 
     // Runs action at the first yield at or after virtual time ms (counted from
     // the start of the run). Actions at the same time run in the order added.
@@ -121,6 +125,7 @@ private:
     std::string linkOpener_;
     bool debugOutput_ = true;
     bool refuseFullscreen_ = false;
+    bool ignoreFullscreen_ = false;
     uint64_t startMs_ = 0;
     int frames_ = 0;
     std::string trace_;
