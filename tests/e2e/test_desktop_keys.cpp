@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@
 #include "core/UIBox.h"
 #include "level/Map.h"
 #include "level/Quorble.h"
+#include "level/TutorialBox.h"
+#include "progress/MapData.h"
+#include "progress/MapPacks.h"
+#include "progress/PlayerProgress.h"
 #include "screens/IngameOverlay.h"
 #include "screens/IngameState.h"
 #include "screens/Menu.h"
@@ -24,6 +29,7 @@
 #include "screens/OptionsPage.h"
 #include "support/E2EHarness.h"
 #include "support/MenuRun.h"
+#include "support/VirtualPad.h"
 #include "support/platform_env.h"
 
 namespace {
@@ -185,6 +191,81 @@ TEST(DesktopKeys, APressHeldFromPlayDoesNothingOnTheLevelEndScreen)
         ASSERT_NE(levelEnd.overlay, nullptr) << which;
         EXPECT_GE(levelEnd.shownUntil - levelEnd.shownFrom, 2000u)
             << which << ": the result stays up; the held press neither restarted nor left the level";
+    }
+}
+
+// The level info closed by a click leaves no latch behind (a confirm would):
+// a confirm then held through the level's end (a key, or the pad's A, which
+// counts as pressed for as long as it is down) still presses nothing on the
+// level-end screen, and a fresh press after letting go does.
+TEST(DesktopKeys, AConfirmHeldAsALevelEndsAfterTheInfoWasClickedAwayActsOnlyWhenPressedAgain)
+{
+    enum class Held { Space, PadA };
+    for (const Held held : {Held::Space, Held::PadA}) {
+        const char* name = held == Held::Space ? "Space" : "the pad's A";
+        E2EHarness run;
+        menurun::skipFirstStart(run);
+        std::unique_ptr<VirtualPad> pad;
+        bool gameSeen = false;
+        run.at(1, [&pad] { pad = std::make_unique<VirtualPad>(); });
+        run.everyYield([&](uint64_t) {
+            gameSeen = gameSeen || Game::existing();
+            if (gameSeen && !Game::existing())
+                pad.reset();   // the pad goes before the platform does
+        });
+        auto confirm = [&run, &pad, held](uint64_t ms, bool down) {
+            if (held == Held::Space)
+                run.at(ms, [down] { testsupport::pushKey(SDL_SCANCODE_SPACE, down); });
+            else
+                run.at(ms, [&pad, down] {
+                    if (pad)
+                        pad->button(SDL_CONTROLLER_BUTTON_A, down);
+                });
+        };
+        // The second map as the map page starts it: with its level info (and no hint box).
+        run.at(kMenuUpMs, [] {
+            Game* game = Game::instance();
+            MapPack* pack = game->progress->mapPacks.packs.front().get();
+            game->play.pack = pack;
+            game->play.mapEntry = 1;
+            IngameState::start(E2EHarness::screenContext(), MapData(*pack->loadMaps(false)[1]), false);
+        });
+        bool infoShown = false, infoClosed = false;
+        run.at(kMenuUpMs + 300, [&run, &infoShown] {
+            const IngameOverlay* info = overlayNow();
+            infoShown = info && info->isShown() && info->kind == overlaykind::LevelInfo && !info->buttons.empty();
+            if (!infoShown)
+                return;
+            const SDL_Point play = centreOf(*info->buttons.front());
+            run.mouseDown(kMenuUpMs + 301, play.x, play.y);
+            run.mouseUp(kMenuUpMs + 350, play.x, play.y);
+        });
+        run.at(kMenuUpMs + 600, [&] {
+            Map* map = Game::instance()->currentMap();
+            infoClosed = overlayNow() && !overlayNow()->isShown() && map &&
+                         !(map->tutorialBox && map->tutorialBox->isActive());
+        });
+        const uint64_t die = kMenuUpMs + 1500;
+        confirm(die - 200, true);
+        run.at(die, killTheCrowd);
+        auto levelEndUp = [] {
+            const IngameOverlay* overlay = overlayNow();
+            return overlay && overlay->isShown() && overlay->kind == overlaykind::LevelEnd;
+        };
+        bool upWhileHeld = false, upAfterRelease = false, upAfterFreshPress = true;
+        run.at(die + 1400, [&] { upWhileHeld = levelEndUp(); });
+        confirm(die + 1500, false);
+        run.at(die + 1800, [&] { upAfterRelease = levelEndUp(); });
+        confirm(die + 1900, true);
+        confirm(die + 2000, false);
+        run.at(die + 2600, [&] { upAfterFreshPress = levelEndUp(); });
+        run.quitAt(die + 2700);
+        ASSERT_EQ(0, run.run());
+        ASSERT_TRUE(infoShown) << name;
+        ASSERT_TRUE(infoClosed) << name << ": the click closed the level info and the level runs";
+        EXPECT_TRUE(upWhileHeld) << name << ": the held confirm pressed a button of the level-end screen";
+        EXPECT_TRUE(upAfterRelease) << name;
+        EXPECT_FALSE(upAfterFreshPress) << name << ": a fresh confirm presses the focused button";
     }
 }
 

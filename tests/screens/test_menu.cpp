@@ -447,4 +447,34 @@ TEST_F(MenuTest, ADragBelowOneUnitDoesNotMoveThePage)
     pointer(false, 599, 300);
 }
 
+// Dragged far past its right end and let go, a map page springs back to show
+// its last column wholly, also when that column holds a single square.
+TEST_F(MenuTest, ATwoRowPageDraggedPastItsRightEndSpringsBackWithTheLastColumnInView)
+{
+    for (const int maps : {9, 10, 11, 13}) {
+        SCOPED_TRACE(std::to_string(maps) + " maps");
+        writePacks(1, maps);
+        Menu& menu = enterMenu();
+        firstPackMaps();
+        wg.game->play.pack = packs().front().get();
+        menu.switchMenu(MenuPage::MapSelect);
+        menu.scroll.autoScroll = false;
+        pointer(true, 900, 300);
+        menu.update();
+        for (int x = 850; x >= 0; x -= 50) {
+            pointerTo(x, 300);
+            menu.update();
+        }
+        pointer(false, 0, 300);
+        for (int tick = 0; tick < 400; ++tick)
+            menu.update();
+        const double viewWidth = wg.game->longSide / menu.scale;
+        const Button& last = *menu.navigable->back();
+        const double left = last.position.x + menu.scroll.offset;
+        EXPECT_LT(menu.scroll.offset, -50.0) << "the page stays at its right end";
+        EXPECT_GE(left, 0.0);
+        EXPECT_LE(left + last.body->getSize().x, viewWidth) << "the last column lies wholly in the window";
+    }
+}
+
 } // namespace
