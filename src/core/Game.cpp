@@ -80,6 +80,8 @@ Game::Game()
 
 Game::~Game()
 {
+    // The options are saved as the game goes: no banner by then.
+    playerFiles.setReporter(nullptr);
     s3eSurfaceUnRegister(S3E_SURFACE_SCREENSIZE, &Game::onScreenSizeChanged);
     s3eDeviceUnRegister(S3E_DEVICE_EXIT, &Game::onExit);
     s3eDeviceUnRegister(S3E_DEVICE_PAUSE, &Game::onPause);

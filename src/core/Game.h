@@ -15,6 +15,7 @@
 #include "level/QuorbleType.h"
 #include "progress/MapDownloader.h"
 #include "progress/PlaySession.h"
+#include "progress/PlayerFileWriter.h"
 
 class GameState;
 struct LayoutProbe;
@@ -88,7 +89,20 @@ public:
 
     InputManager inputManager;
     std::map<std::string, QuorbleType> creatureKinds;
-    Settings settings;
+    // Tells the player in the banner that progress could not be saved.
+    class SaveBanner final : public SaveReporter {
+    public:
+        explicit SaveBanner(Game& game) : game_(game) {}
+        void saveFailed(const std::string& text) override { game_.showBanner(text); }
+
+    private:
+        Game& game_;
+    };
+    SaveBanner saveBanner{*this};
+    // Every player file is saved through it: what could not be written waits in
+    // it for the next save and the end of the game.
+    PlayerFileWriter playerFiles{&saveBanner};
+    Settings settings{&playerFiles};
     uint32_t clearColour = 0xfff3ffca;
     int32_t longSide = 0;
     int32_t shortSide = 0;

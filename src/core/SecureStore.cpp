@@ -8,7 +8,9 @@
 
 #include "platform/s3eFile.h"
 #include "platform/s3eSecureStorage.h"
+#include "platform/s3eDebug.h"
 #include "progress/AtomicFile.h"
+#include "progress/PlayerFile.h"
 
 SecureStore* gSecureStore = nullptr;
 
@@ -70,25 +72,42 @@ std::string SecureStore::get(const std::string& key) const {
 
 void SecureStore::load() {
     entries.clear();
+    damaged_ = false;
     if (const auto pending = pendingText()) {
         parse(pending->data(), pending->size());
         return;
     }
+    const bool blockThere = s3eSecureStorageGet(nullptr, 0) == S3E_RESULT_SUCCESS;
+    bool lengthRead = false;
     uint32_t length = 0;
     if (s3eFile* file = s3eFileOpen(kLengthFile, "r")) {
         uint8_t bytes[4] = {};
-        if (s3eFileRead(bytes, 1, 4, file) == 4)
+        lengthRead = s3eFileRead(bytes, 1, 4, file) == 4;
+        if (lengthRead)
             length = readLength(bytes);
         s3eFileClose(file);
     }
     // A length the block cannot hold, or a block shorter than announced, gives
     // an empty store rather than bytes nobody wrote.
-    if (length == 0 || length > kMaxBlockLength)
+    std::vector<char> buffer(length <= kMaxBlockLength ? length : 0, '\0');
+    const bool read = lengthRead && length <= kMaxBlockLength
+                      && (length == 0
+                          || s3eSecureStorageGet(buffer.data(), static_cast<uint16_t>(length)) == S3E_RESULT_SUCCESS);
+    if (read) {
+        parse(buffer.data(), buffer.size());
         return;
-    std::vector<char> buffer(length, '\0');
-    if (s3eSecureStorageGet(buffer.data(), static_cast<uint16_t>(length)) != S3E_RESULT_SUCCESS)
+    }
+    // Nothing stored yet is no damage; anything else that cannot be read is kept
+    // aside, and the empty store it reads as is not saved over it.
+    const bool lengthThere = s3eFileCheckExists(kLengthFile);
+    if (!lengthThere && !blockThere)
         return;
-    parse(buffer.data(), buffer.size());
+    damaged_ = true;
+    s3eDebugOutputString("The secure store could not be read; kept as .damaged");
+    if (lengthThere)
+        keepDamagedCopy(kLengthFile);
+    if (blockThere)
+        s3eSecureStorageKeepDamaged();
 }
 
 void SecureStore::parse(const char* text, size_t length) {
@@ -119,6 +138,9 @@ std::string SecureStore::text() const {
 }
 
 void SecureStore::save() const {
+    // A store read damaged and still empty would only write nothing over it.
+    if (damaged_ && entries.empty())
+        return;
     const std::string out = text();
     // The block cannot hold more; keep what is stored rather than a cut-off copy.
     if (out.size() > kMaxBlockLength)

@@ -12,7 +12,9 @@
 // file of its own ("xq_securestorage.next", replaced in one step), then the pair,
 // and removes that file only once both are in place. While it is there, it is
 // what the store reads: a process killed at any moment of a save leaves the old
-// or the new store, never a length that belongs to the other block.
+// or the new store, never a length that belongs to the other block. A store that
+// cannot be read (no pending save, and a length or block that do not fit) is
+// kept beside its files as ".damaged" and not written over while it stays empty.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -44,6 +46,9 @@ public:
     std::string text() const;
 
     std::map<std::string, std::string> entries;
+
+private:
+    bool damaged_ = false;   // load found a store it could not read (kept as ".damaged")
 };
 
 // MD5 of the file's whole content as 32 lower-case hex digits ("" for a null

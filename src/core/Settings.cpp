@@ -11,6 +11,7 @@
 #include "platform/s3eDevice.h"
 #include "platform/s3eFile.h"
 #include "progress/PlayerFile.h"
+#include "progress/PlayerFileWriter.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ bool isDesktop(int32_t osId) {
 
 } // namespace
 
-Settings::Settings() {
+Settings::Settings(PlayerFileWriter* files) : files_(files) {
     load();
 }
 
@@ -76,20 +77,5 @@ void Settings::save() const {
     sound->SetAttribute("bgm_muted", bgm_muted ? 1 : 0);
     sound->SetAttribute("bgm_volume", bgm_volume);
     root->LinkEndChild(sound);
-
-    TiXmlPrinter printer;
-    document.Accept(&printer);
-    const std::string text = printer.Str();
-
-    // Write beside the file, then replace it in one step, so a crash never
-    // leaves half a file.
-    const std::string temporary = std::string(kFileName) + ".tmp";
-    s3eFile* file = s3eFileOpen(temporary.c_str(), "w");
-    if (!file)
-        return;
-    const bool written = s3eFileWrite(text.data(), 1, uint32_t(text.size()), file) == text.size()
-                         && s3eFileFlush(file) == S3E_RESULT_SUCCESS;
-    s3eFileClose(file);
-    if (!written || s3eFileRename(temporary.c_str(), kFileName) != S3E_RESULT_SUCCESS)
-        s3eFileDelete(temporary.c_str());
+    savePlayerXml(files_, document, kFileName);
 }

@@ -4,18 +4,22 @@
 // by the options page after each change and on destruction.
 #include <cstdint>
 
+class PlayerFileWriter;
+
 class Settings {
 public:
     static constexpr const char* kFileName = "xml/persistence/config.xml";
 
-    Settings();    // load()
+    // load(); saves go through files when given (not owned; it outlives this).
+    explicit Settings(PlayerFileWriter* files = nullptr);
     ~Settings();   // save()
     Settings(const Settings&) = delete;
     Settings& operator=(const Settings&) = delete;
 
     // Defaults (input method by the OS id), then whatever the file holds.
     void load();
-    // Writes the whole file from the fields, replacing the old one atomically.
+    // Writes the fields over the file, replacing it atomically and keeping what
+    // it holds that the game does not know.
     void save() const;
     void setInputMethod(int32_t method);
 
@@ -25,4 +29,7 @@ public:
     bool vibration_enabled = true;
     int32_t bgm_volume = 100;
     int32_t input_method = 4;
+
+private:
+    PlayerFileWriter* files_;
 };

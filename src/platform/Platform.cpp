@@ -208,6 +208,17 @@ void setPresentHook(std::function<void()> hook)
     state().presentHook = std::move(hook);
 }
 
+void setWriteFaultHook(std::function<int(const std::string& realPath)> hook)
+{
+    state().writeFault = std::move(hook);
+}
+
+int detail::injectedWriteFault(const std::string& realPath)
+{
+    const auto& hook = state().writeFault;
+    return hook ? hook(realPath) : 0;
+}
+
 bool readFrame(std::vector<uint32_t>& rgba, int& w, int& h)
 {
     SDL_Renderer* renderer = state().renderer;

@@ -54,6 +54,10 @@ void advanceVirtualClock(uint64_t ms);
 void setYieldHook(std::function<void(uint64_t nowMs)> hook);
 // Called after every buffer swap (frame presented).
 void setPresentHook(std::function<void()> hook);
+// Called with the real path of every file about to be opened for writing (and of
+// the secure storage before it is written): a non-zero answer makes that write
+// fail with that errno, as a full or read-only disk would. An empty hook: none.
+void setWriteFaultHook(std::function<int(const std::string& realPath)> hook);
 
 // Reads the renderer's current target after submitting pending fills: w x h
 // pixels, row by row from the top, each a uint32_t 0xAABBGGRR (red in the low

@@ -60,6 +60,7 @@ struct State {
 
     std::function<void(uint64_t)> yieldHook;
     std::function<void()> presentHook;
+    std::function<int(const std::string&)> writeFault;   // see platform::setWriteFaultHook
     // While a text prompt is up: sees every SDL event first and returns true for
     // those it takes (typed text and key presses), which the game then never sees.
     std::function<bool(const SDL_Event&)> textEntry;
@@ -119,6 +120,9 @@ void queueCallback(Source source, int32_t id, const T& payload)
 void pumpEvents();
 // Calls the handlers of every queued callback (in queue order).
 void deliverCallbacks();
+
+// The errno the write-fault hook makes a write to realPath fail with, 0 for none.
+int injectedWriteFault(const std::string& realPath);
 
 // Our files live under these roots; rel is a cleaned relative path.
 bool cleanPath(const std::string& gamePath, std::string& rel, bool& romOnly);

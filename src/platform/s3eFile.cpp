@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,16 +27,19 @@ struct s3eFileList {
 namespace {
 
 int32_t gLastError = S3E_FILE_ERR_NONE;
+int gLastSystemError = 0;
 
-s3eResult fail(int32_t error)
+s3eResult fail(int32_t error, int systemError = 0)
 {
     gLastError = error;
+    gLastSystemError = systemError;
     return S3E_RESULT_ERROR;
 }
 
 s3eResult succeed()
 {
     gLastError = S3E_FILE_ERR_NONE;
+    gLastSystemError = 0;
     return S3E_RESULT_SUCCESS;
 }
 
@@ -167,12 +171,18 @@ s3eFile* s3eFileOpen(const char* path, const char* mode)
         return nullptr;
     }
     if (real.empty() || isDir(real)) {
-        fail(S3E_FILE_ERR_NOT_FOUND);
+        fail(S3E_FILE_ERR_NOT_FOUND, ENOENT);
         return nullptr;
+    }
+    if (kind != 'r' || update) {
+        if (const int fault = platform::detail::injectedWriteFault(real)) {
+            fail(errorFromErrno(fault), fault);
+            return nullptr;
+        }
     }
     FILE* fp = std::fopen(real.c_str(), fmode);
     if (!fp) {
-        fail(errorFromErrno(errno));
+        fail(errorFromErrno(errno), errno);
         return nullptr;
     }
     succeed();
@@ -190,7 +200,11 @@ uint32_t s3eFileWrite(const void* buffer, uint32_t elementSize, uint32_t count, 
 {
     if (!file || !buffer || elementSize == 0)
         return 0;
-    return static_cast<uint32_t>(std::fwrite(buffer, elementSize, count, file->fp));
+    errno = 0;
+    const size_t written = std::fwrite(buffer, elementSize, count, file->fp);
+    if (written != count)
+        fail(errorFromErrno(errno), errno);
+    return static_cast<uint32_t>(written);
 }
 
 s3eResult s3eFileSeek(s3eFile* file, int32_t offset, int32_t origin)
@@ -237,7 +251,32 @@ s3eResult s3eFileFlush(s3eFile* file)
 {
     if (!file)
         return fail(S3E_FILE_ERR_GENERIC);
-    return std::fflush(file->fp) == 0 ? succeed() : fail(S3E_FILE_ERR_GENERIC);
+    return std::fflush(file->fp) == 0 ? succeed() : fail(errorFromErrno(errno), errno);
+}
+
+s3eResult s3eFileSync(s3eFile* file)
+{
+    if (!file)
+        return fail(S3E_FILE_ERR_GENERIC);
+    if (std::fflush(file->fp) != 0 || fsync(fileno(file->fp)) != 0)
+        return fail(errorFromErrno(errno), errno);
+    return succeed();
+}
+
+s3eResult s3eFileSyncFolder(const char* path)
+{
+    const Location loc = locate(path);
+    if (!loc.valid || loc.romOnly)
+        return fail(S3E_FILE_ERR_GENERIC);
+    const fs::path real(loc.user);
+    const std::string folder = loc.rel.empty() ? loc.user : real.parent_path().string();
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errorFromErrno(errno), errno);
+    const bool synced = fsync(fd) == 0;
+    const int error = errno;
+    close(fd);
+    return synced ? succeed() : fail(errorFromErrno(error), error);
 }
 
 s3eResult s3eFileClose(s3eFile* file)
@@ -245,8 +284,9 @@ s3eResult s3eFileClose(s3eFile* file)
     if (!file)
         return fail(S3E_FILE_ERR_GENERIC);
     const int r = std::fclose(file->fp);
+    const int error = errno;
     delete file;
-    return r == 0 ? succeed() : fail(S3E_FILE_ERR_GENERIC);
+    return r == 0 ? succeed() : fail(errorFromErrno(error), error);
 }
 
 s3eResult s3eFileTruncate(const char* path, uint32_t length)
@@ -270,7 +310,7 @@ s3eResult s3eFileRename(const char* from, const char* to)
         return fail(exists(src.data) ? S3E_FILE_ERR_GENERIC : S3E_FILE_ERR_NOT_FOUND);
     if (!prepareParent(dst))
         return fail(S3E_FILE_ERR_NOT_FOUND);
-    return std::rename(src.user.c_str(), dst.user.c_str()) == 0 ? succeed() : fail(errorFromErrno(errno));
+    return std::rename(src.user.c_str(), dst.user.c_str()) == 0 ? succeed() : fail(errorFromErrno(errno), errno);
 }
 
 s3eResult s3eFileDelete(const char* path)
@@ -306,6 +346,11 @@ s3eResult s3eFileMakeDirectory(const char* path)
 int32_t s3eFileGetError()
 {
     return gLastError;
+}
+
+int32_t s3eFileGetSystemError()
+{
+    return gLastSystemError;
 }
 
 s3eFileList* s3eFileListDirectory(const char* path)

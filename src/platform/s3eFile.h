@@ -21,12 +21,20 @@ int32_t s3eFileGetChar(s3eFile* file);                      // -1 at the end
 char* s3eFileReadString(char* buffer, uint32_t maxLength, s3eFile* file);   // one line, null at the end
 s3eResult s3eFileFlush(s3eFile* file);
 s3eResult s3eFileClose(s3eFile* file);
+// Flushes the file and writes its data through to the disk (fsync).
+s3eResult s3eFileSync(s3eFile* file);
+// Writes the folder holding path (in the user root) through to the disk, so that a
+// file renamed into it is still there after a power cut.
+s3eResult s3eFileSyncFolder(const char* path);
 s3eResult s3eFileTruncate(const char* path, uint32_t length);
 s3eResult s3eFileRename(const char* from, const char* to);  // replaces "to" atomically
 s3eResult s3eFileDelete(const char* path);
 bool s3eFileCheckExists(const char* path);
 s3eResult s3eFileMakeDirectory(const char* path);           // error 1001 when it exists
 int32_t s3eFileGetError();
+// The system's error number (errno) behind the last failed call; 0 when the last
+// call succeeded or failed for a reason of its own (a path outside the roots).
+int32_t s3eFileGetSystemError();
 // Folder listing over both roots (names merged, each once).
 s3eFileList* s3eFileListDirectory(const char* path);
 s3eResult s3eFileListNext(s3eFileList* list, char* name, int32_t nameSize);   // 0 while names remain

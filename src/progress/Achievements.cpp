@@ -4,7 +4,7 @@
 #include <tinyxml.h>
 
 #include "core/XmlAttributes.h"
-#include "progress/AtomicFile.h"
+#include "progress/PlayerFileWriter.h"
 #include "progress/PlayerFile.h"
 #include "progress/PlayerProgress.h"
 #include "progress/ProgressLink.h"
@@ -33,7 +33,7 @@ void AchievementList::save() const
         element->SetAttribute("visible", achievement->visible ? 1 : 0);
         root->LinkEndChild(element);
     }
-    saveXmlAtomically(doc, kAchievementFile);
+    savePlayerXml(files, doc, kAchievementFile);
 }
 
 AchievementList loadAchievements()
@@ -46,7 +46,7 @@ AchievementList loadAchievements()
 void applyAchievementFile(AchievementList& list)
 {
     TiXmlDocument doc;
-    if (!loadPlayerXmlDocument(doc, kAchievementFile)) {
+    if (!loadPlayerXmlDocument(doc, kAchievementFile, {"QuorbleAchievements"})) {
         reportUnreadablePlayerFile(kAchievementFile, "Can not read XML file.\n");
         return;
     }

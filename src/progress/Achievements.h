@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class PlayerFileWriter;
+
 class Achievement {
 public:
     virtual ~Achievement() = default;
@@ -35,6 +37,7 @@ public:
     size_t size() const { return achievements.size(); }
 
     std::vector<std::unique_ptr<Achievement>> achievements;
+    PlayerFileWriter* files = nullptr;   // saves go through it when set; not owned
 };
 
 // Builds the (empty) list and applies the achievement file to it.

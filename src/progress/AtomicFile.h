@@ -1,11 +1,13 @@
 #pragma once
-// Saving files so that a crash or a killed process never leaves a cut-off file:
-// the new content goes to a temporary file beside the target, is flushed and
-// closed, and then renamed over the target. On any failure the previous file
-// stays as it was and the temporary file is removed.
+// Saving files so that a crash, a killed process or a power cut never leaves a
+// cut-off or empty file: the new content goes to a temporary file beside the
+// target, is written through to the disk and closed, then renamed over the
+// target, and the folder is written through too. On any failure the previous
+// file stays as it was and the temporary file is removed; systemError, when
+// given, receives the errno behind the failure (0 when there is none).
 #include <string>
 
 class TiXmlDocument;
 
-bool saveTextAtomically(const std::string& text, const std::string& gamePath);
-bool saveXmlAtomically(const TiXmlDocument& doc, const std::string& gamePath);
+bool saveTextAtomically(const std::string& text, const std::string& gamePath, int* systemError = nullptr);
+bool saveXmlAtomically(const TiXmlDocument& doc, const std::string& gamePath, int* systemError = nullptr);

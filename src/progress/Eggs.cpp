@@ -30,7 +30,7 @@ void EggList::loadProgress()
 
 void EggList::save() const
 {
-    saveFoundFlags(eggs, kEggFile, "QuorbleEggs", "Egg");
+    saveFoundFlags(eggs, kEggFile, "QuorbleEggs", "Egg", files);
 }
 
 int32_t EggList::foundCount() const

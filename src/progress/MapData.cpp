@@ -4,7 +4,7 @@
 
 #include "core/XmlAttributes.h"
 #include "platform/s3eDebug.h"
-#include "progress/AtomicFile.h"
+#include "progress/PlayerFileWriter.h"
 #include "progress/XmlFile.h"
 #include "progress/PlayerFile.h"
 
@@ -83,7 +83,7 @@ void MapData::load()
 void MapData::getProgress()
 {
     TiXmlDocument doc;
-    if (!pathsAreSafe() || !loadPlayerXmlDocument(doc, progressPath())) {
+    if (!pathsAreSafe() || !loadPlayerXmlDocument(doc, progressPath(), {"HighScores", "MapData"})) {
         reportUnreadablePlayerFile(progressPath(), "Can not read XML file. MapData::getProgress \n");
         return;
     }
@@ -159,7 +159,7 @@ void MapData::saveProgress() const
     flags->SetAttribute("visible", visible ? 1 : 0);
     flags->SetAttribute("unlocked", unlocked ? 1 : 0);
     doc.LinkEndChild(flags);
-    saveXmlAtomically(doc, progressPath());
+    savePlayerXml(files, doc, progressPath());
 }
 
 double MapData::scoreRatio(const HighScore& run) const

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class PlayerFileWriter;
+
 // One scored run: points and the time it took.
 class HighScore {
 public:
@@ -58,6 +60,7 @@ public:
     bool visible = true;
     bool unlocked = false;
     bool completed = false;
+    PlayerFileWriter* files = nullptr;   // saves go through it when set; not owned
 
 private:
     bool pathsAreSafe() const;

@@ -5,7 +5,7 @@
 
 #include "core/XmlAttributes.h"
 #include "platform/s3eDebug.h"
-#include "progress/AtomicFile.h"
+#include "progress/PlayerFileWriter.h"
 #include "progress/PlayerFile.h"
 #include "progress/ProgressLink.h"
 #include "progress/XmlFile.h"
@@ -104,6 +104,7 @@ void MapPack::loadMapList(const TiXmlElement& element)
             continue;
         }
         auto map = std::make_unique<MapData>();
+        map->files = files;
         map->path = path;
         map->file = file;
         map->load();
@@ -118,7 +119,7 @@ void MapPack::loadMapList(const TiXmlElement& element)
 void MapPack::loadProgress()
 {
     TiXmlDocument doc;
-    if (isContainedPath(path) && loadPlayerXmlDocument(doc, progressFilePath())) {
+    if (isContainedPath(path) && loadPlayerXmlDocument(doc, progressFilePath(), {"Mappack"})) {
         for (const TiXmlElement* pack = doc.FirstChildElement("Mappack"); pack;
              pack = pack->NextSiblingElement("Mappack")) {
             const Attributes at(*pack);
@@ -159,7 +160,7 @@ void MapPack::saveProgress() const
     pack->SetAttribute("totalMaps", totalMaps);
     pack->SetAttribute("finishedMaps", finishedMaps);
     doc.LinkEndChild(pack);
-    saveXmlAtomically(doc, progressFilePath());
+    savePlayerXml(files, doc, progressFilePath());
 }
 
 int32_t MapPack::percentComplete() const
@@ -175,16 +176,16 @@ std::string MapPack::percentText() const
     return hundredthsText(percentComplete()) + "%";
 }
 
-void MapPack::unlockNextMap()
+MapData* MapPack::unlockNextMap()
 {
     for (auto& map : maps) {
         if (!map->unlocked) {
             map->unlocked = true;
             map->visible = true;
-            map->saveProgress();
-            return;
+            return map.get();
         }
     }
+    return nullptr;
 }
 
 // ---------------------------------------------------------------- MapPacks
@@ -207,11 +208,26 @@ std::unique_ptr<MapPack> MapPacks::makePack(const std::string& packPath)
         if ((*it)->path == packPath) {
             std::unique_ptr<MapPack> pack = std::move(*it);
             retired_.erase(it);
+            pack->files = files;
             pack->readFields();
             return pack;
         }
     }
-    return std::make_unique<MapPack>(packPath);
+    auto pack = std::make_unique<MapPack>(packPath);
+    pack->files = files;
+    return pack;
+}
+
+void MapPacks::setFiles(PlayerFileWriter* writer)
+{
+    files = writer;
+    for (auto* list : {&packs, &retired_}) {
+        for (auto& pack : *list) {
+            pack->files = writer;
+            for (auto& map : pack->maps)
+                map->files = writer;
+        }
+    }
 }
 
 void MapPacks::create(const std::string& file, bool withSplash)
@@ -277,7 +293,7 @@ void MapPacks::addPack(const std::string& packPath)
     auto* entry = new TiXmlElement("Mappack");
     entry->SetAttribute("path", packPath.c_str());
     list->LinkEndChild(entry);
-    saveXmlAtomically(doc, listFile);
+    savePlayerXmlAsIs(files, doc, listFile);
     packs.push_back(makePack(packPath));
     progresslink::resetFrameTimer();
 }
@@ -304,7 +320,7 @@ void MapPacks::removePack(const std::string& folderName)
             }
         }
     }
-    saveXmlAtomically(doc, listFile);
+    savePlayerXmlAsIs(files, doc, listFile);
     reload();
     progresslink::resetFrameTimer();
 }

@@ -10,6 +10,7 @@
 
 #include "progress/MapData.h"
 
+class PlayerFileWriter;
 class TiXmlElement;
 
 class MapPack {
@@ -35,8 +36,9 @@ public:
     int32_t percentComplete() const;
     // "25.00%" and the like.
     std::string percentText() const;
-    // Unlocks (and shows) the first map that is still locked.
-    void unlockNextMap();
+    // Unlocks (and shows) the first map that is still locked and answers it (null
+    // when none is); the caller saves it.
+    MapData* unlockNextMap();
 
     std::string packFilePath() const { return "xml/" + path + "mappack.xml"; }
     std::string progressFilePath() const { return "xml/persistence/" + path + "mappack.xml"; }
@@ -54,6 +56,7 @@ public:
     bool completed = false;
     // Entries never move while the pack lives, so the game may hold pointers or indexes.
     std::vector<std::unique_ptr<MapData>> maps;
+    PlayerFileWriter* files = nullptr;   // saves go through it when set (the maps' too); not owned
 
 private:
     bool mapsRead_ = false;
@@ -83,9 +86,12 @@ public:
     int32_t percentComplete() const;
     // Shows and unlocks the first hidden pack.
     void revealNextPack();
+    // Sends the saves of the list, its packs and their maps through files.
+    void setFiles(PlayerFileWriter* writer);
 
     std::vector<std::unique_ptr<MapPack>> packs;
     std::string listFile;
+    PlayerFileWriter* files = nullptr;   // not owned
 
 private:
     std::unique_ptr<MapPack> makePack(const std::string& packPath);

@@ -29,6 +29,8 @@ int32_t PlaySession::record(FinishedRun& run)
 
     int32_t rank = -1;
     const bool passed = run.score >= data->points_needed;
+    const bool trophyFound = passed && run.trophy;
+    MapData* unlocked = nullptr;
     if (passed) {
         events_.logEventWithParams("Level Completed", false, "name", data->name, "points",
                                    std::to_string(run.score));
@@ -52,12 +54,21 @@ int32_t PlaySession::record(FinishedRun& run)
         data->completed = true;
         if (pack) {
             pack->finishedMaps += 1;
-            pack->unlockNextMap();
+            unlocked = pack->unlockNextMap();
         }
     }
-    // The pack's count of finished maps and a found trophy are kept at once too,
-    // so that a game closed on the level-end screen loses neither.
-    saveAll();
+    // Everything is kept at once, so that a game closed on the level-end screen
+    // loses nothing: first the map won, then what counts it, the next map last.
+    // A save that stops after any file leaves a state the player can accept:
+    // never the next map open while the map won is not completed.
+    data->saveProgress();
+    saveRunStatistics();
+    if (trophyFound && progress)
+        progress->trophyList.save();
+    if (pack)
+        pack->saveProgress();
+    if (unlocked)
+        unlocked->saveProgress();
     return rank;
 }
 
@@ -89,16 +100,10 @@ MapData* PlaySession::advance()
     return firstMaps[0].get();
 }
 
-void PlaySession::saveAll() const
+void PlaySession::saveRunStatistics() const
 {
-    if (const MapData* data = currentMapData())
-        data->saveProgress();
-    if (pack)
-        pack->saveProgress();
     if (PlayerProgress* progress = progresslink::playerProgress()) {
         progress->save();
         progress->achievementList.save();
-        progress->trophyList.save();
-        progress->eggList.save();
     }
 }

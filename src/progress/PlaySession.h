@@ -31,7 +31,8 @@ public:
     // reaches the map's points needed: a found trophy is marked and adds its bonus
     // to run.score, the statistics count the score and the run enters the map's
     // top ten; the first pass completes the map, counts it in the pack and unlocks
-    // the next one. Everything is saved once. Answers the run's place in the top
+    // the next one. What changed is saved once, the map won first and the map
+    // unlocked last; trophies only when one was found. Answers the run's place in the top
     // ten (1 to 10), 0 for a pass that did not enter it, -1 for a failed run or
     // without a current map (then nothing is recorded).
     int32_t record(FinishedRun& run);
@@ -43,9 +44,9 @@ public:
     // outside the arcade): the session then keeps its map.
     MapData* advance();
 
-    // Saves everything a run changes: the current map's and the pack's progress,
-    // the statistics, achievements, trophies and eggs.
-    void saveAll() const;
+    // Saves what playing changes until a run is recorded: the statistics and the
+    // achievements (a restart or a move to the next map saves nothing else).
+    void saveRunStatistics() const;
 
     MapPack* pack = nullptr;
     int mapEntry = -1;   // index into the pack's map list, -1 none

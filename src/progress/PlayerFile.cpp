@@ -21,6 +21,19 @@ bool loadPlayerXmlDocument(TiXmlDocument& doc, const std::string& gamePath)
     return false;
 }
 
+bool loadPlayerXmlDocument(TiXmlDocument& doc, const std::string& gamePath,
+                           std::initializer_list<const char*> rootNames)
+{
+    if (!loadPlayerXmlDocument(doc, gamePath))
+        return false;
+    for (const char* name : rootNames)
+        if (doc.FirstChildElement(name))
+            return true;
+    doc.Clear();
+    keepDamagedCopy(gamePath);
+    return false;
+}
+
 void reportUnreadablePlayerFile(const std::string& gamePath, const char* line)
 {
     if (s3eFileCheckExists(gamePath.c_str()))

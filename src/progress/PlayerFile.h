@@ -5,6 +5,7 @@
 // file that exists but cannot be read is first kept beside it under the same name
 // with ".damaged" appended: a player's hand edit with one mistake, or a file hit by
 // a disk fault, is not lost. Only the newest damaged copy is kept.
+#include <initializer_list>
 #include <string>
 
 class TiXmlDocument;
@@ -15,6 +16,10 @@ inline constexpr const char* kDamagedSuffix = ".damaged";
 // loadXmlDocument; when the file exists and holds anything but cannot be read or
 // parsed, keepDamagedCopy first.
 bool loadPlayerXmlDocument(TiXmlDocument& doc, const std::string& gamePath);
+// The same, and a document without a top-level element of any of the names its
+// reader looks for is damaged too: kept aside, cleared, false.
+bool loadPlayerXmlDocument(TiXmlDocument& doc, const std::string& gamePath,
+                           std::initializer_list<const char*> rootNames);
 
 // Writes line as a debug line about a player file that could not be read, unless
 // the file is not there yet: a new player has none of them, and that is no error.

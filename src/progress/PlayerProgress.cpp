@@ -8,7 +8,7 @@
 #include "core/XmlAttributes.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eFile.h"
-#include "progress/AtomicFile.h"
+#include "progress/PlayerFileWriter.h"
 #include "progress/PlayerFile.h"
 #include "progress/ProgressLink.h"
 #include "progress/XmlFile.h"
@@ -41,9 +41,14 @@ constexpr CounterField kCounters[] = {
 
 } // namespace
 
-PlayerProgress::PlayerProgress()
-    : achievementList(loadAchievements())
+PlayerProgress::PlayerProgress(PlayerFileWriter* writer)
+    : files(writer)
+    , achievementList(loadAchievements())
 {
+    trophyList.files = files;
+    achievementList.files = files;
+    eggList.files = files;
+    mapPacks.setFiles(files);
     s3eFileMakeDirectory("xml/");
     s3eFileMakeDirectory("xml/persistence/");
     s3eFileMakeDirectory("xml/persistence/maps/");
@@ -70,7 +75,7 @@ void PlayerProgress::setDefaults()
 bool PlayerProgress::load()
 {
     TiXmlDocument doc;
-    if (!loadPlayerXmlDocument(doc, kStatisticsFile))
+    if (!loadPlayerXmlDocument(doc, kStatisticsFile, {"QuorblePersistence"}))
         return false;
     const TiXmlElement* root = doc.FirstChildElement("QuorblePersistence");
     const TiXmlElement* general = root ? root->FirstChildElement("General") : nullptr;
@@ -117,7 +122,7 @@ void PlayerProgress::save() const
     general->SetAttribute("highest_score", highest_score);
     general->SetAttribute("persistence_version", 1);
     general->SetAttribute("onlineScore", formatDouble(onlineScore).c_str());
-    saveXmlAtomically(doc, kStatisticsFile);
+    savePlayerXml(files, doc, kStatisticsFile);
 }
 
 double PlayerProgress::recalculateOnlineScore()
@@ -143,8 +148,10 @@ double PlayerProgress::recalculateOnlineScore()
 
 MapPacks& PlayerProgress::downloadedPacks()
 {
-    if (!downloadedMapPacks)
+    if (!downloadedMapPacks) {
         downloadedMapPacks = std::make_unique<MapPacks>(kDownloadList);
+        downloadedMapPacks->setFiles(files);
+    }
     return *downloadedMapPacks;
 }
 

@@ -13,6 +13,8 @@
 #include "progress/MapPacks.h"
 #include "progress/Trophies.h"
 
+class PlayerFileWriter;
+
 class PlayerProgress {
 public:
     static constexpr const char* kStatisticsFile = "xml/persistence/persistence.xml";
@@ -21,8 +23,9 @@ public:
     static constexpr const char* kWebAddress = "https://quorble.example.org";
 
     // Builds the collections and the built-in packs, makes the player folders and
-    // reads the statistics file.
-    PlayerProgress();
+    // reads the statistics file. Every player file is saved through files when
+    // given (not owned; it must outlive every save), else on its own.
+    explicit PlayerProgress(PlayerFileWriter* files = nullptr);
     ~PlayerProgress();
     PlayerProgress(const PlayerProgress&) = delete;
     PlayerProgress& operator=(const PlayerProgress&) = delete;
@@ -41,6 +44,7 @@ public:
     // "37.50% completed": trophies count a quarter, maps three quarters.
     std::string completionText() const;
 
+    PlayerFileWriter* const files;
     int32_t quorbles_saved = 0;
     int32_t quorbles_killed = 0;
     int32_t time_played = 0;

@@ -5,7 +5,7 @@
 
 #include "core/XmlAttributes.h"
 #include "platform/s3eDebug.h"
-#include "progress/AtomicFile.h"
+#include "progress/PlayerFileWriter.h"
 #include "progress/XmlFile.h"
 #include "progress/PlayerFile.h"
 
@@ -57,7 +57,7 @@ void TrophyList::loadProgress()
 
 void TrophyList::save() const
 {
-    saveFoundFlags(trophies, kProgressFile, "QuorbleTrophies", "Trophy");
+    saveFoundFlags(trophies, kProgressFile, "QuorbleTrophies", "Trophy", files);
 }
 
 Trophy* TrophyList::find(const std::string& name)
@@ -87,7 +87,7 @@ bool applyFoundFlags(std::vector<std::unique_ptr<Trophy>>& records, const std::s
                      const char* rootName, const char* elementName)
 {
     TiXmlDocument doc;
-    if (!loadPlayerXmlDocument(doc, gamePath))
+    if (!loadPlayerXmlDocument(doc, gamePath, {rootName}))
         return false;
     const TiXmlElement* root = doc.FirstChildElement(rootName);
     if (!root)
@@ -112,7 +112,7 @@ bool applyFoundFlags(std::vector<std::unique_ptr<Trophy>>& records, const std::s
 }
 
 void saveFoundFlags(const std::vector<std::unique_ptr<Trophy>>& records, const std::string& gamePath,
-                    const char* rootName, const char* elementName)
+                    const char* rootName, const char* elementName, PlayerFileWriter* files)
 {
     TiXmlDocument doc;
     addXmlDeclaration(doc);
@@ -124,5 +124,5 @@ void saveFoundFlags(const std::vector<std::unique_ptr<Trophy>>& records, const s
         element->SetAttribute("found", record->found ? 1 : 0);
         root->LinkEndChild(element);
     }
-    saveXmlAtomically(doc, gamePath);
+    savePlayerXml(files, doc, gamePath);
 }

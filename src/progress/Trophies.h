@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class PlayerFileWriter;
 class TiXmlElement;
 
 // One collectible record; eggs use the same record.
@@ -40,6 +41,7 @@ public:
     int32_t percentFound() const;
 
     std::vector<std::unique_ptr<Trophy>> trophies;
+    PlayerFileWriter* files = nullptr;   // saves go through it when set; not owned
 };
 
 // Applies a progress file of name/found records to a list of records: each
@@ -48,6 +50,7 @@ public:
 // False when the file could not be read.
 bool applyFoundFlags(std::vector<std::unique_ptr<Trophy>>& records, const std::string& gamePath,
                      const char* rootName, const char* elementName);
-// Writes records as rootName > elementName(name, found) to gamePath.
+// Writes records as rootName > elementName(name, found) to gamePath (through
+// files when given), keeping the records the file holds that the list does not.
 void saveFoundFlags(const std::vector<std::unique_ptr<Trophy>>& records, const std::string& gamePath,
-                    const char* rootName, const char* elementName);
+                    const char* rootName, const char* elementName, PlayerFileWriter* files);

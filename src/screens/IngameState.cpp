@@ -99,7 +99,7 @@ void IngameState::restartLevel()
     Game& game = context.game;
     MapData* current = game.play.currentMapData();
     game.eventLog.logEventWithParams("Level Restarted", false, "name", current ? current->name : std::string());
-    game.play.saveAll();
+    game.play.saveRunStatistics();
     if (current)
         start(context, MapData(*current), true);
 }
@@ -107,7 +107,7 @@ void IngameState::restartLevel()
 void IngameState::nextLevel()
 {
     PlaySession& play = context.game.play;
-    play.saveAll();
+    play.saveRunStatistics();
     if (MapData* next = play.advance())
         start(context, MapData(*next), false);
     else if (play.pack && !context.game.arcade)

@@ -120,8 +120,8 @@ TEST_F(SettingsTest, SaveWritesEveryFieldInOrder) {
               "<?xml version=\"1.0\" ?>\n"
               "<QuorbleConfig>\n"
               "    <General input_method=\"2\" vibration_enabled=\"0\" />\n"
-              "    <Sound sfx_muted=\"0\" bgm_muted=\"1\" bgm_volume=\"-3\" />\n"
-              "</QuorbleConfig>\n");
+              "    <Sound sfx_muted=\"0\" bgm_muted=\"1\" bgm_volume=\"-3\" extra=\"1\" />\n"
+              "</QuorbleConfig>\n") << "an attribute the game does not know is kept";
     EXPECT_FALSE(roots.userFileExists(std::string(Settings::kFileName) + ".tmp"));
 }
 

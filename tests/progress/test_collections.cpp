@@ -47,7 +47,9 @@ TEST_F(CollectionsTest, TrophyDefinitionsAndProgress)
               "    <Trophy name=\"Plain\" found=\"1\" />\n"
               "    <Trophy name=\"Twin\" found=\"1\" />\n"
               "    <Trophy name=\"Twin\" found=\"0\" />\n"
-              "</QuorbleTrophies>\n");
+              "    <Trophy name=\"Unknown\" found=\"1\" />\n"
+              "    <Trophy name=\"plain\" found=\"1\" />\n"
+              "</QuorbleTrophies>\n") << "records of names the list does not define are kept";
 }
 
 TEST_F(CollectionsTest, TrophyPercentages)
@@ -96,7 +98,9 @@ TEST_F(CollectionsTest, EggsMatchedByName)
     const std::string file = roots.readUser("xml/persistence/eggs.xml");
     EXPECT_EQ(file.rfind("<?xml version=\"1.0\" ?>\n<QuorbleEggs>\n    <Egg name=\"1\" found=\"0\" />\n", 0), 0u) << file;
     EXPECT_NE(file.find("<Egg name=\"42\" found=\"1\" />"), std::string::npos);
-    EXPECT_NE(file.find("<Egg name=\"100\" found=\"0\" />\n</QuorbleEggs>\n"), std::string::npos);
+    EXPECT_NE(file.find("<Egg name=\"100\" found=\"0\" />\n    <Egg name=\"101\" found=\"1\" />\n"
+                        "    <Egg name=\"042\" found=\"1\" />\n</QuorbleEggs>\n"),
+              std::string::npos) << "eggs the list does not define are kept after its own";
 }
 
 // A stand-in for an achievement a later version may define.

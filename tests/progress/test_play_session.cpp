@@ -92,9 +92,10 @@ TEST(PlaySession, WithoutACurrentMapNothingIsRecorded)
 }
 
 // A game closed on the level-end screen keeps everything: a pass or a fail, with
-// or without a trophy, writes the map's and the pack's progress, the statistics,
-// achievements, trophies and eggs.
-TEST(PlaySession, EveryRecordedRunWritesAllThePlayersFiles)
+// or without a trophy, writes the map's and the pack's progress, the statistics
+// and achievements; the trophies only when one was found, the eggs never (no
+// level finds one).
+TEST(PlaySession, EveryRecordedRunWritesWhatItChanged)
 {
     struct Case {
         const char* what;
@@ -115,14 +116,18 @@ TEST(PlaySession, EveryRecordedRunWritesAllThePlayersFiles)
             g.game->play.pack->progressFilePath(),
             PlayerProgress::kStatisticsFile,
             "xml/persistence/achievements.xml",
-            "xml/persistence/trophies.xml",
-            "xml/persistence/eggs.xml",
         };
+        const std::string trophies = "xml/persistence/trophies.xml";
+        const std::string eggs = "xml/persistence/eggs.xml";
         for (const auto& file : files) fs::remove(g.env.userRoot() + "/" + file);
+        fs::remove(g.env.userRoot() + "/" + trophies);
+        fs::remove(g.env.userRoot() + "/" + eggs);
 
         FinishedRun run{c.score, 1000, c.trophy ? g.progress->trophyList.trophies.front().get() : nullptr};
         g.game->play.record(run);
         for (const auto& file : files) EXPECT_TRUE(fs::exists(g.env.userRoot() + "/" + file)) << file;
+        EXPECT_EQ(fs::exists(g.env.userRoot() + "/" + trophies), c.trophy);
+        EXPECT_FALSE(fs::exists(g.env.userRoot() + "/" + eggs));
     }
 }
 
