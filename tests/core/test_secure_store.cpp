@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -110,6 +115,58 @@ TEST_F(SecureStoreTest, ASaveStoppedAtAnyStepLeavesTheOldOrTheNewStore) {
         SecureStore again;
         EXPECT_EQ(again.entries, after);
     }
+}
+
+// Runs write in a child process that may write files of at most limit bytes (a
+// longer write fails, as on a full disk), and waits for it.
+void inChildLimitedTo(rlim_t limit, const std::function<void()>& write) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);   // a write past the limit fails instead of ending the process
+        const rlimit small{limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &small) != 0)
+            _exit(2);
+        write();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A save cut part of the way by the disk leaves the previous store whole: the
+// block is written beside the old one and only then put in its place.
+TEST_F(SecureStoreTest, ASaveCutByTheDiskLeavesThePreviousStoreWhole) {
+    store("z:9;", 4);
+    const std::string big(1000, 'x');
+    inChildLimitedTo(300, [&big] {
+        s3eSecureStoragePut(big.data(), uint16_t(big.size()));
+    });
+    EXPECT_EQ(storedBlock(4), "z:9;") << "the blob was cut in place";
+    inChildLimitedTo(300, [&big] {
+        SecureStore secure;
+        secure.entries["big"] = big;
+        secure.save();
+    });
+    SecureStore next;
+    EXPECT_EQ(next.entries, (Entries{{"z", "9"}}));
+    EXPECT_FALSE(roots.userFileExists("securestorage.bin.damaged"));
+}
+
+// A store that cannot be read and has no pending save is kept as ".damaged" and
+// not saved over with the empty store it reads as.
+TEST_F(SecureStoreTest, ADamagedStoreIsKeptAndNotSavedOverWithNothing) {
+    store("a:1;b:2;", 400);
+    {
+        SecureStore secure;
+        EXPECT_TRUE(secure.entries.empty());
+    }   // saved here, were it not damaged
+    EXPECT_EQ(roots.readUser(SecureStore::kLengthFile), lengthBytes(400));
+    EXPECT_EQ(storedBlock(8), "a:1;b:2;");
+    EXPECT_EQ(roots.readUser(std::string(SecureStore::kLengthFile) + ".damaged"), lengthBytes(400));
+    EXPECT_EQ(roots.readUser("securestorage.bin.damaged"), "a:1;b:2;");
 }
 
 TEST_F(SecureStoreTest, ParsesRecords) {

@@ -1,6 +1,6 @@
 // Player files that the game replaces by defaults are kept beside the new file
-// with ".damaged" appended: an options file or arcade table whose root element is
-// not the game's, and a file the game may not read.
+// with ".damaged" appended: any player file whose root element is not the game's,
+// and a file the game may not read.
 #include <gtest/gtest.h>
 
 #include <linux/capability.h>
@@ -14,6 +14,8 @@
 #include "core/Settings.h"
 #include "platform/s3eFile.h"
 #include "progress/HighscoreTable.h"
+#include "progress/MapPacks.h"
+#include "progress/PlayerProgress.h"
 #include "support/TempGameRoots.h"
 
 namespace fs = std::filesystem;
@@ -147,4 +149,52 @@ TEST(DamagedCopies, GoodFilesLeaveNoCopy)
         EXPECT_EQ(scores.entries[0].name, "OLD");
     }
     EXPECT_EQ(roots.readUser("arcade.highscore.damaged"), foreign);
+}
+
+// Each of the eight player files under a root the game does not write: read as
+// defaults, kept as it was beside the file, and the next save writes the game's
+// own root over it.
+TEST(DamagedCopies, EveryPlayerFileUnderAWrongRootIsKept)
+{
+    const std::string wrong = "<?xml version=\"1.0\" ?>\n<Wrong found=\"1\" completed=\"1\" />\n";
+    const auto progress = [] {
+        PlayerProgress player;
+        MapPack& pack = *player.mapPacks.packs.at(0);
+        MapData& map = *pack.loadMaps(false).at(0);
+        EXPECT_FALSE(map.completed);
+        EXPECT_FALSE(player.trophyList[0].found);
+        player.save();
+        player.trophyList.save();
+        player.achievementList.save();
+        player.eggList.save();
+        pack.saveProgress();
+        map.saveProgress();
+    };
+    const auto options = [] { Settings settings; };
+    const auto table = [] { HighscoreTable scores; };
+    const struct { const char* gamePath; const char* root; std::function<void()> load; } cases[] = {
+        {PlayerProgress::kStatisticsFile, "<QuorblePersistence>", progress},
+        {"xml/persistence/trophies.xml", "<QuorbleTrophies>", progress},
+        {"xml/persistence/achievements.xml", "<QuorbleAchievements", progress},
+        {"xml/persistence/eggs.xml", "<QuorbleEggs>", progress},
+        {"xml/persistence/maps/p/m1.xml", "<HighScores>", progress},
+        {"xml/persistence/maps/p/mappack.xml", "<Mappack ", progress},
+        {Settings::kFileName, "<QuorbleConfig>", options},
+        {"arcade.highscore", "<Highscore", table},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gamePath);
+        TempGameRoots roots;
+        roots.writeData("xml/entities/trophies.xml", "<QuorbleTrophies><Trophy name=\"Gold\" /></QuorbleTrophies>");
+        roots.writeData("xml/maps/mappacks_korvane.xml", "<Mappacks><Mappack path=\"./maps/p/\" /></Mappacks>");
+        roots.writeData("xml/maps/p/mappack.xml", "<Mappack name=\"P\"><Map path=\"m1.xml\" /></Mappack>");
+        roots.writeData("xml/maps/p/m1.xml", "<Map name=\"One\" />");
+        s3eFileMakeDirectory("xml/persistence/maps/p");
+        roots.writeUser(c.gamePath, wrong);
+        c.load();
+        EXPECT_EQ(roots.readUser(std::string(c.gamePath) + ".damaged"), wrong) << "the player's file was lost";
+        const std::string saved = roots.readUser(c.gamePath);
+        EXPECT_NE(saved.find(c.root), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("Wrong"), std::string::npos) << saved;
+    }
 }
