@@ -56,15 +56,10 @@ std::string PlayerFileWriter::reasonText(int systemError)
 
 bool PlayerFileWriter::save(const std::string& gamePath, const std::string& text)
 {
-    bool queued = false;
-    for (auto& [path, waiting] : pending_) {
-        if (path == gamePath) {
-            waiting = text;   // the newest content, in the place of the first save asked
-            queued = true;
-        }
-    }
-    if (!queued)
-        pending_.emplace_back(gamePath, text);
+    // The newest content takes the place of the newest save: files are written in
+    // the order of their last saves, which keeps the order a level end asks for.
+    std::erase_if(pending_, [&gamePath](const auto& entry) { return entry.first == gamePath; });
+    pending_.emplace_back(gamePath, text);
     writeQueue(true);
     for (const auto& entry : pending_)
         if (entry.first == gamePath)

@@ -1,8 +1,8 @@
 #pragma once
 // Saving the player's files so that no progress is lost silently. A save that
 // fails (the disk is full, the folder read-only, any other error) keeps the text
-// it could not write and tries it again, in the order the saves were asked, at
-// every later save and when the writer goes (at exit); the reporter is told once
+// it could not write and tries it again, in the order of each file's last save,
+// at every later save and when the writer goes (at exit); the reporter is told once
 // per run of failures, with the reason, and every failure is a debug line naming
 // the file. Each XML save keeps what the stored file holds that the game does not
 // know (XmlMerge.h).

@@ -100,7 +100,7 @@ TEST(SaveFailures, ToldOnceWithTheReasonKeptAndWrittenWhenTheDiskTakesItAgain)
             const std::string trace = ::testing::internal::GetCapturedStderr();
             EXPECT_EQ(told.texts, std::vector<std::string>{c.told}) << "once, not at every save";
             EXPECT_NE(trace.find("Could not save " + a), std::string::npos) << trace;
-            EXPECT_EQ(files.pendingFiles(), (std::vector<std::string>{a, b}));
+            EXPECT_EQ(files.pendingFiles(), (std::vector<std::string>{b, a})) << "in the order of the last saves";
             EXPECT_EQ(roots.readUser(a), "A0") << "the old file stays whole";
             EXPECT_FALSE(roots.userFileExists(b));
 
