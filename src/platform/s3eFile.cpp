@@ -340,7 +340,7 @@ s3eResult s3eFileMakeDirectory(const char* path)
         return fail(S3E_FILE_ERR_GENERIC);   // a file is in the way
     std::error_code ec;
     fs::create_directories(loc.user, ec);
-    return ec ? fail(S3E_FILE_ERR_GENERIC) : succeed();
+    return ec ? fail(S3E_FILE_ERR_GENERIC, ec.value()) : succeed();
 }
 
 int32_t s3eFileGetError()

@@ -6,7 +6,9 @@
 
 #include "core/XmlDocument.h"
 #include "platform/s3eDebug.h"
+#include "platform/s3eFile.h"
 #include "progress/AtomicFile.h"
+#include "progress/XmlFile.h"
 #include "progress/XmlMerge.h"
 
 namespace {
@@ -90,11 +92,20 @@ bool PlayerFileWriter::writeQueue(bool tell)
     int firstError = 0;
     bool failed = false;
     for (auto it = pending_.begin(); it != pending_.end();) {
+        // The file's folders too: making them may have failed with the save.
+        const size_t slash = it->first.find_last_of('/');
+        if (slash != std::string::npos)
+            makeFolders(it->first.substr(0, slash));
         int error = 0;
         if (saveTextAtomically(it->second, it->first, &error)) {
             it = pending_.erase(it);
             continue;
         }
+        // A folder that could not be made tells why better than the missing file.
+        if (error == ENOENT && slash != std::string::npos
+            && s3eFileMakeDirectory(it->first.substr(0, slash).c_str()) != S3E_RESULT_SUCCESS
+            && s3eFileGetSystemError() != 0)
+            error = s3eFileGetSystemError();
         s3eDebugTracePrintf("Could not save %.80s: %.40s", it->first.c_str(), reasonText(error).c_str());
         if (!failed)
             firstError = error;
