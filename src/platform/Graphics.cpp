@@ -458,9 +458,10 @@ bool Texture::upload(double drawnScale) const
         tried_ = true;
         return decode(reductionFor(drawnScale));
     }
-    // Drawn much larger than kept: the finer pixels are worth a new decode.
-    constexpr double kLargestStretch = 1.5;
-    if (texture_ && reduction_ > 1 && (drawnScale <= 0.0 || drawnScale * reduction_ > kLargestStretch)) {
+    // Drawn larger than kept: decoded again at the reduction a first draw at
+    // this size would have chosen, so a window that grew is as sharp as one
+    // that started at its size. A smaller draw keeps the finer pixels.
+    if (texture_ && reduction_ > 1) {
         const int finer = reductionFor(drawnScale);
         if (finer < reduction_)
             decode(finer);

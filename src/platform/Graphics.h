@@ -70,8 +70,8 @@ void rasterise();
 // A PNG drawn at half its size or less is kept at a half (or a quarter) of its
 // size, each block of pixels averaged into one: what a smaller window shows of
 // a large sheet then costs a quarter of the memory and is drawn without
-// scaling. It is decoded again at a finer size once it is drawn more than 1.5
-// times larger than it is kept. Width and height stay the picture's own.
+// scaling. It is decoded again at a finer size as soon as it is drawn larger
+// than it is kept. Width and height stay the picture's own.
 class Texture {
 public:
     Texture() = default;

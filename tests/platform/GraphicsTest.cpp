@@ -561,7 +561,7 @@ TEST(TextureReduction, ByDrawnScale)
 }
 
 // A PNG first drawn at half its size is kept at half its size, each 2x2 block
-// averaged, and drawn without scaling; drawn larger later, it is decoded again.
+// averaged, and drawn without scaling; drawn any larger later, it is decoded again.
 TEST_F(Drawing, HalfSizeDrawingKeepsBlockAverages)
 {
     // 8x8: a left half of 2x2 blocks alternating two reds per column, a blue right half.
@@ -585,9 +585,11 @@ TEST_F(Drawing, HalfSizeDrawingKeepsBlockAverages)
     EXPECT_EQ(pixel(100, 50), 0xff000080u) << "0x40 and 0xc0 averaged";
     EXPECT_EQ(pixel(103, 53), kBlue);
 
-    drawWholeTexture(t, 100, 50, 106, 56, 0);   // 1.5 times the kept size: kept as it is
+    drawWholeTexture(t, 100, 50, 104, 54, 0);   // at the kept size again: kept as it is
     EXPECT_EQ(t.reduction(), 2);
-    drawWholeTexture(t, 100, 50, 116, 58, 0);   // twice the picture's size
+    drawWholeTexture(t, 100, 50, 105, 55, 0);   // a little larger than kept: decoded again
+    EXPECT_EQ(t.reduction(), 1);
+    drawWholeTexture(t, 100, 50, 104, 54, 0);   // smaller again: the finer pixels stay
     EXPECT_EQ(t.reduction(), 1);
     draw2d::surfaceClear(kBlack);
     drawWholeTexture(t, 100, 50, 108, 58, 0);
