@@ -89,6 +89,8 @@ void MainPage::build()
         {on.ogg, "ogg", 32, 20, [this] { showOggNotice(); }, 410, -30, 9, 1},
         {on.social, "facebook", 32, 32, [] { openLink(linkSetting("social_page")); }, 410, -70, 9, 3},
         {on.share, "twitter", 32, 32, [] { openLink(linkSetting("share")); }, 410, -110, 9, 4},
+        // In full screen a player with only a mouse has no other way out.
+        {true, "quit", 32, 32, [this] { onBack(); }, 410, -150, 9, 5},
     };
     for (const SmallButton& b : small) {
         if (!b.shown)

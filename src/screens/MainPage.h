@@ -1,9 +1,10 @@
 #pragma once
 // The menu's home page: the start button, a column of small buttons on the left
 // (guide, options, trophies, intro), a column of link buttons on the right (the
-// Ogg Vorbis notice, the social page, sharing), the player's completion text and
-// one statistics line. The settings section "menu" switches its parts on and off.
-// Its buttons are placed on the menu's grid; the back key asks whether to quit.
+// Ogg Vorbis notice, the social page, sharing) above the quit button, the
+// player's completion text and one statistics line. The settings section "menu"
+// switches its parts on and off (the quit button stays). Its buttons are placed
+// on the menu's grid; the back key and the quit button ask whether to quit.
 #include <memory>
 
 #include "screens/MenuPage.h"

@@ -156,6 +156,60 @@ TEST(MenuJourney, KeysLeadIntoALevelAndBackOutToTheQuitQuestion)
     }
 }
 
+// A player with only a mouse leaves through the main page's quit button: it
+// asks the quit question; yes ends the game, no leaves the main page as it was.
+TEST(MenuJourney, TheQuitButtonAsksAndYesEndsTheGame)
+{
+    for (const bool yes : {true, false}) {
+        const std::string answer = yes ? "yes" : "no";
+        E2EHarness run;
+        skipFirstStart(run);
+        Journey journey;
+        journey.watch(run);
+        // Each button by its own main colour, the largest patch of it: the quit
+        // button's raspberry is its own; while the question is up, its answer
+        // buttons are the largest patches of their green and red (the start
+        // button lies under the box, the intro button is smaller).
+        auto colourOf = [&run](const std::string& name) {
+            return framesearch::mainColour(run.dataRoot() + "/gfx/1024/menu/" + name + ".png");
+        };
+        const uint32_t quitColour = colourOf("quit");
+        const uint32_t answerColour = colourOf(answer);
+        ASSERT_NE(quitColour, 0u);
+        ASSERT_NE(answerColour, 0u) << answer;
+
+        bool foundQuit = false, foundAnswer = false, askedOnce = false, boxAfterNo = true;
+        int32_t pageAfterNo = -1;
+        uint64_t t = kMenuUpMs + 100;
+        clickColour(run, t, quitColour, foundQuit);
+        run.at(t += 300, [&] {
+            auto* box = dynamic_cast<QuestionBox*>(Game::instance()->currentPopup());
+            askedOnce = box && box->titleText.text == "EXIT?";
+        });
+        clickColour(run, t += 100, answerColour, foundAnswer);
+        run.at(t += 400, [&] {
+            boxAfterNo = Game::instance()->currentPopup() != nullptr;
+            if (Menu* menu = menurun::shownMenu())
+                pageAfterNo = menu->pageId;
+        });
+        const uint64_t testEnd = t + 1000;
+        run.quitAt(testEnd);
+        EXPECT_EQ(0, run.run()) << answer;
+
+        EXPECT_TRUE(foundQuit && foundAnswer) << answer << ": " << foundQuit << foundAnswer;
+        EXPECT_TRUE(askedOnce) << answer << ": the click opened the quit question";
+        EXPECT_TRUE(journey.exitQuestion) << answer;
+        EXPECT_EQ(journey.pages, std::vector<int32_t>{MenuPage::Main}) << answer;
+        if (yes) {
+            EXPECT_LT(journey.endMs, testEnd - 1000) << "the game ended on yes, not at the test's own quit";
+        } else {
+            EXPECT_GE(journey.endMs, testEnd) << "no: the game goes on";
+            EXPECT_FALSE(boxAfterNo) << "no closes the question";
+            EXPECT_EQ(pageAfterNo, MenuPage::Main);
+        }
+    }
+}
+
 TEST(MenuJourney, ClicksWhereTheButtonsAreSeenLeadIntoALevelAndSaveAnOption)
 {
     E2EHarness run;
@@ -175,7 +229,8 @@ TEST(MenuJourney, ClicksWhereTheButtonsAreSeenLeadIntoALevelAndSaveAnOption)
     };
     const std::vector<Picture> mainPage = {art("gfx/1024/menu/startbutton.png"), art("gfx/1024/menu/guide.png"),
                                            art("gfx/1024/menu/options.png"), art("gfx/1024/menu/archievements.png"),
-                                           art("gfx/1024/menu/introbutton.png"), art("gfx/1024/menu/ogg.png")};
+                                           art("gfx/1024/menu/introbutton.png"), art("gfx/1024/menu/ogg.png"),
+                                           art("gfx/1024/menu/quit.png")};
     const Picture effects = art("gfx/1024/menu/optionbuttons.png", 256, 64);
     auto without = [](std::vector<Picture> list, size_t index) {
         list.erase(list.begin() + static_cast<long>(index));
@@ -247,7 +302,7 @@ TEST(MenuJourney, ClicksOnAWideWindowReachTheGamePadOptionAndTheSecondMap)
     const uint32_t optionsColour = framesearch::distinctColour(
         art("gfx/1024/menu/options.png"),
         with({art("gfx/1024/menu/startbutton.png"), art("gfx/1024/menu/guide.png"), art("gfx/1024/menu/archievements.png"),
-              art("gfx/1024/menu/introbutton.png"), art("gfx/1024/menu/ogg.png")}));
+              art("gfx/1024/menu/introbutton.png"), art("gfx/1024/menu/ogg.png"), art("gfx/1024/menu/quit.png")}));
     // The input method buttons share their blue; the game pad's is the lower one on the left.
     const uint32_t padColour = framesearch::mainColour(run.dataRoot() + "/" + options, 512, 0, 64, 64);
     const uint32_t backColour = framesearch::mainColour(run.dataRoot() + "/gfx/1024/menu/back.png");

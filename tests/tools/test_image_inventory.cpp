@@ -289,7 +289,7 @@ TEST_F(ImageInventory, HoldsEverySheetTheGameNames)
         "menu/menubutton.png", "menu/selected.png", "menu/optionbuttons.png", "menu/yes.png",
         "menu/no.png", "menu/later.png", "menu/startbutton.png", "menu/guide.png",
         "menu/options.png", "menu/archievements.png", "menu/introbutton.png", "menu/ogg.png",
-        "menu/facebook.png", "menu/twitter.png", "menu/back.png", "menu/square.png",
+        "menu/facebook.png", "menu/quit.png", "menu/twitter.png", "menu/back.png", "menu/square.png",
         "menu/square_free.png", "menu/square_locked.png", "menu/star_full.png",
         "menu/star_half.png", "menu/star_full_white.png", "menu/play.png", "menu/info.png",
         "menu/exit.png", "menu/replay.png", "menu/next.png", "menu/add.png", "menu/background.png",

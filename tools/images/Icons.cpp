@@ -169,6 +169,18 @@ void exitSymbol(cairo_t* cr, double cx, double cy, double s)
     arrowSymbol(cr, cx + s * 0.2, cy, s * 0.55, 0);
 }
 
+void powerSymbol(cairo_t* cr, double cx, double cy, double s)
+{
+    // A ring open at the top with a bar through the gap; ring and bar are one
+    // path, so the bar's outline does not cut into the ring.
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy + s * 0.05, s * 0.3, -kPi / 2 + 0.65, 1.5 * kPi - 0.65);
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, cx, cy - s * 0.36);
+    cairo_line_to(cr, cx, cy + s * 0.02);
+    outlinedStroke(cr, s * 0.12);
+}
+
 void clockSymbol(cairo_t* cr, double cx, double cy, double s)
 {
     cairo_new_path(cr);

@@ -24,6 +24,8 @@ void nextSymbol(cairo_t* cr, double cx, double cy, double s);
 void plusSymbol(cairo_t* cr, double cx, double cy, double s);
 void infoSymbol(cairo_t* cr, double cx, double cy, double s);
 void exitSymbol(cairo_t* cr, double cx, double cy, double s);
+// The on-off sign: leave the game.
+void powerSymbol(cairo_t* cr, double cx, double cy, double s);
 void clockSymbol(cairo_t* cr, double cx, double cy, double s);
 void gearSymbol(cairo_t* cr, double cx, double cy, double s);
 void questionSymbol(cairo_t* cr, double cx, double cy, double s);

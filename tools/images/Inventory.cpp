@@ -203,6 +203,7 @@ void addMenuSheets(std::vector<SheetSpec>& out)
         {"startbutton", 175, 72},
         {"guide", 32, 32},      {"options", 32, 32},    {"archievements", 32, 32},
         {"introbutton", 32, 32}, {"ogg", 32, 20},       {"facebook", 32, 32},
+        {"quit", 32, 32},
         {"square", 64, 64},     {"square_free", 64, 64}, {"square_locked", 64, 64},
         {"star_full", 16, 16},  {"star_half", 16, 16},  {"star_full_white", 16, 16},
         {"play", 64, 64},       {"info", 64, 64},       {"exit", 64, 64},

@@ -348,6 +348,10 @@ void paintMenu(cairo_t* cr, const SheetSpec& sheet)
         cairo_scale(cr, 0.45, 0.36);
         drawCreature(cr, "quorble", Pose::Stand, 0);
         cairo_restore(cr);
+    } else if (p == "quit") {
+        // Raspberry, not the intro button's red beside it in the grid.
+        squareButton(cr, 1.5, 1.5, w - 3, h - 3, 7, 0xd6336c);
+        powerSymbol(cr, w / 2, h / 2, 24);
     } else if (p == "ogg") {
         oggBadge(cr, w, h);
     } else if (p == "facebook") {
