@@ -1,15 +1,20 @@
 #include "core/Drawable.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/DrawScale.h"
+#include "core/ScreenMetrics.h"
 #include "core/SpriteBatcher.h"
 #include "core/TextureCache.h"
 #include "platform/Draw2D.h"
 
 namespace {
-// Objects are culled only this far off screen, in pixels.
+// Objects are culled only this far off a 480 x 320 screen, in pixels. On a
+// larger window the limits grow with it (a backdrop tile drawn at the window's
+// scale is as many pixels wider), never past what 16-bit screen coordinates hold.
 constexpr double kCullMargin = 4000.0;
+constexpr double kLargestCoordinate = 32000.0;
 }
 
 Drawable::Drawable(const std::string& sheet, const std::string& dir)
@@ -207,8 +212,11 @@ bool Drawable::isOnScreen(Point16 pos, Size16 size) const
 {
     const draw2d::Matrix& m = draw2d::getTransform();
     const double s = drawscale::inForce();
-    return (pos.x + size.w) * s + m.tx < kCullMargin
-        && pos.x * s + m.tx > -kCullMargin
-        && (pos.y + size.h) * s + m.ty < kCullMargin
-        && pos.y * s + m.ty > -kCullMargin;
+    const ScreenMetrics screen = screenMetrics();
+    const double across = std::min(kCullMargin * std::max(1.0, screen.longSide / 480.0), kLargestCoordinate);
+    const double down = std::min(kCullMargin * std::max(1.0, screen.shortSide / 320.0), kLargestCoordinate);
+    return (pos.x + size.w) * s + m.tx < across
+        && pos.x * s + m.tx > -across
+        && (pos.y + size.h) * s + m.ty < down
+        && pos.y * s + m.ty > -down;
 }

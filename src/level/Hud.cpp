@@ -11,6 +11,7 @@
 
 namespace {
 constexpr double kScoreFromRight = 110.0;   // the count's left edge, from the right edge
+constexpr double kStripGap = 8.0;           // between a steering strip and its arrow button
 }
 
 std::vector<HudElement> hudLayout(int32_t inputMethod, double W, double H)
@@ -19,14 +20,18 @@ std::vector<HudElement> hudLayout(int32_t inputMethod, double W, double H)
     const double halfW = static_cast<double>(truncateToInt(W / 2.0));
     std::vector<HudElement> elements;
     switch (inputMethod) {
-    case InputMethodTouch:
-        elements.push_back({false, "left", 64, 64, at(W / 10.0), at(H - H / 10.0 - 64.0)});
-        elements.push_back({false, "right", 64, 64, at(W - W / 10.0 - 64.0), at(H - H / 10.0 - 64.0)});
+    case InputMethodTouch: {
+        // The steering strips stand above the round arrow buttons, a gap apart.
+        const double buttonTop = H - H / 10.0 - 64.0;
+        const double stripTop = buttonTop - kStripGap - 128.0;
+        elements.push_back({false, "left", 64, 64, at(W / 10.0), at(buttonTop)});
+        elements.push_back({false, "right", 64, 64, at(W - W / 10.0 - 64.0), at(buttonTop)});
         elements.push_back({false, "up", 64, 64, at(halfW - 32.0), 10});
-        elements.push_back({false, "arrowleft", 32, 128, at(W / 10.0), at(H - H / 6.0 - 128.0)});
-        elements.push_back({false, "arrowright", 32, 128, at(W - W / 10.0 - 32.0), at(H - H / 6.0 - 128.0)});
+        elements.push_back({false, "arrowleft", 32, 128, at(W / 10.0), at(stripTop)});
+        elements.push_back({false, "arrowright", 32, 128, at(W - W / 10.0 - 32.0), at(stripTop)});
         elements.push_back({true, "menubutton", 32, 32, at(halfW - 14.0), at(H - 32.0)});
         break;
+    }
     case InputMethodFinger:
         elements.push_back({false, "finger", 64, 64, at(H / 2.0 - 16.0), at(H - 32.0)});
         elements.push_back({true, "menubutton", 32, 32, at(halfW - 14.0), 0});

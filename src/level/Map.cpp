@@ -413,8 +413,13 @@ void Map::fitLevel()
     camera.targetZoom = zoom;
     drawscale::setWorldZoom(zoom);
     camera.position = Vector2(static_cast<double>(bx - kHalfMarginX), static_cast<double>(by - kHalfMarginY));
-    camera.target = camera.position;
     camera.updateVisibleSize();
+    // A level narrower than the view (its height decided the zoom) stands in
+    // the middle of the view, not at its left edge.
+    const double spareWidth = camera.visibleWidth - static_cast<double>(bw + 2 * kHalfMarginX);
+    if (spareWidth > 0.0)
+        camera.position.x -= spareWidth / 2.0;
+    camera.target = camera.position;
     camera.clamp();
 
     setBody(std::make_unique<CollisionBox>(clampToInt32(bx - kBoundsGrowth / 2), clampToInt32(by - kBoundsGrowth),

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,11 +26,15 @@
 #include <string>
 #include <vector>
 
+#include "core/Collision.h"
+#include "core/Drawable.h"
 #include "core/Game.h"
 #include "core/LayoutProbe.h"
 #include "core/LinkSettings.h"
 #include "progress/MapDownloader.h"
 #include "core/UIBox.h"
+#include "level/Camera.h"
+#include "level/Entity.h"
 #include "level/Map.h"
 #include "platform/Font.h"
 #include "progress/MapData.h"
@@ -323,6 +328,8 @@ struct Screen {
     std::vector<int> keys = {};        // tapped one after another once it is open
     std::vector<int> closeKeys = {};   // tapped after the check
     uint64_t afterMs = 150;            // from the check to the next screen
+    // What else the screen must show, one line for each breach.
+    std::function<std::vector<std::string>(const Frame&)> shows = {};
 };
 
 Menu& menu()
@@ -391,10 +398,126 @@ void endLevel(bool passed)
     ingame()->showLevelEnd();
 }
 
+// The main page shows its quit button: a player with only a mouse can leave.
+std::vector<std::string> quitButtonShown(const Frame& f)
+{
+    const gfx::Texture* quit = Drawable::loadImage("quit", "menu");
+    for (const auto& c : f.probe.buttons)
+        if (c.button && c.button->texture == quit)
+            return {};
+    return {"no quit button"};
+}
+
+// The touch controls lie apart: no steering strip over an arrow button, no
+// picture under the menu button.
+std::vector<std::string> touchControlsApart(const Frame& f)
+{
+    std::vector<std::string> out;
+    if (f.hudControls.size() != 5)
+        out.push_back(std::to_string(f.hudControls.size()) + " touch pictures, not 5");
+    for (size_t i = 0; i < f.hudControls.size(); ++i) {
+        for (size_t j = i + 1; j < f.hudControls.size(); ++j)
+            if (overlaps(f.hudControls[i], f.hudControls[j]))
+                out.push_back("touch controls overlap " + show(f.hudControls[i]) + " " + show(f.hudControls[j]));
+        for (const auto& c : f.probe.buttons)
+            if (overlaps(f.hudControls[i], c.hitArea))
+                out.push_back("touch control under a button " + show(f.hudControls[i]));
+    }
+    return out;
+}
+
+// The level's sky colours: a top-to-bottom blend, the same in every column.
+const std::vector<uint32_t>& skyColours()
+{
+    static const std::vector<uint32_t> colours = [] {
+        std::vector<uint32_t> out;
+        const std::string sheet = testsupport::shippedDataRoot() + "/gfx/1024/world/environment.png";
+        SDL_Surface* loaded = IMG_Load(sheet.c_str());
+        if (!loaded)
+            return out;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgba)
+            return out;
+        for (int y = 480; y < 480 + 230; ++y)   // the middle column of the sky strip
+            out.push_back(static_cast<const uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + 375]);
+        SDL_FreeSurface(rgba);
+        return out;
+    }();
+    return colours;
+}
+
+bool skyColoured(uint32_t abgr)
+{
+    for (uint32_t sky : skyColours()) {
+        int most = 0;
+        for (int shift : {0, 8, 16})
+            most = std::max(most, std::abs(static_cast<int>((abgr >> shift) & 0xFF) - static_cast<int>((sky >> shift) & 0xFF)));
+        if (most <= 4)
+            return true;
+    }
+    return false;
+}
+
+// The level's hills reach across the whole window: in no column is the lower
+// third of the window bare sky.
+std::vector<std::string> backdropInEveryColumn(const Frame& f)
+{
+    if (skyColours().empty())
+        return {"the sky strip could not be read"};
+    std::vector<std::string> out;
+    int bareFrom = -1;
+    for (int x = 0; x <= f.w; ++x) {
+        bool bare = x < f.w;
+        for (int y = f.h * 2 / 3; bare && y < f.h; ++y)
+            bare = skyColoured(f.pixels[static_cast<size_t>(y) * f.w + x]);
+        if (bare && bareFrom < 0)
+            bareFrom = x;
+        if (!bare && bareFrom >= 0) {
+            out.push_back("bare sky in columns " + std::to_string(bareFrom) + " to " + std::to_string(x - 1));
+            bareFrom = -1;
+        }
+    }
+    return out;
+}
+
+// A level narrower than the view stands in the middle of the window.
+std::vector<std::string> narrowLevelCentred(const Frame& f)
+{
+    Game* game = Game::instance();
+    const Map* map = game ? game->currentMap() : nullptr;
+    if (!map)
+        return {"no level"};
+    // What the level's objects span.
+    double first = 0.0, last = 0.0;
+    bool any = false;
+    for (const auto& entity : map->entities) {
+        if (!entity->body)
+            continue;
+        const double x = entity->body->getX();
+        const double end = x + entity->body->getSize().x;
+        first = any ? std::min(first, x) : x;
+        last = any ? std::max(last, end) : end;
+        any = true;
+    }
+    if (!any)
+        return {"a level without objects"};
+    const Camera& camera = map->camera;
+    const double zoom = camera.getZoom();
+    const double left = (first - camera.viewTopLeft().x) * zoom;
+    const double right = f.w - (last - camera.viewTopLeft().x) * zoom;
+    if (left + right <= 2.0)
+        return {"the level is not narrower than the view"};
+    if (std::abs(left - right) <= 4.0)
+        return {};
+    return {"level not centred: " + std::to_string(static_cast<int>(left)) + " px to its left, "
+            + std::to_string(static_cast<int>(right)) + " px to its right"};
+}
+
 std::vector<Screen> menuScreens()
 {
     return {
-        {"main", [] { page(MenuPage::Main); }, menuFocus},
+        {"main", [] { page(MenuPage::Main); }, menuFocus, 400, false, {}, {}, 150, quitButtonShown},
         {"options", [] { page(MenuPage::Options); }, menuFocus},
         {"packs", [] { Game::instance()->progress->first_start = false; page(MenuPage::MapPack); }, menuFocus, 400,
          true},
@@ -426,7 +549,7 @@ std::vector<Screen> menuScreens()
              Game::instance()->inputManager.setInputMethod(InputMethodTouch);
              ingame()->map.buildHud();
          },
-         [] { return nullptr; }},
+         [] { return nullptr; }, 400, false, {}, {}, 150, touchControlsApart},
         {"hud_gamepad",
          [] {
              Game::instance()->inputManager.setInputMethod(InputMethodGamePad);
@@ -470,6 +593,9 @@ Result walk(const Size& size, const std::vector<Screen>& screens, const std::fun
             std::vector<std::string> found = breaches(frame, screen.focus(), true, screen.scrolls);
             if (screen.name.rfind("level_end", 0) == 0)
                 for (std::string& line : misalignedColumns(frame))
+                    found.push_back(std::move(line));
+            if (screen.shows)
+                for (std::string& line : screen.shows(frame))
                     found.push_back(std::move(line));
             for (const std::string& line : found)
                 result.lines.push_back(sizeName(size) + " " + screen.name + ": " + line);
@@ -524,6 +650,46 @@ TEST(LayoutRule, MenuPagesAndLevelScreensAtEveryWindowShape)
 {
     const std::vector<Screen> screens = menuScreens();
     expectTheRuleAtEverySize(screens, [](E2EHarness& run) { menurun::skipFirstStart(run); });
+}
+
+// A level on a wide window, up to 32:9: its backdrop covers every column.
+TEST(LayoutRule, LevelBackdropCoversWideWindows)
+{
+    const std::vector<Screen> screens = {
+        {"wide_level_4", [] { playPackLevel(0, 3); }, [] { return nullptr; }, 800, false, {}, {}, 150,
+         backdropInEveryColumn},
+    };
+    std::vector<Size> sizes = {{2560, 1080}, {5120, 1440}};
+    if (E2EHarness::sanitized())
+        sizes = {{2560, 1080}};
+    for (const Size& size : sizes) {
+        const Result r = walk(size, screens, [](E2EHarness& run) { menurun::skipFirstStart(run); },
+                              menurun::kMenuUpMs, true);
+        EXPECT_EQ(r.checked, static_cast<int>(screens.size())) << sizeName(size);
+        EXPECT_TRUE(r.lines.empty()) << sizeName(size) << "\n" << report(r.lines);
+    }
+}
+
+// A level narrower than the view (the first in full screen, the fourth at
+// 1280x720) stands in its middle while its information is shown at its start.
+TEST(LayoutRule, NarrowLevelsStandInTheMiddle)
+{
+    const struct {
+        Size size;
+        int map;
+    } cases[] = {{{1920, 1080}, 0}, {{1280, 720}, 3}};
+    for (const auto& c : cases) {
+        const int map = c.map;
+        const std::vector<Screen> screens = {
+            {"centred_level_" + std::to_string(map + 1),
+             [map] { playPackLevel(0, map); ingame()->overlay.showLevelInfo(true); }, overlayFocus, 400, false, {},
+             {}, 150, narrowLevelCentred},
+        };
+        const Result r = walk(c.size, screens, [](E2EHarness& run) { menurun::skipFirstStart(run); },
+                              menurun::kMenuUpMs, true);
+        EXPECT_EQ(r.checked, 1) << sizeName(c.size);
+        EXPECT_TRUE(r.lines.empty()) << sizeName(c.size) << "\n" << report(r.lines);
+    }
 }
 
 TEST(LayoutRule, ArcadeScreensAtEveryWindowShape)

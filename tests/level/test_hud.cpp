@@ -26,7 +26,8 @@ TEST(HudLayout, PlacesEachMethodsControlsOnTheVirtualScreen)
     EXPECT_EQ(touch[1].x, 368);
     EXPECT_EQ(touch[2].x, 208);
     EXPECT_EQ(touch[2].y, 10);
-    EXPECT_EQ(touch[3].y, 138) << "320 - 53.3 - 128, truncated only at the end";
+    EXPECT_EQ(touch[3].y, 88) << "the strip ends 8 units above its button";
+    EXPECT_EQ(touch[4].y, 88);
     EXPECT_TRUE(touch[5].button);
     EXPECT_EQ(touch[5].x, 226);
     EXPECT_EQ(touch[5].y, 288);
