@@ -656,8 +656,18 @@ TEST(LayoutRule, MenuPagesAndLevelScreensAtEveryWindowShape)
 TEST(LayoutRule, LevelBackdropCoversWideWindows)
 {
     const std::vector<Screen> screens = {
-        {"wide_level_4", [] { playPackLevel(0, 3); }, [] { return nullptr; }, 800, false, {}, {}, 150,
-         backdropInEveryColumn},
+        // The view held (the level's information is up) where the hills' last
+        // tiles reach far past the window's right edge.
+        {"wide_level_1_view_at_1000",
+         [] {
+             playPackLevel(0, 0);
+             ingame()->overlay.showLevelInfo(true);
+             Camera& camera = ingame()->map.camera;
+             camera.position.x = 1000.0 - camera.visibleWidth / 2.0 - camera.lead.x;
+         },
+         overlayFocus, 400, false, {}, {}, 150, backdropInEveryColumn},
+        {"wide_level_4", [] { ingame()->overlay.hide(); playPackLevel(0, 3); }, [] { return nullptr; }, 800, false,
+         {}, {}, 150, backdropInEveryColumn},
     };
     std::vector<Size> sizes = {{2560, 1080}, {5120, 1440}};
     if (E2EHarness::sanitized())
