@@ -634,16 +634,23 @@ std::vector<Size> sizesToCheck()
     return std::vector<Size>(std::begin(kSizes), std::end(kSizes));
 }
 
-// Walks the screens at every size to check, from startMs on, and expects each
+// Walks the screens at each of the sizes, from startMs on, and expects each
 // screen reached and within the rule.
-void expectTheRuleAtEverySize(const std::vector<Screen>& screens, const std::function<void(E2EHarness&)>& prepare,
-                              uint64_t startMs = menurun::kMenuUpMs)
+void expectTheRuleAt(const std::vector<Size>& sizes, const std::vector<Screen>& screens,
+                     const std::function<void(E2EHarness&)>& prepare, uint64_t startMs, bool allShots)
 {
-    for (const Size& size : sizesToCheck()) {
-        const Result r = walk(size, screens, prepare, startMs, shotSize(size));
+    for (const Size& size : sizes) {
+        const Result r = walk(size, screens, prepare, startMs, allShots || shotSize(size));
         EXPECT_EQ(r.checked, static_cast<int>(screens.size())) << sizeName(size);
         EXPECT_TRUE(r.lines.empty()) << sizeName(size) << "\n" << report(r.lines);
     }
+}
+
+// The same at every size to check.
+void expectTheRuleAtEverySize(const std::vector<Screen>& screens, const std::function<void(E2EHarness&)>& prepare,
+                              uint64_t startMs = menurun::kMenuUpMs)
+{
+    expectTheRuleAt(sizesToCheck(), screens, prepare, startMs, false);
 }
 
 TEST(LayoutRule, MenuPagesAndLevelScreensAtEveryWindowShape)
@@ -669,15 +676,10 @@ TEST(LayoutRule, LevelBackdropCoversWideWindows)
         {"wide_level_4", [] { ingame()->overlay.hide(); playPackLevel(0, 3); }, [] { return nullptr; }, 800, false,
          {}, {}, 150, backdropInEveryColumn},
     };
-    std::vector<Size> sizes = {{2560, 1080}, {5120, 1440}};
-    if (E2EHarness::sanitized())
-        sizes = {{2560, 1080}};
-    for (const Size& size : sizes) {
-        const Result r = walk(size, screens, [](E2EHarness& run) { menurun::skipFirstStart(run); },
-                              menurun::kMenuUpMs, true);
-        EXPECT_EQ(r.checked, static_cast<int>(screens.size())) << sizeName(size);
-        EXPECT_TRUE(r.lines.empty()) << sizeName(size) << "\n" << report(r.lines);
-    }
+    // Under the sanitizers a 32:9 frame is slow: 2560x1080 shows the fault there.
+    const std::vector<Size> sizes = E2EHarness::sanitized() ? std::vector<Size>{{2560, 1080}}
+                                                            : std::vector<Size>{{2560, 1080}, {5120, 1440}};
+    expectTheRuleAt(sizes, screens, [](E2EHarness& run) { menurun::skipFirstStart(run); }, menurun::kMenuUpMs, true);
 }
 
 // A level narrower than the view (the first in full screen, the fourth at
@@ -695,10 +697,8 @@ TEST(LayoutRule, NarrowLevelsStandInTheMiddle)
              [map] { playPackLevel(0, map); ingame()->overlay.showLevelInfo(true); }, overlayFocus, 400, false, {},
              {}, 150, narrowLevelCentred},
         };
-        const Result r = walk(c.size, screens, [](E2EHarness& run) { menurun::skipFirstStart(run); },
-                              menurun::kMenuUpMs, true);
-        EXPECT_EQ(r.checked, 1) << sizeName(c.size);
-        EXPECT_TRUE(r.lines.empty()) << sizeName(c.size) << "\n" << report(r.lines);
+        expectTheRuleAt({c.size}, screens, [](E2EHarness& run) { menurun::skipFirstStart(run); }, menurun::kMenuUpMs,
+                        true);
     }
 }
 
