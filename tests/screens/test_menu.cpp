@@ -95,8 +95,10 @@ TEST_F(MenuTest, GridMovesOverTheMainPageSkipEmptyCellsAndColumns)
         {"down from trophies without the intro wraps to guide", "enable_intro=\"0\"", {2, 7}, &Menu::gridDown, {2, 5}},
         {"down from trophies with the intro", "", {2, 7}, &Menu::gridDown, {2, 9}},
         {"up from guide wraps up the column to intro", "", {2, 5}, &Menu::gridUp, {2, 9}},
-        {"up from Ogg's lone column goes round it, then right", "enable_facebook=\"0\" enable_twitter=\"0\"",
-         {9, 1}, &Menu::gridUp, {9, 1}},
+        {"up from Ogg wraps up its column to quit", "enable_facebook=\"0\" enable_twitter=\"0\"", {9, 1},
+         &Menu::gridUp, {9, 5}},
+        {"down from share reaches quit", "", {9, 4}, &Menu::gridDown, {9, 5}},
+        {"down from quit wraps to Ogg", "", {9, 5}, &Menu::gridDown, {9, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,9 +138,10 @@ TEST_F(MenuTest, TheMainPageHasItsButtonsInTableOrderAndTheSettingsSwitchThemOff
         size_t buttons;
         size_t texts;
     } cases[] = {
-        {"", 8, 2},
-        {"enable_guide=\"0\" enable_ogg=\"0\" enable_progress=\"0\"", 6, 1},
-        {"enable_options=\"0\" enable_trophys=\"0\" enable_intro=\"0\" enable_facebook=\"0\" enable_twitter=\"0\"", 3, 2},
+        {"", 9, 2},
+        {"enable_guide=\"0\" enable_ogg=\"0\" enable_progress=\"0\"", 7, 1},
+        // The quit button has no switch: a player with only a mouse needs it.
+        {"enable_options=\"0\" enable_trophys=\"0\" enable_intro=\"0\" enable_facebook=\"0\" enable_twitter=\"0\"", 4, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings);
