@@ -349,7 +349,7 @@ void paintMenu(cairo_t* cr, const SheetSpec& sheet)
         drawCreature(cr, "quorble", Pose::Stand, 0);
         cairo_restore(cr);
     } else if (p == "quit") {
-        // Raspberry, not the intro button's red beside it in the grid.
+        // Raspberry: told apart from the intro button's red at a glance.
         squareButton(cr, 1.5, 1.5, w - 3, h - 3, 7, 0xd6336c);
         powerSymbol(cr, w / 2, h / 2, 24);
     } else if (p == "ogg") {
