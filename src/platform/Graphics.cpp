@@ -1,5 +1,6 @@
 #include "platform/Graphics.h"
 
+#include "platform/Blitter.h"
 #include "platform/DrawList.h"
 #include "platform/ImageHeader.h"
 #include "platform/FrameCounter.h"
@@ -11,10 +12,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <array>
@@ -38,6 +35,7 @@ uint32_t gClearColour = 0xff000000;
 
 uint64_t gSubmissions = 0;
 uint64_t gOwnStretches = 0;
+uint64_t gOwnBlits = 0;
 int gAlphaMode = 0;
 
 // Pending fills: one batch of triangles with the alpha mode they were queued in.
@@ -225,6 +223,27 @@ bool allOpaque(const uint8_t* pixels, int pitch, int w, int h, uint32_t mask)
         }
     }
     return true;
+}
+
+// Whether every pixel of a decoded 32-bit picture is opaque, and, for our
+// blitter (withSpans: SDL's software renderer draws), what its rows hold. The
+// blitter takes pixels whose alpha is the top byte.
+struct Classified {
+    bool opaque = false;
+    std::unique_ptr<blit::Spans> spans;
+};
+Classified classify(const uint8_t* pixels, int pitch, int w, int h, uint32_t format, bool withSpans)
+{
+    Classified c;
+    const uint32_t mask = alphaMask(format);
+    if (withSpans && mask == 0xFF000000u && pitch % 4 == 0) {
+        c.spans = std::make_unique<blit::Spans>(
+            blit::Spans::of(blit::ConstPixels{reinterpret_cast<const uint32_t*>(pixels), w, h, pitch / 4}));
+        c.opaque = c.spans->allOpaque();
+    } else {
+        c.opaque = allOpaque(pixels, pitch, w, h, mask);
+    }
+    return c;
 }
 
 } // namespace
@@ -420,6 +439,7 @@ void Texture::release()
     tried_ = false;
     reduction_ = 1;
     opaque_ = false;
+    spans_.reset();
     width_ = height_ = 0;
 }
 
@@ -484,13 +504,17 @@ void Texture::decodeAhead(double drawnScale) const
     if (!png)
         return;
     const int reduction = reductionFor(drawnScale);
-    auto work = [path = path_, w = width_, h = height_, reduction, bgra, mask = alphaMask(format)] {
+    auto work = [path = path_, w = width_, h = height_, reduction, bgra, format, spans = state().softwareRenderer] {
         AheadPixels ahead;
         ahead.width = static_cast<int>(reducedSide(w, reduction));
         ahead.height = static_cast<int>(reducedSide(h, reduction));
         ahead.pixels.resize(static_cast<size_t>(ahead.width) * static_cast<size_t>(ahead.height) * 4);
         ahead.ok = decodePngRows(path, w, h, reduction, bgra, ahead.pixels.data(), ahead.width * 4);
-        ahead.opaque = ahead.ok && allOpaque(ahead.pixels.data(), ahead.width * 4, ahead.width, ahead.height, mask);
+        if (ahead.ok) {
+            Classified c = classify(ahead.pixels.data(), ahead.width * 4, ahead.width, ahead.height, format, spans);
+            ahead.opaque = c.opaque;
+            ahead.spans = std::move(c.spans);
+        }
         return ahead;
     };
     try {
@@ -511,7 +535,8 @@ bool Texture::decode(int reduction) const
     const bool rgba = format == SDL_PIXELFORMAT_ABGR8888;
 
     SDL_Texture* made = nullptr;
-    bool opaque = false;
+    Classified kind;
+    const bool software = state().softwareRenderer;
     // Pixels decoded ahead at this reduction: they only need copying in. (Ahead
     // of another reduction they are left to finish on their own.)
     if (ahead_.valid() && aheadReduction_ == reduction) {
@@ -522,9 +547,8 @@ bool Texture::decode(int reduction) const
             SDL_DestroyTexture(made);
             made = nullptr;
         }
-        opaque = ahead.opaque;
         if (made)
-            return adopt(made, reduction, opaque);
+            return adopt(made, reduction, ahead.opaque, std::move(ahead.spans));
     }
 
     SDL_RWops* file = SDL_RWFromFile(path_.c_str(), "rb");
@@ -535,13 +559,14 @@ bool Texture::decode(int reduction) const
         // Straight from the file into the renderer's memory, row by row.
         const int w = static_cast<int>(reducedSide(width_, reduction));
         const int h = static_cast<int>(reducedSide(height_, reduction));
-        if (state().softwareRenderer) {
+        if (software) {
             made = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, w, h);
             void* pixels = nullptr;
             int pitch = 0;
             if (made && SDL_LockTexture(made, nullptr, &pixels, &pitch) == 0) {
                 const bool ok = decodePngRows(path_, width_, height_, reduction, bgra, static_cast<uint8_t*>(pixels), pitch);
-                opaque = ok && allOpaque(static_cast<const uint8_t*>(pixels), pitch, w, h, alphaMask(format));
+                if (ok)
+                    kind = classify(static_cast<const uint8_t*>(pixels), pitch, w, h, format, true);
                 SDL_UnlockTexture(made);
                 if (!ok) {
                     SDL_DestroyTexture(made);
@@ -551,7 +576,7 @@ bool Texture::decode(int reduction) const
         } else {
             std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
             if (decodePngRows(path_, width_, height_, reduction, bgra, pixels.data(), w * 4)) {
-                opaque = allOpaque(pixels.data(), w * 4, w, h, alphaMask(format));
+                kind = classify(pixels.data(), w * 4, w, h, format, false);
                 made = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, w, h);
                 if (made && SDL_UpdateTexture(made, nullptr, pixels.data(), w * 4) != 0) {
                     SDL_DestroyTexture(made);
@@ -573,10 +598,12 @@ bool Texture::decode(int reduction) const
             surface = converted;
         }
         if (surface) {
-            opaque = SDL_MUSTLOCK(surface) == 0 &&
-                     allOpaque(static_cast<const uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
-                               alphaMask(surface->format->format));
-            made = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+            if (SDL_MUSTLOCK(surface) == 0)
+                kind = classify(static_cast<const uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
+                                surface->format->format, software);
+            // Streaming on the software renderer, so that our blitter can read it.
+            made = SDL_CreateTexture(r, format, software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                     surface->w, surface->h);
             if (made && SDL_UpdateTexture(made, nullptr, surface->pixels, surface->pitch) != 0) {
                 SDL_DestroyTexture(made);
                 made = nullptr;
@@ -586,16 +613,17 @@ bool Texture::decode(int reduction) const
     }
     if (!made)
         return false;
-    return adopt(made, reduction, opaque);
+    return adopt(made, reduction, kind.opaque, std::move(kind.spans));
 }
 
-bool Texture::adopt(SDL_Texture* made, int reduction, bool opaque) const
+bool Texture::adopt(SDL_Texture* made, int reduction, bool opaque, std::unique_ptr<blit::Spans> spans) const
 {
     if (texture_ && isUsable())
         detail::destroyTexture(texture_);
     texture_ = made;
     reduction_ = reduction;
     opaque_ = opaque;
+    spans_ = std::move(spans);
     generation_ = state().rendererGeneration;
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
@@ -624,249 +652,119 @@ double drawnScale(const Texture& texture, const int16_t* xy, const int16_t* uv, 
     return scale;
 }
 
-// The scratch texture stretched pictures are drawn through: streaming, in the
-// textures' format, as large as the largest screen it served; made again for a
-// new renderer.
-struct Scratch {
+// Buffers the blitter reuses, so that a draw does not allocate once warmed up.
+blit::Scratch gBlitScratch;
+
+// Where our blitter draws: the window's own pixels, when SDL's software
+// renderer draws straight to them (no target texture, clip, scale or viewport
+// offset) in the textures' channel order, with the alpha in the top byte.
+std::optional<blit::Pixels> blitTarget()
+{
+    const auto& st = state();
+    SDL_Renderer* r = st.renderer;
+    if (!st.softwareRenderer || !r || !st.window || SDL_GetRenderTarget(r) || SDL_RenderIsClipEnabled(r) ||
+        alphaMask(textureFormat()) != 0xFF000000u)
+        return std::nullopt;
+    float scaleX = 1.0f, scaleY = 1.0f;
+    SDL_RenderGetScale(r, &scaleX, &scaleY);
+    SDL_Rect view{};
+    SDL_RenderGetViewport(r, &view);
+    if (scaleX != 1.0f || scaleY != 1.0f || view.x != 0 || view.y != 0)
+        return std::nullopt;
+    SDL_Surface* surface = SDL_GetWindowSurface(st.window);
+    int bpp = 0;
+    Uint32 rMask = 0, gMask = 0, bMask = 0, aMask = 0;
+    if (!surface || !surface->pixels || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4 ||
+        !SDL_PixelFormatEnumToMasks(textureFormat(), &bpp, &rMask, &gMask, &bMask, &aMask) ||
+        surface->format->Rmask != rMask || surface->format->Gmask != gMask || surface->format->Bmask != bMask)
+        return std::nullopt;
+    return blit::Pixels{static_cast<uint32_t*>(surface->pixels), std::min(view.w, surface->w),
+                        std::min(view.h, surface->h), surface->pitch / 4};
+}
+
+// The size of a texture our blitter can read: streaming (SDL's software
+// renderer hands out its own pixels for it) and in the textures' format.
+bool blittable(SDL_Texture* texture, int& width, int& height)
+{
+    Uint32 format = 0;
+    int access = 0;
+    return texture && SDL_QueryTexture(texture, &format, &access, &width, &height) == 0 &&
+           access == SDL_TEXTUREACCESS_STREAMING && format == textureFormat();
+}
+
+// A texture's pixels, locked for the blitter.
+struct LockedPixels {
     SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;
-    uint32_t generation = 0;
-};
-Scratch gScratch;
-
-SDL_Texture* scratchTexture(SDL_Renderer* r, int w, int h)
-{
-    const uint32_t generation = state().rendererGeneration;
-    const bool current = gScratch.texture && gScratch.generation == generation;
-    if (current && gScratch.w >= w && gScratch.h >= h)
-        return gScratch.texture;
-    if (current)
-        detail::destroyTexture(gScratch.texture);
-    gScratch = Scratch{};
-    w = std::max(w, 1);
-    h = std::max(h, 1);
-    gScratch.texture = SDL_CreateTexture(r, textureFormat(), SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (gScratch.texture) {
-        gScratch.w = w;
-        gScratch.h = h;
-        gScratch.generation = generation;
+    blit::ConstPixels pixels;
+    LockedPixels() = default;
+    LockedPixels(const LockedPixels&) = delete;
+    LockedPixels& operator=(const LockedPixels&) = delete;
+    ~LockedPixels()
+    {
+        if (texture)
+            SDL_UnlockTexture(texture);
     }
-    return gScratch.texture;
-}
-
-// One screen pixel along a side of a stretch: the two source pixels it lies
-// between and the share of the second, of 256.
-struct Tap {
-    int first, second;
-    uint32_t weight;
+    bool lock(SDL_Texture* source)
+    {
+        int w = 0, h = 0;
+        if (!blittable(source, w, h))
+            return false;
+        void* data = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(source, nullptr, &data, &pitch) != 0)
+            return false;
+        texture = source;
+        pixels = blit::ConstPixels{static_cast<const uint32_t*>(data), w, h, pitch / 4};
+        return true;
+    }
 };
 
-// The taps of screen pixels [from, to) of a side that spans [d0, d0 + dLen) on the
-// screen and [s0, s0 + sLen) in the source: pixel centres map onto pixel centres,
-// and the source is never read outside its span.
-void sideTaps(std::vector<Tap>& taps, int from, int to, int d0, int dLen, int s0, int sLen)
+// The quad (4 corners, see drawQuads) as the blitter takes it: one axis-aligned
+// rectangle, mirrored or not, in one colour; its source rectangle taken from the
+// texture coordinates the way SDL takes it for a rectangle, in a source of
+// sourceW x sourceH pixels. False for any other quad, which SDL draws.
+bool blitQuad(int sourceW, int sourceH, const int16_t* xy, const int16_t* uv, const uint32_t* colours, int alphaMode,
+              blit::Quad& quad)
 {
-    taps.resize(static_cast<size_t>(to - from));
-    const double step = static_cast<double>(sLen) / dLen;
-    const double last = sLen - 1;
-    for (int d = from; d < to; ++d) {
-        const double at = std::clamp((d - d0 + 0.5) * step - 0.5, 0.0, last);
-        const int i = static_cast<int>(at);
-        Tap& tap = taps[static_cast<size_t>(d - from)];
-        tap.first = s0 + i;
-        tap.second = s0 + std::min(i + 1, sLen - 1);
-        tap.weight = static_cast<uint32_t>((at - i) * 256.0 + 0.5);
-    }
-}
-
-// Each byte of a and b mixed, weight (of 256) of b, rounded down.
-[[gnu::always_inline]] inline uint32_t mix(uint32_t a, uint32_t b, uint32_t weight)
-{
-    const uint32_t keep = 256 - weight;
-    const uint32_t evenBytes = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
-    const uint32_t oddBytes = (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight) & 0xFF00FF00u;
-    return evenBytes | oddBytes;
-}
-
-// A byte times a factor of 255, divided by 255 and rounded down (exact for
-// every pair of bytes), as SDL modulates colours.
-inline uint32_t modulateByte(uint32_t value, uint32_t factor)
-{
-    const uint32_t x = value * factor;
-    return (x + 1 + (x >> 8)) >> 8;
-}
-
-// One row of a stretch: each pixel mixes its two columns of the upper and the
-// lower source row, first down (weight of the lower row), then across; then,
-// with factors, each of its four bytes is modulated by its factor.
-void stretchRow(const uint32_t* upper, const uint32_t* lower, uint32_t down, const Tap* across, int count,
-                uint32_t* out, const uint8_t* factors)
-{
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i one = _mm_set1_epi16(1);
-    const __m128i byteFactors = factors ? _mm_set_epi16(0, 0, 0, 0, factors[3], factors[2], factors[1], factors[0])
-                                        : _mm_setzero_si128();
-    const __m128i lowerShare = _mm_set1_epi16(static_cast<int16_t>(down));
-    const __m128i upperShare = _mm_set1_epi16(static_cast<int16_t>(256 - down));
-    for (int x = 0; x < count; ++x) {
-        const Tap& tap = across[x];
-        // Bytes of the left and right pixel as 16-bit lanes: left in 0-3, right in 4-7.
-        const __m128i above = _mm_unpacklo_epi8(
-            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(upper[tap.first])),
-                               _mm_cvtsi32_si128(static_cast<int>(upper[tap.second]))), zero);
-        const __m128i below = _mm_unpacklo_epi8(
-            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(lower[tap.first])),
-                               _mm_cvtsi32_si128(static_cast<int>(lower[tap.second]))), zero);
-        const __m128i column = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(above, upperShare), _mm_mullo_epi16(below, lowerShare)), 8);
-        const __m128i shares = _mm_set_epi16(
-            static_cast<int16_t>(tap.weight), static_cast<int16_t>(tap.weight), static_cast<int16_t>(tap.weight),
-            static_cast<int16_t>(tap.weight), static_cast<int16_t>(256 - tap.weight),
-            static_cast<int16_t>(256 - tap.weight), static_cast<int16_t>(256 - tap.weight),
-            static_cast<int16_t>(256 - tap.weight));
-        const __m128i weighted = _mm_mullo_epi16(column, shares);
-        __m128i sum = _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
-        if (factors) {
-            const __m128i product = _mm_mullo_epi16(sum, byteFactors);
-            sum = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(product, one), _mm_srli_epi16(product, 8)), 8);
-        }
-        out[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
-    }
-#else
-    for (int x = 0; x < count; ++x) {
-        const Tap& tap = across[x];
-        uint32_t p = mix(mix(upper[tap.first], lower[tap.first], down), mix(upper[tap.second], lower[tap.second], down),
-                         tap.weight);
-        if (factors) {
-            uint32_t q = 0;
-            for (int b = 0; b < 4; ++b)
-                q |= modulateByte((p >> (8 * b)) & 0xFF, factors[b]) << (8 * b);
-            p = q;
-        }
-        out[x] = p;
-    }
-#endif
-}
-
-// The large scaled quad drawn through the scratch texture (see kOwnStretchMinArea)
-// from picture (opaque: every pixel of it is); false when the quad does not
-// qualify and SDL is to draw it.
-bool drawStretched(SDL_Texture* picture, bool opaque, const int16_t* xy, const int16_t* uv, const uint32_t* colours,
-                   int alphaMode)
-{
-    SDL_Renderer* r = state().renderer;
-    if (!state().softwareRenderer || !r || !picture)
-        return false;
-    const int x0 = xy[0], y0 = xy[1], x1 = xy[4], y1 = xy[5];
-    if (xy[2] != x0 || xy[3] != y1 || xy[6] != x1 || xy[7] != y0 || x1 <= x0 || y1 <= y0)
+    // Corners 0 and 1 share the left texture edge, 2 and 3 the right; 0 and 3
+    // the top, 1 and 2 the bottom.
+    if (xy[2] != xy[0] || xy[6] != xy[4] || xy[7] != xy[1] || xy[5] != xy[3] || xy[0] == xy[4] || xy[1] == xy[3])
         return false;
     if (uv[2] != uv[0] || uv[6] != uv[4] || uv[7] != uv[1] || uv[5] != uv[3] || uv[4] <= uv[0] || uv[3] <= uv[1])
         return false;
     if (colours[1] != colours[0] || colours[2] != colours[0] || colours[3] != colours[0])
         return false;
-    if (static_cast<int64_t>(x1 - x0) * (y1 - y0) < kOwnStretchMinArea)
-        return false;
-    Uint32 format = 0;
-    int access = 0, keptW = 0, keptH = 0;
-    if (SDL_QueryTexture(picture, &format, &access, &keptW, &keptH) != 0 ||
-        access != SDL_TEXTUREACCESS_STREAMING || format != textureFormat())
-        return false;
-    // The source rectangle in kept pixels, taken from the texture coordinates the
-    // way SDL takes it for a rectangle.
+    quad.flipX = xy[0] > xy[4];
+    quad.flipY = xy[1] > xy[3];
+    quad.x0 = std::min(xy[0], xy[4]);
+    quad.x1 = std::max(xy[0], xy[4]);
+    quad.y0 = std::min(xy[1], xy[3]);
+    quad.y1 = std::max(xy[1], xy[3]);
     const float u0 = uv[0] / 4096.0f, u1 = uv[4] / 4096.0f, v0 = uv[1] / 4096.0f, v1 = uv[3] / 4096.0f;
-    const int sx = static_cast<int>(u0 * keptW), sy = static_cast<int>(v0 * keptH);
-    const int sw = static_cast<int>(u1 * keptW - sx), sh = static_cast<int>(v1 * keptH - sy);
-    if (sx < 0 || sy < 0 || sw <= 0 || sh <= 0 || sx + sw > keptW || sy + sh > keptH)
+    quad.sx = static_cast<int>(u0 * sourceW);
+    quad.sy = static_cast<int>(v0 * sourceH);
+    quad.sw = static_cast<int>(u1 * sourceW - quad.sx);
+    quad.sh = static_cast<int>(v1 * sourceH - quad.sy);
+    if (quad.sx < 0 || quad.sy < 0 || quad.sw <= 0 || quad.sh <= 0 || quad.sx + quad.sw > sourceW ||
+        quad.sy + quad.sh > sourceH)
         return false;
-    if (sw == x1 - x0 && sh == y1 - y0)
-        return false;   // unscaled: SDL's own blit is as fast
-
-    // Only what lands on the screen (or the texture drawn into).
-    SDL_Rect view{};
-    SDL_RenderGetViewport(r, &view);
-    const int left = std::max(x0, 0), top = std::max(y0, 0);
-    const int right = std::min(x1, view.w), bottom = std::min(y1, view.h);
-    if (right <= left || bottom <= top)
-        return true;
-    const int w = right - left, h = bottom - top;
-    SDL_Texture* scratch = scratchTexture(r, std::max(view.w, w), std::max(view.h, h));
-    if (!scratch)
-        return false;
-
-    const SDL_Color colour = toColor(colours[0], alphaMode);
     // The quad's colour as a factor for each byte of a pixel.
-    uint32_t masks[4] = {};
+    const SDL_Color colour = toColor(colours[0], alphaMode);
     int bpp = 0;
-    SDL_PixelFormatEnumToMasks(format, &bpp, &masks[0], &masks[1], &masks[2], &masks[3]);
-    const uint8_t channelFactors[4] = {colour.r, colour.g, colour.b, colour.a};
-    uint8_t factors[4] = {255, 255, 255, 255};
+    Uint32 masks[4] = {};
+    SDL_PixelFormatEnumToMasks(textureFormat(), &bpp, &masks[0], &masks[1], &masks[2], &masks[3]);
+    const uint8_t channels[4] = {colour.r, colour.g, colour.b, colour.a};
     for (int c = 0; c < 4; ++c)
         if (masks[c])
-            factors[std::countr_zero(masks[c]) / 8] = channelFactors[c];
-    const bool modulate = colour.r != 255 || colour.g != 255 || colour.b != 255 || colour.a != 255;
-
-    void* sourcePixels = nullptr;
-    int sourcePitch = 0;
-    if (SDL_LockTexture(picture, nullptr, &sourcePixels, &sourcePitch) != 0)
-        return false;
-    void* outPixels = nullptr;
-    int outPitch = 0;
-    const SDL_Rect area{0, 0, w, h};
-    if (SDL_LockTexture(scratch, &area, &outPixels, &outPitch) != 0) {
-        SDL_UnlockTexture(picture);
-        return false;
-    }
-    static std::vector<Tap> across, down;
-    sideTaps(across, left, right, x0, x1 - x0, sx, sw);
-    sideTaps(down, top, bottom, y0, y1 - y0, sy, sh);
-    const auto* source = static_cast<const uint8_t*>(sourcePixels);
-    for (int y = 0; y < h; ++y) {
-        const Tap& row = down[static_cast<size_t>(y)];
-        const auto* upper = reinterpret_cast<const uint32_t*>(source + static_cast<ptrdiff_t>(row.first) * sourcePitch);
-        const auto* lower = reinterpret_cast<const uint32_t*>(source + static_cast<ptrdiff_t>(row.second) * sourcePitch);
-        auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(outPixels) + static_cast<ptrdiff_t>(y) * outPitch);
-        stretchRow(upper, lower, row.weight, across.data(), w, out, modulate ? factors : nullptr);
-    }
-    SDL_UnlockTexture(scratch);
-    SDL_UnlockTexture(picture);
-
-    if (detail::recording()) {
-        // The scratch is written again by the next stretch: a replay stretches
-        // this quad once more, from the same picture.
-        std::array<int16_t, 8> corners, coordinates;
-        std::array<uint32_t, 4> tints;
-        std::copy_n(xy, 8, corners.begin());
-        std::copy_n(uv, 8, coordinates.begin());
-        std::copy_n(colours, 4, tints.begin());
-        detail::recordCustom(picture, [=] {
-            drawStretched(picture, opaque, corners.data(), coordinates.data(), tints.data(), alphaMode);
-        });
-        return true;
-    }
-    SDL_BlendMode mode = blendFor(alphaMode);
-    if (mode == SDL_BLENDMODE_BLEND && colour.a == 255 && opaque)
-        mode = SDL_BLENDMODE_NONE;   // every pixel replaces the one below anyway
-    SDL_SetTextureBlendMode(scratch, mode);
-    const SDL_Rect onScreen{left, top, w, h};
-    SDL_RenderCopy(r, scratch, &area, &onScreen);
+            quad.factors[std::countr_zero(masks[c]) / 8] = channels[c];
+    quad.blend = alphaMode == 2 ? blit::Blend::Add : blit::Blend::Blend;
     return true;
 }
 
-} // namespace
-
-void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, const uint32_t* colours, int quadCount)
+// Quads handed to SDL: one SDL_RenderGeometry call.
+void submitToSdl(SDL_Texture* texture, const int16_t* xy, const int16_t* uv, const uint32_t* colours, int quadCount,
+                 int alphaMode)
 {
-    if (quadCount <= 0 || !xy || !uv || !colours || texture.getWidth() == 0 || texture.getHeight() == 0 ||
-        !texture.upload(drawnScale(texture, xy, uv, quadCount)))
-        return;
-    flush();   // fills queued earlier lie below these quads
-    if (quadCount == 1 && texture.isUsable() &&
-        drawStretched(texture.handle(), texture.isOpaque(), xy, uv, colours, gAlphaMode)) {
-        ++gSubmissions;
-        ++gOwnStretches;
-        return;
-    }
     const size_t vertexCount = static_cast<size_t>(quadCount) * 4;
     gQuadVertices.resize(vertexCount);
     gQuadIndices.resize(static_cast<size_t>(quadCount) * 6);
@@ -874,7 +772,7 @@ void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, con
         SDL_Vertex& v = gQuadVertices[i];
         v.position = SDL_FPoint{static_cast<float>(xy[2 * i]), static_cast<float>(xy[2 * i + 1])};
         v.tex_coord = SDL_FPoint{uv[2 * i] / 4096.0f, uv[2 * i + 1] / 4096.0f};
-        v.color = toColor(colours[i], gAlphaMode);
+        v.color = toColor(colours[i], alphaMode);
     }
     for (int q = 0; q < quadCount; ++q) {
         const int base = q * 4;
@@ -886,10 +784,94 @@ void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, con
         idx[4] = base + 2;
         idx[5] = base + 3;
     }
-    SDL_SetTextureBlendMode(texture.handle(), blendFor(gAlphaMode));
-    detail::renderGeometry(state().renderer, texture.handle(), gQuadVertices.data(), static_cast<int>(vertexCount),
+    SDL_SetTextureBlendMode(texture, blendFor(alphaMode));
+    detail::renderGeometry(state().renderer, texture, gQuadVertices.data(), static_cast<int>(vertexCount),
                            gQuadIndices.data(), static_cast<int>(gQuadIndices.size()));
+}
+
+// A quad held back under lazy raster, drawn when the list plays: by our
+// blitter into the window's pixels, after what SDL queued before it, as it
+// would have been drawn at once; by SDL should the window's pixels no longer
+// be ours to draw into.
+void replayBlit(SDL_Texture* picture, const blit::Spans* spans, const int16_t* xy, const int16_t* uv,
+                const uint32_t* colours, int alphaMode)
+{
+    const std::optional<blit::Pixels> target = blitTarget();
+    LockedPixels source;
+    blit::Quad quad;
+    if (!target || !source.lock(picture) ||
+        !blitQuad(source.pixels.width, source.pixels.height, xy, uv, colours, alphaMode, quad)) {
+        submitToSdl(picture, xy, uv, colours, 1, alphaMode);
+        return;
+    }
+    SDL_RenderFlush(state().renderer);
+    blit::draw(*target, source.pixels, spans, quad, gBlitScratch);
+}
+
+} // namespace
+
+void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, const uint32_t* colours, int quadCount)
+{
+    if (quadCount <= 0 || !xy || !uv || !colours || texture.getWidth() == 0 || texture.getHeight() == 0 ||
+        !texture.upload(drawnScale(texture, xy, uv, quadCount)))
+        return;
+    flush();   // fills queued earlier lie below these quads
     ++gSubmissions;
+    // Held back under lazy raster, a quad for our blitter is recorded with what
+    // it needs to be drawn again when the list plays (the texture and its row
+    // spans stay as they are until then); the window's pixels are not touched.
+    const bool holdBack = detail::recording();
+    SDL_Texture* picture = texture.handle();
+    const std::optional<blit::Pixels> target = blitTarget();
+    LockedPixels source;
+    int sourceW = 0, sourceH = 0;
+    if (!target || !(holdBack ? blittable(picture, sourceW, sourceH) : source.lock(picture))) {
+        submitToSdl(picture, xy, uv, colours, quadCount, gAlphaMode);
+        return;
+    }
+    if (!holdBack) {
+        sourceW = source.pixels.width;
+        sourceH = source.pixels.height;
+    }
+    // Rectangles are blitted here, anything else goes to SDL, in their order:
+    // SDL's queue is drawn before each of our own.
+    SDL_Renderer* r = state().renderer;
+    blit::Quad quad;
+    for (int q = 0; q < quadCount;) {
+        const int16_t* corners = xy + q * 8;
+        const int16_t* coordinates = uv + q * 8;
+        const uint32_t* tints = colours + q * 4;
+        if (!blitQuad(sourceW, sourceH, corners, coordinates, tints, gAlphaMode, quad)) {
+            int n = 1;
+            blit::Quad skipped;
+            while (q + n < quadCount &&
+                   !blitQuad(sourceW, sourceH, xy + (q + n) * 8, uv + (q + n) * 8, colours + (q + n) * 4, gAlphaMode,
+                             skipped))
+                ++n;
+            submitToSdl(picture, corners, coordinates, tints, n, gAlphaMode);
+            q += n;
+            continue;
+        }
+        if (holdBack) {
+            std::array<int16_t, 8> keptCorners, keptCoordinates;
+            std::array<uint32_t, 4> keptTints;
+            std::copy_n(corners, 8, keptCorners.begin());
+            std::copy_n(coordinates, 8, keptCoordinates.begin());
+            std::copy_n(tints, 4, keptTints.begin());
+            detail::recordCustom(picture, [=, spans = texture.spans(), alphaMode = gAlphaMode] {
+                replayBlit(picture, spans.get(), keptCorners.data(), keptCoordinates.data(), keptTints.data(),
+                           alphaMode);
+            });
+        } else {
+            SDL_RenderFlush(r);
+            blit::draw(*target, source.pixels, texture.spans().get(), quad, gBlitScratch);
+        }
+        ++gOwnBlits;
+        if (quad.sw != quad.x1 - quad.x0 || quad.sh != quad.y1 - quad.y0)
+            ++gOwnStretches;
+        quad = blit::Quad{};
+        ++q;
+    }
 }
 
 void setLazyRaster(bool on)
@@ -918,6 +900,11 @@ uint64_t submissionCount()
 uint64_t ownStretchCount()
 {
     return gOwnStretches;
+}
+
+uint64_t ownBlitCount()
+{
+    return gOwnBlits;
 }
 
 } // namespace gfx

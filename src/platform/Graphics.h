@@ -2,9 +2,12 @@
 // Graphics layer: the window's renderer, textures and vertex submission.
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/Blitter.h"
 
 struct SDL_Texture;
 struct SDL_Renderer;
@@ -100,17 +103,23 @@ public:
     int reduction() const { return reduction_; }
     // Every pixel is fully opaque (known once the pixels are decoded; false before).
     bool isOpaque() const { return opaque_ && isUsable(); }
+    // Which stretches of the kept pixels' rows are transparent, opaque or mixed
+    // (on SDL's software renderer, once decoded; null otherwise). Shared: a draw
+    // held back by lazy raster keeps them until it is drawn, even when the
+    // texture is decoded again or released before then.
+    std::shared_ptr<const blit::Spans> spans() const { return isUsable() ? spans_ : nullptr; }
     // The reduction a picture drawn at drawnScale is kept at.
     static int reductionFor(double drawnScale);
 private:
     bool decode(int reduction) const;
     // Makes made the texture, kept at reduction.
-    bool adopt(SDL_Texture* made, int reduction, bool opaque) const;
+    bool adopt(SDL_Texture* made, int reduction, bool opaque, std::unique_ptr<blit::Spans> spans) const;
     // Pixels decoded off the game thread, in the renderer's texture format.
     struct AheadPixels {
         std::vector<uint8_t> pixels;
         int width = 0, height = 0;
         bool ok = false, opaque = false;
+        std::unique_ptr<blit::Spans> spans;
     };
     mutable std::future<AheadPixels> ahead_;
     mutable int aheadReduction_ = 0;
@@ -119,6 +128,7 @@ private:
     mutable bool tried_ = false;   // its pixels were decoded once (or failed to)
     mutable int reduction_ = 1;
     mutable bool opaque_ = false;
+    mutable std::shared_ptr<const blit::Spans> spans_;
     uint16_t width_ = 0, height_ = 0;
     mutable uint32_t generation_ = 0;   // renderer generation the texture was made for
     void release();
@@ -129,18 +139,19 @@ private:
 // Straight alpha blending, linear filtering; one SDL_RenderGeometry call.
 void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, const uint32_t* colours, int quadCount);
 
-// Large pictures drawn scaled (on SDL's software renderer) are stretched here:
-// only the part that lands on the screen, bilinear, into a scratch texture kept
-// from draw to draw, then copied unscaled. SDL would stretch the whole picture
-// through new, zero-filled intermediate surfaces every time. A quad qualifies
-// when it is one axis-aligned, unmirrored rectangle in one colour, scaled, and
-// covers at least this many pixels.
-constexpr int kOwnStretchMinArea = 128 * 128;
+// On SDL's software renderer, drawing into the window, every quad that is one
+// axis-aligned rectangle (mirrored or not) in one colour is drawn by the
+// platform's own blitter (platform/Blitter.h), straight into the window's
+// pixels: only where it lands on the screen, skipping what is transparent in
+// the texture, copying what is opaque. Other quads, and drawing into a target
+// texture, go to SDL.
 
 // Number of drawQuads submissions (SDL_RenderGeometry calls with a texture) since
 // start; fills are not counted (for tests and benchmarks).
 uint64_t submissionCount();
-// How many of those were stretched by the platform itself (for tests).
+// Quads drawn by the platform's own blitter, and how many of those were scaled
+// (for tests).
+uint64_t ownBlitCount();
 uint64_t ownStretchCount();
 
 } // namespace gfx

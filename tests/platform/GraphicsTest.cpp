@@ -680,19 +680,200 @@ TEST_F(Drawing, LargeScaledPicturesMatchSdlsOwnStretch)
     }
 }
 
-// Small or unscaled quads are left to SDL.
-TEST_F(Drawing, SmallOrUnscaledQuadsAreLeftToSdl)
+// The largest difference of any colour channel between two frames, and where.
+static int largestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, size_t& where)
 {
-    writeHalvesPng("big.png", 200, 160);
+    int largest = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int d = std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF));
+            if (d > largest) {
+                largest = d;
+                where = i;
+            }
+        }
+    return largest;
+}
+
+// A sprite-like picture: a soft-edged disc on a fully transparent ground, a
+// hard-edged opaque bar, and a translucent stripe; or the same fully opaque;
+// mirrored as the image transform says.
+static void writeSpritePng(const std::string& path, int w, int h, bool opaque, int transform = 0)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_NE(s, nullptr);
+    for (int row = 0; row < h; ++row)
+        for (int column = 0; column < w; ++column) {
+            const int x = transform & draw2d::IMAGE_FLIP_X ? w - 1 - column : column;
+            const int y = transform & draw2d::IMAGE_FLIP_Y ? h - 1 - row : row;
+            const double dx = x - w * 0.6, dy = y - h * 0.5;
+            const double edge = std::clamp(w * 0.3 - std::sqrt(dx * dx + dy * dy), 0.0, 1.0);
+            uint32_t a = static_cast<uint32_t>(edge * 255.0 + 0.5);
+            if (x >= 4 && x < 30 && y >= h / 4 && y < h / 4 + 6)
+                a = 255;
+            if (y == h - 3)
+                a = 96;
+            if (opaque)
+                a = 255;
+            const uint32_t r = static_cast<uint32_t>(x * 255 / w), g = static_cast<uint32_t>(y * 255 / h);
+            const uint32_t b = ((x / 5 + y / 5) % 2) ? 230u : 20u;
+            static_cast<uint32_t*>(s->pixels)[row * (s->pitch / 4) + column] = a << 24 | b << 16 | g << 8 | r;
+        }
+    ASSERT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+    SDL_FreeSurface(s);
+}
+
+// Every quad that is one rectangle in one colour is drawn by the platform's
+// blitter, and what shows matches SDL's own drawing of the same quad within a
+// few levels: opaque or mostly transparent pictures, unscaled, enlarged or
+// shrunk, tinted, translucent or added, mirrored either way, cut by any window
+// edge, down to a single pixel. A mirrored quad shows what SDL shows of the
+// mirrored picture (SDL's own unscaled mirror lands a pixel off).
+TEST_F(Drawing, RectanglesMatchSdlsOwnDrawing)
+{
+    constexpr int kW = 64, kH = 48;
+    // The pictures by opacity and mirror: [opaque][transform].
+    gfx::Texture pictures[2][4];
+    for (int opaque = 0; opaque < 2; ++opaque)
+        for (int transform = 0; transform < 4; ++transform) {
+            const std::string name = "sprite" + std::to_string(opaque) + std::to_string(transform) + ".png";
+            writeSpritePng(env.dataRoot() + "/" + name, kW, kH, opaque == 1, transform);
+            ASSERT_TRUE(pictures[opaque][transform].loadFromFile(name));
+            ASSERT_TRUE(pictures[opaque][transform].upload());
+            EXPECT_EQ(pictures[opaque][transform].isOpaque(), opaque == 1);
+        }
+
+    const struct {
+        const char* name;
+        bool opaque;
+        int16_t x0, y0, x1, y1;
+        int16_t u0, v0, u1, v1;
+        int transform;
+        uint32_t colour;
+        int alphaMode;
+    } cases[] = {
+        {"opaque, unscaled", true, 10, 20, 74, 68, 0, 0, 4096, 4096, 0, kWhite, 0},
+        {"mostly transparent, unscaled", false, 10, 20, 74, 68, 0, 0, 4096, 4096, 0, kWhite, 0},
+        {"part of the picture", false, 100, 30, 132, 54, 1024, 1024, 3072, 3072, 0, kWhite, 0},
+        {"enlarged", false, 5, 5, 300, 190, 0, 0, 4096, 4096, 0, kWhite, 0},
+        {"opaque, enlarged", true, 5, 5, 300, 190, 0, 0, 4096, 4096, 0, kWhite, 0},
+        {"shrunk", false, 50, 50, 90, 71, 0, 0, 4096, 4096, 0, kWhite, 0},
+        {"tinted", false, 10, 20, 74, 68, 0, 0, 4096, 4096, 0, 0xFF40C0FF, 0},
+        {"tinted and translucent, enlarged", false, 10, 20, 170, 140, 0, 0, 4096, 4096, 0, 0xA0FF8040, 0},
+        {"opaque, translucent", true, 10, 20, 74, 68, 0, 0, 4096, 4096, 0, 0x80FFFFFF, 0},
+        {"half alpha mode", false, 10, 20, 74, 68, 0, 0, 4096, 4096, 0, kWhite, 1},
+        {"added", false, 10, 20, 74, 68, 0, 0, 4096, 4096, 0, 0xE0FFFFFF, 2},
+        {"added, enlarged", false, 10, 20, 150, 120, 0, 0, 4096, 4096, 0, kWhite, 2},
+        {"mirrored across", false, 10, 20, 74, 68, 0, 0, 4096, 4096, draw2d::IMAGE_FLIP_X, kWhite, 0},
+        {"mirrored down", false, 10, 20, 74, 68, 0, 0, 4096, 4096, draw2d::IMAGE_FLIP_Y, kWhite, 0},
+        {"mirrored both ways, enlarged", false, 10, 20, 150, 130, 0, 0, 4096, 4096,
+         draw2d::IMAGE_FLIP_X | draw2d::IMAGE_FLIP_Y, kWhite, 0},
+        {"past the left and top edges", false, -30, -20, 34, 28, 0, 0, 4096, 4096, 0, kWhite, 0},
+        {"past the right and bottom edges", false, 290, 170, 354, 218, 0, 0, 4096, 4096, 0, kWhite, 0},
+        {"mirrored past the right edge", false, 280, 20, 344, 68, 0, 0, 4096, 4096, draw2d::IMAGE_FLIP_X, kWhite, 0},
+        {"enlarged past every edge", false, -100, -80, 420, 300, 0, 0, 4096, 4096, 0, kWhite, 0},
+        {"one pixel", false, 40, 40, 41, 41, 2048, 2048, 2112, 2134, 0, kWhite, 0},
+        {"tiny, shrunk", false, 40, 40, 43, 42, 0, 0, 4096, 4096, 0, kWhite, 0},
+    };
+    for (const auto& c : cases) {
+        const gfx::Texture& t = pictures[c.opaque][0];
+        int16_t x0 = c.x0, y0 = c.y0, x1 = c.x1, y1 = c.y1;
+        if (c.transform & draw2d::IMAGE_FLIP_X)
+            std::swap(x0, x1);
+        if (c.transform & draw2d::IMAGE_FLIP_Y)
+            std::swap(y0, y1);
+        const int16_t xy[8] = {x0, y0, x0, y1, x1, y1, x1, y0};
+        const int16_t uv[8] = {c.u0, c.v0, c.u0, c.v1, c.u1, c.v1, c.u1, c.v0};
+        const uint32_t colours[4] = {c.colour, c.colour, c.colour, c.colour};
+
+        // SDL's own drawing of the same quad, or of the mirrored picture unmirrored.
+        const gfx::Texture& reference = pictures[c.opaque][c.transform];
+        const int16_t* referenceXy = xy;
+        const int16_t unmirrored[8] = {c.x0, c.y0, c.x0, c.y1, c.x1, c.y1, c.x1, c.y0};
+        if (c.transform) {
+            ASSERT_TRUE(c.u0 == 0 && c.v0 == 0 && c.u1 == 4096 && c.v1 == 4096) << c.name << ": the whole picture";
+            referenceXy = unmirrored;
+        }
+        draw2d::surfaceClear(0xff406080);
+        SDL_Vertex vertices[4];
+        Uint8 alpha = static_cast<Uint8>(c.colour >> 24);
+        if (c.alphaMode == 1)
+            alpha = static_cast<Uint8>(alpha / 2);
+        for (int i = 0; i < 4; ++i)
+            vertices[i] = SDL_Vertex{
+                SDL_FPoint{static_cast<float>(referenceXy[2 * i]), static_cast<float>(referenceXy[2 * i + 1])},
+                SDL_Color{static_cast<Uint8>(c.colour), static_cast<Uint8>(c.colour >> 8),
+                          static_cast<Uint8>(c.colour >> 16), alpha},
+                SDL_FPoint{uv[2 * i] / 4096.0f, uv[2 * i + 1] / 4096.0f}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_SetTextureBlendMode(reference.handle(), c.alphaMode == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        ASSERT_EQ(SDL_RenderGeometry(gfx::renderer(), reference.handle(), vertices, 4, indices, 6), 0);
+        const std::vector<uint32_t> expected = frame();
+
+        draw2d::surfaceClear(0xff406080);
+        draw2d::setAlphaMode(c.alphaMode);
+        const uint64_t before = gfx::ownBlitCount();
+        gfx::drawQuads(t, xy, uv, colours, 1);
+        draw2d::setAlphaMode(0);
+        EXPECT_EQ(gfx::ownBlitCount(), before + 1) << c.name;
+        const std::vector<uint32_t> shown = frame();
+        EXPECT_NE(shown, std::vector<uint32_t>(shown.size(), 0xff406080)) << c.name << ": nothing drawn";
+
+        size_t where = 0;
+        EXPECT_LE(largestDifference(shown, expected, where), 4)
+            << c.name << ": at (" << where % 320 << ", " << where / 320 << ")";
+    }
+}
+
+// Quads the blitter does not take (turned, or with colours that differ from
+// corner to corner) go to SDL; in one batch with rectangles, each lies over
+// those before it and under those after it, as if SDL had drawn them all.
+TEST_F(Drawing, QuadsSdlDrawsKeepTheirPlaceAmongBlittedOnes)
+{
+    writeSpritePng(env.dataRoot() + "/sprite.png", 64, 48, true);
     gfx::Texture t;
-    ASSERT_TRUE(t.loadFromFile("big.png"));
-    const uint64_t before = gfx::ownStretchCount();
-    drawWholeTexture(t, 0, 0, 200, 160, 0);       // unscaled
-    drawWholeTexture(t, 0, 0, 100, 80, 0);        // 8,000 pixels
-    drawWholeTexture(t, 0, 0, 300, 200, draw2d::IMAGE_FLIP_X);   // mirrored
-    EXPECT_EQ(gfx::ownStretchCount(), before);
-    drawWholeTexture(t, 0, 0, 300, 200, 0);
-    EXPECT_EQ(gfx::ownStretchCount(), before + 1);
+    ASSERT_TRUE(t.loadFromFile("sprite.png"));
+    ASSERT_TRUE(t.upload());
+    // A rectangle; a quad turned by 45 degrees over it; a rectangle in a darker
+    // colour over that; a rectangle with a red corner; a last rectangle.
+    const int16_t xy[5 * 8] = {
+        20, 20, 20, 120, 140, 120, 140, 20,
+        100, 20, 40, 80, 100, 140, 160, 80,
+        120, 60, 120, 150, 220, 150, 220, 60,
+        200, 10, 200, 90, 300, 90, 300, 10,
+        250, 100, 250, 190, 310, 190, 310, 100,
+    };
+    int16_t uv[5 * 8];
+    for (int q = 0; q < 5; ++q) {
+        const int16_t corners[8] = {0, 0, 0, 4096, 4096, 4096, 4096, 0};
+        std::copy(corners, corners + 8, uv + q * 8);
+    }
+    const uint32_t colours[5 * 4] = {kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite,
+                                     0xff808080, 0xff808080, 0xff808080, 0xff808080,
+                                     kRed, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite};
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    for (int i = 0; i < 5 * 4; ++i)
+        vertices.push_back(SDL_Vertex{
+            SDL_FPoint{static_cast<float>(xy[2 * i]), static_cast<float>(xy[2 * i + 1])},
+            SDL_Color{static_cast<Uint8>(colours[i]), static_cast<Uint8>(colours[i] >> 8),
+                      static_cast<Uint8>(colours[i] >> 16), static_cast<Uint8>(colours[i] >> 24)},
+            SDL_FPoint{uv[2 * i] / 4096.0f, uv[2 * i + 1] / 4096.0f}});
+    for (int q = 0; q < 5; ++q)
+        for (int corner : {0, 1, 2, 0, 2, 3})
+            indices.push_back(q * 4 + corner);
+    draw2d::surfaceClear(kBlack);
+    SDL_SetTextureBlendMode(t.handle(), SDL_BLENDMODE_BLEND);
+    ASSERT_EQ(SDL_RenderGeometry(gfx::renderer(), t.handle(), vertices.data(), static_cast<int>(vertices.size()),
+                                 indices.data(), static_cast<int>(indices.size())), 0);
+    const std::vector<uint32_t> expected = frame();
+
+    draw2d::surfaceClear(kBlack);
+    const uint64_t before = gfx::ownBlitCount();
+    gfx::drawQuads(t, xy, uv, colours, 5);
+    EXPECT_EQ(gfx::ownBlitCount(), before + 3);
+    size_t where = 0;
+    EXPECT_LE(largestDifference(frame(), expected, where), 4) << "at (" << where % 320 << ", " << where / 320 << ")";
 }
 
 // Pixels decoded ahead, off the game thread, are what the first draw shows when

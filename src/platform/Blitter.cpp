@@ -1,0 +1,557 @@
+#include "platform/Blitter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+namespace blit {
+
+namespace {
+
+// Inside a run, gaps of fully transparent pixels shorter than this are blended
+// through; opaque stretches shorter than this are blended rather than copied.
+constexpr int kShortGap = 8;
+constexpr int kShortOpaque = 16;
+
+inline uint32_t alphaOf(uint32_t pixel)
+{
+    return pixel >> 24;
+}
+
+// x / 255 rounded, for x up to 255 * 255.
+inline uint32_t div255(uint32_t x)
+{
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// One pixel of the blend and of the add, byte by byte; the vector kernels do the
+// same sums and leave the last few pixels of a row to these.
+inline uint32_t modulated(uint32_t s, const uint8_t* factors)
+{
+    if (!factors)
+        return s;
+    uint32_t out = 0;
+    for (int b = 0; b < 4; ++b)
+        out |= div255(((s >> (8 * b)) & 0xFF) * factors[b]) << (8 * b);
+    return out;
+}
+
+inline uint32_t blendPixel(uint32_t d, uint32_t s)
+{
+    const uint32_t a = alphaOf(s);
+    const uint32_t keep = 255 - a;
+    uint32_t out = 0;
+    for (int b = 0; b < 3; ++b) {
+        const uint32_t sc = (s >> (8 * b)) & 0xFF, dc = (d >> (8 * b)) & 0xFF;
+        out |= (div255(sc * a) + div255(dc * keep)) << (8 * b);
+    }
+    return out | (a + div255(alphaOf(d) * keep)) << 24;
+}
+
+inline uint32_t addPixel(uint32_t d, uint32_t s)
+{
+    const uint32_t a = alphaOf(s);
+    uint32_t out = d & 0xFF000000u;
+    for (int b = 0; b < 3; ++b) {
+        const uint32_t sum = div255(((s >> (8 * b)) & 0xFF) * a) + ((d >> (8 * b)) & 0xFF);
+        out |= std::min(sum, 255u) << (8 * b);
+    }
+    return out;
+}
+
+void blendRowScalar(uint32_t* dst, const uint32_t* src, int count, const uint8_t* factors)
+{
+    for (int i = 0; i < count; ++i)
+        dst[i] = blendPixel(dst[i], modulated(src[i], factors));
+}
+
+void addRowScalar(uint32_t* dst, const uint32_t* src, int count, const uint8_t* factors)
+{
+    for (int i = 0; i < count; ++i)
+        dst[i] = addPixel(dst[i], modulated(src[i], factors));
+}
+
+#if defined(__SSE2__)
+
+// 16-bit lanes of at most 255 * 255, divided by 255 and rounded.
+inline __m128i div255x8(__m128i x)
+{
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+
+// Each pixel's alpha in all four of its 16-bit lanes.
+inline __m128i spreadAlpha(__m128i x)
+{
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xFF), 0xFF);
+}
+
+// The factors as 16-bit lanes for two pixels.
+inline __m128i factorLanes(const uint8_t* f)
+{
+    return _mm_set_epi16(f[3], f[2], f[1], f[0], f[3], f[2], f[1], f[0]);
+}
+
+// Two pixels (16-bit lanes) over two others.
+inline __m128i blendLanes(__m128i d, __m128i s, __m128i alphaLane, __m128i all255)
+{
+    const __m128i a = spreadAlpha(s);
+    const __m128i premultiplied = div255x8(_mm_mullo_epi16(s, _mm_or_si128(a, alphaLane)));
+    return _mm_add_epi16(premultiplied, div255x8(_mm_mullo_epi16(d, _mm_sub_epi16(all255, a))));
+}
+
+void blendRowSse2(uint32_t* dst, const uint32_t* src, int count, const uint8_t* factors)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i all255 = _mm_set1_epi16(255);
+    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i f = factors ? factorLanes(factors) : all255;
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (!factors) {
+            const __m128i alpha = _mm_and_si128(s, alphaBytes);
+            const int mask = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBytes));
+            if (mask == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+                continue;
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF)
+                continue;
+        }
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i d = _mm_loadu_si128(out);
+        __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+        if (factors) {
+            sLo = div255x8(_mm_mullo_epi16(sLo, f));
+            sHi = div255x8(_mm_mullo_epi16(sHi, f));
+        }
+        const __m128i lo = blendLanes(_mm_unpacklo_epi8(d, zero), sLo, alphaLane, all255);
+        const __m128i hi = blendLanes(_mm_unpackhi_epi8(d, zero), sHi, alphaLane, all255);
+        _mm_storeu_si128(out, _mm_packus_epi16(lo, hi));
+    }
+    blendRowScalar(dst + i, src + i, count - i, factors);
+}
+
+// Two pixels' colour times their alpha (16-bit lanes), alpha lanes zero.
+inline __m128i addedLanes(__m128i s, __m128i colourLanes)
+{
+    return div255x8(_mm_mullo_epi16(s, _mm_and_si128(spreadAlpha(s), colourLanes)));
+}
+
+void addRowSse2(uint32_t* dst, const uint32_t* src, int count, const uint8_t* factors)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colourLanes = _mm_set_epi16(0, 255, 255, 255, 0, 255, 255, 255);
+    const __m128i f = factors ? factorLanes(factors) : _mm_set1_epi16(255);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+        if (factors) {
+            sLo = div255x8(_mm_mullo_epi16(sLo, f));
+            sHi = div255x8(_mm_mullo_epi16(sHi, f));
+        }
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i added = _mm_packus_epi16(addedLanes(sLo, colourLanes), addedLanes(sHi, colourLanes));
+        _mm_storeu_si128(out, _mm_adds_epu8(_mm_loadu_si128(out), added));
+    }
+    addRowScalar(dst + i, src + i, count - i, factors);
+}
+
+// The same sums on eight pixels at a time, for processors with AVX2.
+#define BLIT_AVX2 __attribute__((target("avx2")))
+
+BLIT_AVX2 inline __m256i div255x16(__m256i x)
+{
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+BLIT_AVX2 inline __m256i spreadAlpha16(__m256i x)
+{
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xFF), 0xFF);
+}
+
+BLIT_AVX2 inline __m256i factorLanes16(const uint8_t* f)
+{
+    return _mm256_set_epi16(f[3], f[2], f[1], f[0], f[3], f[2], f[1], f[0], f[3], f[2], f[1], f[0], f[3], f[2],
+                            f[1], f[0]);
+}
+
+BLIT_AVX2 inline __m256i blendLanes16(__m256i d, __m256i s, __m256i alphaLane, __m256i all255)
+{
+    const __m256i a = spreadAlpha16(s);
+    const __m256i premultiplied = div255x16(_mm256_mullo_epi16(s, _mm256_or_si256(a, alphaLane)));
+    return _mm256_add_epi16(premultiplied, div255x16(_mm256_mullo_epi16(d, _mm256_sub_epi16(all255, a))));
+}
+
+BLIT_AVX2 void blendRowAvx2(uint32_t* dst, const uint32_t* src, int count, const uint8_t* factors)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i all255 = _mm256_set1_epi16(255);
+    const __m256i alphaLane = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i f = factors ? factorLanes16(factors) : all255;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        if (!factors) {
+            const __m256i alpha = _mm256_and_si256(s, alphaBytes);
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, alphaBytes)) == -1) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+                continue;
+            }
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1)
+                continue;
+        }
+        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+        const __m256i d = _mm256_loadu_si256(out);
+        __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
+        if (factors) {
+            sLo = div255x16(_mm256_mullo_epi16(sLo, f));
+            sHi = div255x16(_mm256_mullo_epi16(sHi, f));
+        }
+        const __m256i lo = blendLanes16(_mm256_unpacklo_epi8(d, zero), sLo, alphaLane, all255);
+        const __m256i hi = blendLanes16(_mm256_unpackhi_epi8(d, zero), sHi, alphaLane, all255);
+        _mm256_storeu_si256(out, _mm256_packus_epi16(lo, hi));
+    }
+    blendRowSse2(dst + i, src + i, count - i, factors);
+}
+
+BLIT_AVX2 void addRowAvx2(uint32_t* dst, const uint32_t* src, int count, const uint8_t* factors)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i colourLanes = _mm256_set_epi16(0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0, 255, 255, 255);
+    const __m256i f = factors ? factorLanes16(factors) : _mm256_set1_epi16(255);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
+        if (factors) {
+            sLo = div255x16(_mm256_mullo_epi16(sLo, f));
+            sHi = div255x16(_mm256_mullo_epi16(sHi, f));
+        }
+        const __m256i aLo = div255x16(_mm256_mullo_epi16(sLo, _mm256_and_si256(spreadAlpha16(sLo), colourLanes)));
+        const __m256i aHi = div255x16(_mm256_mullo_epi16(sHi, _mm256_and_si256(spreadAlpha16(sHi), colourLanes)));
+        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+        _mm256_storeu_si256(out, _mm256_adds_epu8(_mm256_loadu_si256(out), _mm256_packus_epi16(aLo, aHi)));
+    }
+    addRowSse2(dst + i, src + i, count - i, factors);
+}
+
+#undef BLIT_AVX2
+
+const RowKernels kSse2{"sse2", blendRowSse2, addRowSse2};
+const RowKernels kAvx2{"avx2", blendRowAvx2, addRowAvx2};
+
+#else
+
+const RowKernels kSse2{"scalar", blendRowScalar, addRowScalar};
+
+#endif
+
+// The taps of target pixels [from, to) of a side that spans [d0, d0 + dLen) on
+// the target and [s0, s0 + sLen) in the source, mirrored or not: pixel centres
+// map onto pixel centres in 16.16 fixed point, the weights have 7 bits (as SDL
+// stretches), and the source is never read outside its span.
+void sideTaps(std::vector<Scratch::Tap>& taps, int from, int to, int d0, int dLen, int s0, int sLen, bool mirrored)
+{
+    taps.resize(static_cast<size_t>(to - from));
+    const int64_t step = (int64_t{sLen} << 16) / dLen;
+    const int64_t start = (int64_t{1} << 15) * sLen / dLen - (int64_t{1} << 15);
+    // Source pixel k of the span as read: mirrored, the span runs backwards.
+    const auto source = [&](int64_t k) { return static_cast<int>(mirrored ? s0 + sLen - 1 - k : s0 + k); };
+    for (int d = from; d < to; ++d) {
+        const int64_t at = start + (d - d0) * step;
+        Scratch::Tap& tap = taps[static_cast<size_t>(d - from)];
+        const int64_t i = at >> 16;
+        if (at < 0 || sLen == 1) {
+            tap = Scratch::Tap{source(0), source(0), 0};
+        } else if (i > sLen - 2) {
+            tap = Scratch::Tap{source(sLen - 1), source(sLen - 1), 0};
+        } else {
+            tap.first = source(i);
+            tap.second = source(i + 1);
+            tap.weight = static_cast<uint32_t>((at >> 9) & 127) * 2;
+        }
+    }
+}
+
+// One row of a stretch: each pixel mixes its two columns of the upper and the
+// lower source row, first down (weight of the lower row), then across (both
+// rounded down); then, with factors, each of its four bytes is modulated.
+void stretchRow(const uint32_t* upper, const uint32_t* lower, uint32_t down, const Scratch::Tap* across, int count,
+                uint32_t* out, const uint8_t* factors)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i byteFactors = factors ? factorLanes(factors) : _mm_setzero_si128();
+    const __m128i lowerShare = _mm_set1_epi16(static_cast<int16_t>(down));
+    const __m128i upperShare = _mm_set1_epi16(static_cast<int16_t>(256 - down));
+    for (int x = 0; x < count; ++x) {
+        const Scratch::Tap& tap = across[x];
+        // Bytes of the left and right pixel as 16-bit lanes: left in 0-3, right in 4-7.
+        const __m128i above = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(upper[tap.first])),
+                               _mm_cvtsi32_si128(static_cast<int>(upper[tap.second]))), zero);
+        const __m128i below = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(lower[tap.first])),
+                               _mm_cvtsi32_si128(static_cast<int>(lower[tap.second]))), zero);
+        const __m128i column = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(above, upperShare), _mm_mullo_epi16(below, lowerShare)), 8);
+        const int16_t right = static_cast<int16_t>(tap.weight), left = static_cast<int16_t>(256 - tap.weight);
+        const __m128i shares = _mm_set_epi16(right, right, right, right, left, left, left, left);
+        const __m128i weighted = _mm_mullo_epi16(column, shares);
+        __m128i sum = _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
+        if (factors) {
+            // Divided by 255 and rounded down, as SDL modulates.
+            const __m128i product = _mm_mullo_epi16(sum, byteFactors);
+            sum = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(product, _mm_set1_epi16(1)), _mm_srli_epi16(product, 8)), 8);
+        }
+        out[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+    }
+#else
+    const auto mix = [](uint32_t a, uint32_t b, uint32_t weight) {
+        const uint32_t keep = 256 - weight;
+        const uint32_t even = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
+        const uint32_t odd = (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight) & 0xFF00FF00u;
+        return even | odd;
+    };
+    for (int x = 0; x < count; ++x) {
+        const Scratch::Tap& tap = across[x];
+        const uint32_t p = mix(mix(upper[tap.first], lower[tap.first], down),
+                               mix(upper[tap.second], lower[tap.second], down), tap.weight);
+        out[x] = modulated(p, factors);
+    }
+#endif
+}
+
+bool anyFactor(const uint8_t* factors)
+{
+    return factors[0] != 255 || factors[1] != 255 || factors[2] != 255 || factors[3] != 255;
+}
+
+// A stretch of pixels drawn by kind: copied when they replace what is there,
+// else blended or added.
+void drawRun(uint32_t* dst, const uint32_t* src, int count, bool opaque, const uint8_t* factors, Blend blend,
+             const RowKernels& kernels)
+{
+    if (blend == Blend::Add)
+        kernels.add(dst, src, count, factors);
+    else if (opaque && !factors)
+        std::memcpy(dst, src, static_cast<size_t>(count) * 4);
+    else
+        kernels.blend(dst, src, count, factors);
+}
+
+void drawUnscaled(Pixels target, ConstPixels source, const Spans* spans, const Quad& q, int left, int top, int right,
+                  int bottom, Scratch& scratch, const RowKernels& kernels)
+{
+    const uint8_t* factors = anyFactor(q.factors) ? q.factors : nullptr;
+    const int width = right - left;
+    // Source columns [c0, c1) land on the target's [left, right), read backwards
+    // when mirrored.
+    const int c0 = q.flipX ? q.sx + (q.x1 - right) : q.sx + (left - q.x0);
+    const int c1 = c0 + width;
+    if (q.flipX)
+        scratch.row.resize(static_cast<size_t>(width));
+    for (int y = top; y < bottom; ++y) {
+        const int sy = q.flipY ? q.sy + (q.y1 - 1 - y) : q.sy + (y - q.y0);
+        const uint32_t* srcRow = source.data + static_cast<ptrdiff_t>(sy) * source.pitch;
+        uint32_t* dstRow = target.data + static_cast<ptrdiff_t>(y) * target.pitch + left;
+        const Spans::Run whole{static_cast<uint16_t>(c0), static_cast<uint16_t>(c1), false};
+        const Spans::Run* run = spans ? spans->begin(sy) : &whole;
+        const Spans::Run* end = spans ? spans->end(sy) : &whole + 1;
+        if (q.flipX && run != end) {
+            // The row's pixels in target order; source column c lands at c1 - 1 - c.
+            for (int i = 0; i < width; ++i)
+                scratch.row[static_cast<size_t>(i)] = srcRow[c1 - 1 - i];
+        }
+        for (; run != end; ++run) {
+            const int b = std::max<int>(run->begin, c0), e = std::min<int>(run->end, c1);
+            if (b >= e)
+                continue;
+            if (q.flipX)
+                drawRun(dstRow + (c1 - e), scratch.row.data() + (c1 - e), e - b, run->opaque, factors, q.blend, kernels);
+            else
+                drawRun(dstRow + (b - c0), srcRow + b, e - b, run->opaque, factors, q.blend, kernels);
+        }
+    }
+}
+
+// Columns [inkBegin, inkEnd) of a row hold every pixel of it that is not fully
+// transparent; false when none is.
+bool inkOf(const Spans* spans, int row, int& inkBegin, int& inkEnd)
+{
+    if (spans->begin(row) == spans->end(row))
+        return false;
+    inkBegin = spans->begin(row)->begin;
+    inkEnd = (spans->end(row) - 1)->end;
+    return true;
+}
+
+// The row is one opaque run over the source columns [from, to).
+bool opaqueOver(const Spans* spans, int row, int from, int to)
+{
+    return spans->end(row) - spans->begin(row) == 1 && spans->begin(row)->opaque && spans->begin(row)->begin <= from &&
+           spans->begin(row)->end >= to;
+}
+
+void drawScaled(Pixels target, ConstPixels source, const Spans* spans, const Quad& q, int left, int top, int right,
+                int bottom, Scratch& scratch, const RowKernels& kernels)
+{
+    const uint8_t* factors = anyFactor(q.factors) ? q.factors : nullptr;
+    sideTaps(scratch.across, left, right, q.x0, q.x1 - q.x0, q.sx, q.sw, q.flipX);
+    sideTaps(scratch.down, top, bottom, q.y0, q.y1 - q.y0, q.sy, q.sh, q.flipY);
+    scratch.row.resize(static_cast<size_t>(right - left));
+    const Scratch::Tap* across = scratch.across.data();
+    const int count = right - left;
+    for (int y = top; y < bottom; ++y) {
+        const Scratch::Tap& row = scratch.down[static_cast<size_t>(y - top)];
+        int from = 0, to = count;
+        bool replaces = false;
+        if (spans) {
+            int b0 = 0, e0 = 0, b1 = 0, e1 = 0;
+            const bool upperInk = inkOf(spans, row.first, b0, e0);
+            const bool lowerInk = inkOf(spans, row.second, b1, e1);
+            if (!upperInk && !lowerInk)
+                continue;
+            const int inkBegin = upperInk && lowerInk ? std::min(b0, b1) : upperInk ? b0 : b1;
+            const int inkEnd = upperInk && lowerInk ? std::max(e0, e1) : upperInk ? e0 : e1;
+            // Leave out the target pixels whose taps all lie outside the ink.
+            const auto outside = [&](const Scratch::Tap& t) {
+                return (t.first < inkBegin && t.second < inkBegin) || (t.first >= inkEnd && t.second >= inkEnd);
+            };
+            while (from < to && outside(across[from]))
+                ++from;
+            while (to > from && outside(across[to - 1]))
+                --to;
+            if (from == to)
+                continue;
+            replaces = q.blend == Blend::Blend && q.factors[3] == 255 &&
+                       opaqueOver(spans, row.first, q.sx, q.sx + q.sw) &&
+                       opaqueOver(spans, row.second, q.sx, q.sx + q.sw);
+        }
+        const uint32_t* upper = source.data + static_cast<ptrdiff_t>(row.first) * source.pitch;
+        const uint32_t* lower = source.data + static_cast<ptrdiff_t>(row.second) * source.pitch;
+        uint32_t* dst = target.data + static_cast<ptrdiff_t>(y) * target.pitch + left + from;
+        if (replaces) {
+            stretchRow(upper, lower, row.weight, across + from, to - from, dst, factors);
+            continue;
+        }
+        stretchRow(upper, lower, row.weight, across + from, to - from, scratch.row.data(), factors);
+        drawRun(dst, scratch.row.data(), to - from, false, nullptr, q.blend, kernels);
+    }
+}
+
+} // namespace
+
+Spans Spans::of(ConstPixels picture)
+{
+    Spans spans;
+    const int w = picture.width, h = picture.height;
+    spans.rowStart_.reserve(static_cast<size_t>(std::max(h, 0)) + 1);
+    spans.rowStart_.push_back(0);
+    bool allOpaque = w > 0 && h > 0;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = picture.data + static_cast<ptrdiff_t>(y) * picture.pitch;
+        const auto alpha = [row](int x) { return alphaOf(row[x]); };
+        const auto emit = [&spans](int begin, int end, bool opaque) {
+            spans.runs_.push_back(Run{static_cast<uint16_t>(begin), static_cast<uint16_t>(end), opaque});
+        };
+        int x = 0;
+        while (x < w) {
+            while (x < w && alpha(x) == 0)
+                ++x;
+            if (x == w)
+                break;
+            // The run: ink, and gaps shorter than kShortGap between ink.
+            const int start = x;
+            int end = x;
+            for (;;) {
+                while (end < w && alpha(end) != 0)
+                    ++end;
+                int gapEnd = end;
+                while (gapEnd < w && gapEnd - end < kShortGap && alpha(gapEnd) == 0)
+                    ++gapEnd;
+                if (gapEnd < w && gapEnd - end < kShortGap && alpha(gapEnd) != 0)
+                    end = gapEnd;
+                else
+                    break;
+            }
+            // Opaque stretches long enough to be copied are runs of their own.
+            int mixedFrom = start;
+            for (int i = start; i < end;) {
+                if (alpha(i) != 255) {
+                    ++i;
+                    continue;
+                }
+                int j = i;
+                while (j < end && alpha(j) == 255)
+                    ++j;
+                if (j - i >= kShortOpaque || (i == start && j == end)) {
+                    if (i > mixedFrom)
+                        emit(mixedFrom, i, false);
+                    emit(i, j, true);
+                    mixedFrom = j;
+                }
+                i = j;
+            }
+            if (mixedFrom < end)
+                emit(mixedFrom, end, false);
+            x = end;
+        }
+        const size_t first = spans.rowStart_.back();
+        allOpaque = allOpaque && spans.runs_.size() == first + 1 && spans.runs_[first].opaque &&
+                    spans.runs_[first].begin == 0 && spans.runs_[first].end == w;
+        spans.rowStart_.push_back(static_cast<uint32_t>(spans.runs_.size()));
+    }
+    spans.allOpaque_ = allOpaque;
+    spans.runs_.shrink_to_fit();
+    return spans;
+}
+
+const RowKernels& sse2Kernels()
+{
+    return kSse2;
+}
+
+const RowKernels* avx2Kernels()
+{
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has ? &kAvx2 : nullptr;
+#else
+    return nullptr;
+#endif
+}
+
+const RowKernels& bestKernels()
+{
+    static const RowKernels& best = avx2Kernels() ? *avx2Kernels() : sse2Kernels();
+    return best;
+}
+
+void draw(Pixels target, ConstPixels source, const Spans* spans, const Quad& q, Scratch& scratch,
+          const RowKernels& kernels)
+{
+    if (!target.data || !source.data || q.x1 <= q.x0 || q.y1 <= q.y0 || q.sw <= 0 || q.sh <= 0 || q.sx < 0 ||
+        q.sy < 0 || q.sx + q.sw > source.width || q.sy + q.sh > source.height)
+        return;
+    if (spans && spans->height() != source.height)
+        spans = nullptr;
+    const int left = std::max(q.x0, 0), top = std::max(q.y0, 0);
+    const int right = std::min(q.x1, target.width), bottom = std::min(q.y1, target.height);
+    if (right <= left || bottom <= top)
+        return;
+    if (q.sw == q.x1 - q.x0 && q.sh == q.y1 - q.y0)
+        drawUnscaled(target, source, spans, q, left, top, right, bottom, scratch, kernels);
+    else
+        drawScaled(target, source, spans, q, left, top, right, bottom, scratch, kernels);
+}
+
+} // namespace blit

@@ -1,0 +1,102 @@
+#pragma once
+// Our own blitter for SDL's software renderer: axis-aligned textured quads,
+// scaled or not, mirrored or not, in one colour, blended or added straight into
+// a 32-bit pixel buffer. Pure functions over pixel buffers (no SDL here), so
+// that they can be tested and measured on their own.
+//
+// SDL's software renderer draws such quads through its general blitters, with
+// whole-picture intermediate surfaces for every scaled or mirrored copy. Here a
+// texture's rows are classified once, when it is decoded: fully transparent
+// stretches are skipped, fully opaque ones copied, only the rest blended; the
+// blend works on 4 (SSE2) or 8 (AVX2, where the processor has it) pixels at a
+// time. The look is SDL's: straight alpha, linear filtering, the quad's colour
+// modulating each channel; the sums are done premultiplied.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace blit {
+
+// A 32-bit pixel buffer, the alpha channel in each pixel's top byte (bits
+// 24-31); the other three channels in the same order in every buffer drawn
+// together. pitch counts pixels.
+struct Pixels {
+    uint32_t* data = nullptr;
+    int width = 0, height = 0, pitch = 0;
+};
+struct ConstPixels {
+    const uint32_t* data = nullptr;
+    int width = 0, height = 0, pitch = 0;
+};
+
+// What a picture's rows hold: in each row, the runs of pixels that are not
+// fully transparent, each fully opaque or mixed. Short opaque stretches and
+// short gaps inside a run are taken into a mixed run (the blend costs less
+// than switching between copies).
+class Spans {
+public:
+    struct Run {
+        uint16_t begin, end;   // columns [begin, end)
+        bool opaque;
+    };
+    static Spans of(ConstPixels picture);
+    int height() const { return static_cast<int>(rowStart_.empty() ? 0 : rowStart_.size() - 1); }
+    const Run* begin(int row) const { return runs_.data() + rowStart_[static_cast<std::size_t>(row)]; }
+    const Run* end(int row) const { return runs_.data() + rowStart_[static_cast<std::size_t>(row) + 1]; }
+    // Every pixel of the picture is fully opaque.
+    bool allOpaque() const { return allOpaque_; }
+    // Bytes held (for memory accounting in tests).
+    std::size_t bytes() const { return runs_.capacity() * sizeof(Run) + rowStart_.capacity() * sizeof(uint32_t); }
+
+private:
+    std::vector<Run> runs_;
+    std::vector<uint32_t> rowStart_;
+    bool allOpaque_ = false;
+};
+
+enum class Blend {
+    Blend,   // straight alpha over what is there
+    Add,     // colour times alpha added, the target's alpha kept
+};
+
+// One quad: where it lands, which pixels of the source it shows, mirrored along
+// either axis, and the colour (a factor of 255 for each byte of a pixel, in
+// memory order: the alpha factor is factors[3]).
+struct Quad {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;   // target rectangle [x0, x1) x [y0, y1)
+    int sx = 0, sy = 0, sw = 0, sh = 0;   // source rectangle, inside the source
+    bool flipX = false, flipY = false;
+    uint8_t factors[4] = {255, 255, 255, 255};
+    Blend blend = Blend::Blend;
+};
+
+// The row functions a draw uses: one set for each instruction set.
+struct RowKernels {
+    const char* name;
+    // dst = src over dst; factors (4, in memory order) modulate src first, or null.
+    void (*blend)(uint32_t* dst, const uint32_t* src, int count, const uint8_t* factors);
+    // dst = dst + src colour times its alpha (saturated), dst alpha kept.
+    void (*add)(uint32_t* dst, const uint32_t* src, int count, const uint8_t* factors);
+};
+const RowKernels& sse2Kernels();
+// Null when the processor lacks AVX2.
+const RowKernels* avx2Kernels();
+// AVX2 where the processor has it, else SSE2 (chosen once, at the first call).
+const RowKernels& bestKernels();
+
+// Buffers a draw reuses, so that drawing does not allocate once warmed up.
+struct Scratch {
+    struct Tap {
+        int first, second;
+        uint32_t weight;   // share of second, of 256
+    };
+    std::vector<Tap> across, down;
+    std::vector<uint32_t> row;
+};
+
+// Draws quad from source into target, clipped to the target. spans, when given,
+// must be those of source.
+void draw(Pixels target, ConstPixels source, const Spans* spans, const Quad& quad, Scratch& scratch,
+          const RowKernels& kernels = bestKernels());
+
+} // namespace blit

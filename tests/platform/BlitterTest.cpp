@@ -1,0 +1,172 @@
+#include "platform/Blitter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Run = blit::Spans::Run;
+
+// One row's runs as text: "o" opaque, "m" mixed, e.g. "0-4o 9-20m".
+std::string describe(const blit::Spans& spans, int row)
+{
+    std::string out;
+    for (const Run* r = spans.begin(row); r != spans.end(row); ++r)
+        out += (out.empty() ? "" : " ") + std::to_string(r->begin) + "-" + std::to_string(r->end) + (r->opaque ? "o" : "m");
+    return out;
+}
+
+// Rows written as alpha codes: '.' transparent, '#' opaque, '+' translucent.
+std::vector<uint32_t> pictureOf(const std::vector<std::string>& rows)
+{
+    std::vector<uint32_t> pixels;
+    for (const std::string& row : rows)
+        for (char c : row)
+            pixels.push_back((c == '.' ? 0u : c == '#' ? 0xFF000000u : 0x80000000u) | 0x00336699u);
+    return pixels;
+}
+
+// Transparent stretches are left out, short gaps and short opaque stretches
+// are taken into a mixed run, long opaque stretches are runs of their own.
+TEST(BlitterSpans, RunsOfARow)
+{
+    const std::string opaque20(20, '#');
+    const struct {
+        const char* name;
+        std::string row;
+        const char* runs;
+    } cases[] = {
+        {"transparent", std::string(40, '.'), ""},
+        {"opaque", std::string(40, '#'), "0-40o"},
+        {"translucent in the middle", std::string(10, '.') + "++++" + std::string(26, '.'), "10-14m"},
+        {"a short gap is blended through", "..++" + std::string(5, '.') + "++" + std::string(29, '.'), "2-11m"},
+        {"a long gap splits", "++" + std::string(8, '.') + "++" + std::string(28, '.'), "0-2m 10-12m"},
+        {"a short opaque stretch stays mixed", "+" + std::string(10, '#') + "+" + std::string(28, '.'), "0-12m"},
+        {"a long opaque stretch is copied", "++" + opaque20 + "+" + std::string(17, '.'), "0-2m 2-22o 22-23m"},
+        {"a short opaque run alone is opaque", std::string(5, '.') + "###" + std::string(32, '.'), "5-8o"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.row.size(), 40u) << c.name;
+        const std::vector<uint32_t> pixels = pictureOf({c.row});
+        const blit::Spans spans = blit::Spans::of(blit::ConstPixels{pixels.data(), 40, 1, 40});
+        EXPECT_EQ(describe(spans, 0), c.runs) << c.name;
+        EXPECT_EQ(spans.allOpaque(), c.row == std::string(40, '#')) << c.name;
+    }
+}
+
+// A picture, 37 x 23 (odd sizes leave tails for every vector width): a
+// gradient, fully transparent rows and corners, translucent and opaque
+// stretches.
+std::vector<uint32_t> testPicture(int w, int h)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t a = 255;
+            if (y < 3 || (x + y) % 17 < 4)
+                a = 0;
+            else if (x > 25)
+                a = static_cast<uint32_t>((x * 37 + y * 11) % 256);
+            pixels[static_cast<size_t>(y) * w + x] =
+                a << 24 | static_cast<uint32_t>(x * 7) << 16 | static_cast<uint32_t>(y * 11) << 8 | static_cast<uint32_t>((x * y) & 0xFF);
+        }
+    return pixels;
+}
+
+// Whichever instruction set draws, and whether the picture's spans are known
+// or not (everything blended), the same pixels result.
+TEST(Blitter, EveryKernelSetAndTheSpansDrawTheSamePixels)
+{
+    constexpr int kW = 37, kH = 23, kTW = 101, kTH = 67;
+    const std::vector<uint32_t> picture = testPicture(kW, kH);
+    const blit::ConstPixels source{picture.data(), kW, kH, kW};
+    const blit::Spans spans = blit::Spans::of(source);
+    std::vector<uint32_t> ground(static_cast<size_t>(kTW) * kTH);
+    for (size_t i = 0; i < ground.size(); ++i)
+        ground[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+
+    std::vector<const blit::RowKernels*> kernelSets{&blit::sse2Kernels()};
+    if (blit::avx2Kernels())
+        kernelSets.push_back(blit::avx2Kernels());
+    else
+        std::printf("No AVX2 here: the SSE2 kernels only\n");
+
+    const auto quad = [](int x0, int y0, int x1, int y1, int sx, int sy, int sw, int sh) {
+        blit::Quad q;
+        q.x0 = x0, q.y0 = y0, q.x1 = x1, q.y1 = y1, q.sx = sx, q.sy = sy, q.sw = sw, q.sh = sh;
+        return q;
+    };
+    struct Case {
+        const char* name;
+        blit::Quad q;
+    };
+    std::vector<Case> cases{
+        {"unscaled", quad(5, 7, 5 + kW, 7 + kH, 0, 0, kW, kH)},
+        {"part, past the left edge", quad(-9, 30, 20, 45, 3, 4, 29, 15)},
+        {"enlarged past the right and bottom edges", quad(60, 40, 60 + 3 * kW, 40 + 2 * kH, 0, 0, kW, kH)},
+        {"shrunk", quad(10, 10, 29, 21, 0, 0, kW, kH)},
+    };
+    for (size_t i = 0, n = cases.size(); i < n; ++i) {
+        Case mirrored = cases[i], tinted = cases[i], added = cases[i];
+        mirrored.q.flipX = true;
+        mirrored.q.flipY = i % 2 == 0;
+        mirrored.name = "mirrored";
+        const uint8_t tint[4] = {200, 90, 255, 170};
+        std::copy(tint, tint + 4, tinted.q.factors);
+        tinted.name = "tinted";
+        added.q.blend = blit::Blend::Add;
+        std::copy(tint, tint + 4, added.q.factors);
+        added.name = "added";
+        cases.insert(cases.end(), {mirrored, tinted, added});
+    }
+
+    for (const Case& c : cases) {
+        std::vector<uint32_t> reference;
+        for (const blit::RowKernels* kernels : kernelSets)
+            for (const blit::Spans* known : {static_cast<const blit::Spans*>(nullptr), &spans}) {
+                std::vector<uint32_t> target = ground;
+                blit::Scratch scratch;
+                blit::draw(blit::Pixels{target.data(), kTW, kTH, kTW}, source, known, c.q, scratch, *kernels);
+                if (reference.empty()) {
+                    reference = target;
+                    EXPECT_NE(target, ground) << c.name << ": nothing drawn";
+                    continue;
+                }
+                EXPECT_EQ(target, reference) << c.name << " with " << kernels->name << (known ? ", spans known" : "");
+            }
+    }
+}
+
+// The blend and the add of single pixels: the exact sums, rounded.
+TEST(Blitter, BlendAndAddOfOnePixel)
+{
+    const struct {
+        const char* name;
+        uint32_t dst, src;
+        bool add;
+        uint32_t expected;
+    } cases[] = {
+        {"opaque replaces", 0xFF102030, 0xFFA0B0C0, false, 0xFFA0B0C0},
+        {"transparent keeps", 0xFF102030, 0x00A0B0C0, false, 0xFF102030},
+        {"half over", 0xFF000000, 0x80FFFFFF, false, 0xFF808080},
+        {"half over transparent", 0x00000000, 0x80FF0000, false, 0x80800000},
+        {"add saturates, alpha kept", 0x40F01010, 0xFF202020, true, 0x40FF3030},
+        {"add weighs by alpha", 0xFF000000, 0x80FF8040, true, 0xFF804020},
+    };
+    for (const auto& c : cases)
+        for (const blit::RowKernels* kernels : {&blit::sse2Kernels(), blit::avx2Kernels()}) {
+            if (!kernels)
+                continue;
+            // A run of 11 pixels: the vector loop and its tail.
+            std::vector<uint32_t> dst(11, c.dst);
+            const std::vector<uint32_t> src(11, c.src);
+            (c.add ? kernels->add : kernels->blend)(dst.data(), src.data(), 11, nullptr);
+            for (uint32_t p : dst)
+                EXPECT_EQ(p, c.expected) << c.name << " with " << kernels->name;
+        }
+}
+
+} // namespace
