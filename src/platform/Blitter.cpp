@@ -450,6 +450,7 @@ void drawScaled(Pixels target, ConstPixels source, const Spans* spans, const Qua
 
 } // namespace
 
+// Columns are kept in 16 bits: pictures up to 65535 pixels wide.
 Spans Spans::of(ConstPixels picture)
 {
     Spans spans;

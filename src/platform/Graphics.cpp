@@ -236,7 +236,7 @@ Classified classify(const uint8_t* pixels, int pitch, int w, int h, uint32_t for
 {
     Classified c;
     const uint32_t mask = alphaMask(format);
-    if (withSpans && mask == 0xFF000000u && pitch % 4 == 0) {
+    if (withSpans && mask == 0xFF000000u && pitch % 4 == 0 && w <= 0xFFFF) {
         c.spans = std::make_unique<blit::Spans>(
             blit::Spans::of(blit::ConstPixels{reinterpret_cast<const uint32_t*>(pixels), w, h, pitch / 4}));
         c.opaque = c.spans->allOpaque();
