@@ -105,21 +105,29 @@ bool ScreenLayer::capture(const std::function<void()>& draw)
     }
     packed_ = !hasAlpha_ && shifts_[1] == 8 && shifts_[0] + shifts_[2] == 16 && shifts_[0] % 16 == 0;
     flush();   // fills queued so far belong on the screen
-    SDL_Texture* target = SDL_CreateTexture(r, format_, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!target)
-        return false;
+    // On SDL's software renderer the picture is drawn on the screen itself, the
+    // way every frame is drawn (the platform's own blitter draws into the
+    // window, not into target textures); the frame replaces it anyway.
     SDL_Texture* screen = SDL_GetRenderTarget(r);
-    if (SDL_SetRenderTarget(r, target) != 0) {
-        SDL_DestroyTexture(target);
-        return false;
+    SDL_Texture* target = nullptr;
+    if (!state().softwareRenderer || screen) {
+        target = SDL_CreateTexture(r, format_, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!target)
+            return false;
+        if (SDL_SetRenderTarget(r, target) != 0) {
+            SDL_DestroyTexture(target);
+            return false;
+        }
     }
     clear();
     draw();
     flush();
     picture_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     const bool read = SDL_RenderReadPixels(r, nullptr, format_, picture_.data(), w * 4) == 0;
-    SDL_SetRenderTarget(r, screen);
-    SDL_DestroyTexture(target);
+    if (target) {
+        SDL_SetRenderTarget(r, screen);
+        SDL_DestroyTexture(target);
+    }
     if (!read) {
         picture_.clear();
         return false;

@@ -33,8 +33,10 @@ public:
     bool isCurrent() const;
     // Captures what draw puts on a screen cleared with the clear colour; draw
     // must submit everything it queues (sprite batches included). Fills queued
-    // before are submitted to the screen first. False when the renderer cannot
-    // draw into a texture: the caller then draws the picture itself.
+    // before are submitted to the screen first. On SDL's software renderer the
+    // picture is drawn on the screen itself (the frame replaces it). False when
+    // the renderer cannot draw into a texture: the caller then draws the
+    // picture itself.
     bool capture(const std::function<void()>& draw);
 
     // A frame: the captured picture, fans blended over it, then put on the

@@ -55,6 +55,44 @@ protected:
         SDL_FreeSurface(s);
     }
 
+    // What SDL itself draws of one quad (vertices as drawQuads takes them) in one
+    // colour over a frame cleared to ground; alpha mode 1 halves the colour's
+    // alpha, 2 adds.
+    std::vector<uint32_t> sdlDrawn(const gfx::Texture& t, const int16_t* xy, const int16_t* uv, uint32_t colour,
+                                   int alphaMode, uint32_t ground)
+    {
+        draw2d::surfaceClear(ground);
+        SDL_Vertex vertices[4];
+        Uint8 alpha = static_cast<Uint8>(colour >> 24);
+        if (alphaMode == 1)
+            alpha = static_cast<Uint8>(alpha / 2);
+        for (int i = 0; i < 4; ++i)
+            vertices[i] = SDL_Vertex{SDL_FPoint{static_cast<float>(xy[2 * i]), static_cast<float>(xy[2 * i + 1])},
+                                     SDL_Color{static_cast<Uint8>(colour), static_cast<Uint8>(colour >> 8),
+                                               static_cast<Uint8>(colour >> 16), alpha},
+                                     SDL_FPoint{uv[2 * i] / 4096.0f, uv[2 * i + 1] / 4096.0f}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_SetTextureBlendMode(t.handle(), alphaMode == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        EXPECT_EQ(SDL_RenderGeometry(gfx::renderer(), t.handle(), vertices, 4, indices, 6), 0);
+        return frame();
+    }
+
+    // The largest difference of any colour channel between two frames, and where.
+    static int largestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, size_t& where)
+    {
+        int largest = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int d =
+                    std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF));
+                if (d > largest) {
+                    largest = d;
+                    where = i;
+                }
+            }
+        return largest;
+    }
+
     // One quad over (x0,y0)-(x1,y1), vertices in the fixed corner order
     // (uL,vT) (uL,vB) (uR,vB) (uR,vT), with the image transform's mirrors applied
     // to the screen corners the way the sprite batcher does.
@@ -642,20 +680,7 @@ TEST_F(Drawing, LargeScaledPicturesMatchSdlsOwnStretch)
         const uint32_t colours[4] = {c.colour, c.colour, c.colour, c.colour};
 
         // SDL's own stretch of the same quad.
-        draw2d::surfaceClear(0xff406080);
-        SDL_Vertex vertices[4];
-        Uint8 alpha = static_cast<Uint8>(c.colour >> 24);
-        if (c.alphaMode == 1)
-            alpha = static_cast<Uint8>(alpha / 2);
-        for (int i = 0; i < 4; ++i)
-            vertices[i] = SDL_Vertex{SDL_FPoint{static_cast<float>(xy[2 * i]), static_cast<float>(xy[2 * i + 1])},
-                                     SDL_Color{static_cast<Uint8>(c.colour), static_cast<Uint8>(c.colour >> 8),
-                                               static_cast<Uint8>(c.colour >> 16), alpha},
-                                     SDL_FPoint{uv[2 * i] / 4096.0f, uv[2 * i + 1] / 4096.0f}};
-        const int indices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_SetTextureBlendMode(t.handle(), c.alphaMode == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-        ASSERT_EQ(SDL_RenderGeometry(gfx::renderer(), t.handle(), vertices, 4, indices, 6), 0);
-        const std::vector<uint32_t> expected = frame();
+        const std::vector<uint32_t> expected = sdlDrawn(t, xy, uv, c.colour, c.alphaMode, 0xff406080);
 
         draw2d::surfaceClear(0xff406080);
         draw2d::setAlphaMode(c.alphaMode);
@@ -665,34 +690,10 @@ TEST_F(Drawing, LargeScaledPicturesMatchSdlsOwnStretch)
         EXPECT_EQ(gfx::ownStretchCount(), before + 1) << c.name;
         const std::vector<uint32_t> shown = frame();
 
-        int largest = 0;
         size_t where = 0;
-        for (size_t i = 0; i < shown.size(); ++i)
-            for (int shift = 0; shift < 24; shift += 8) {
-                const int d = std::abs(static_cast<int>((shown[i] >> shift) & 0xFF) -
-                                       static_cast<int>((expected[i] >> shift) & 0xFF));
-                if (d > largest) {
-                    largest = d;
-                    where = i;
-                }
-            }
+        const int largest = largestDifference(shown, expected, where);
         EXPECT_LE(largest, 4) << c.name << ": at (" << where % 320 << ", " << where / 320 << ")";
     }
-}
-
-// The largest difference of any colour channel between two frames, and where.
-static int largestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, size_t& where)
-{
-    int largest = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        for (int shift = 0; shift < 24; shift += 8) {
-            const int d = std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF));
-            if (d > largest) {
-                largest = d;
-                where = i;
-            }
-        }
-    return largest;
 }
 
 // A sprite-like picture: a soft-edged disc on a fully transparent ground, a
@@ -794,21 +795,7 @@ TEST_F(Drawing, RectanglesMatchSdlsOwnDrawing)
             ASSERT_TRUE(c.u0 == 0 && c.v0 == 0 && c.u1 == 4096 && c.v1 == 4096) << c.name << ": the whole picture";
             referenceXy = unmirrored;
         }
-        draw2d::surfaceClear(0xff406080);
-        SDL_Vertex vertices[4];
-        Uint8 alpha = static_cast<Uint8>(c.colour >> 24);
-        if (c.alphaMode == 1)
-            alpha = static_cast<Uint8>(alpha / 2);
-        for (int i = 0; i < 4; ++i)
-            vertices[i] = SDL_Vertex{
-                SDL_FPoint{static_cast<float>(referenceXy[2 * i]), static_cast<float>(referenceXy[2 * i + 1])},
-                SDL_Color{static_cast<Uint8>(c.colour), static_cast<Uint8>(c.colour >> 8),
-                          static_cast<Uint8>(c.colour >> 16), alpha},
-                SDL_FPoint{uv[2 * i] / 4096.0f, uv[2 * i + 1] / 4096.0f}};
-        const int indices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_SetTextureBlendMode(reference.handle(), c.alphaMode == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-        ASSERT_EQ(SDL_RenderGeometry(gfx::renderer(), reference.handle(), vertices, 4, indices, 6), 0);
-        const std::vector<uint32_t> expected = frame();
+        const std::vector<uint32_t> expected = sdlDrawn(reference, referenceXy, uv, c.colour, c.alphaMode, 0xff406080);
 
         draw2d::surfaceClear(0xff406080);
         draw2d::setAlphaMode(c.alphaMode);
