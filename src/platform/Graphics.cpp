@@ -652,6 +652,9 @@ double drawnScale(const Texture& texture, const int16_t* xy, const int16_t* uv, 
     return scale;
 }
 
+// Scaled pictures at least this large count as stretches (see ownStretchCount).
+constexpr int64_t kLargeStretchArea = 128 * 128;
+
 // Buffers the blitter reuses, so that a draw does not allocate once warmed up.
 blit::Scratch gBlitScratch;
 
@@ -867,7 +870,8 @@ void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, con
             blit::draw(*target, source.pixels, texture.spans().get(), quad, gBlitScratch);
         }
         ++gOwnBlits;
-        if (quad.sw != quad.x1 - quad.x0 || quad.sh != quad.y1 - quad.y0)
+        const int w = quad.x1 - quad.x0, h = quad.y1 - quad.y0;
+        if ((quad.sw != w || quad.sh != h) && static_cast<int64_t>(w) * h >= kLargeStretchArea)
             ++gOwnStretches;
         quad = blit::Quad{};
         ++q;

@@ -149,8 +149,8 @@ void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, con
 // Number of drawQuads submissions (SDL_RenderGeometry calls with a texture) since
 // start; fills are not counted (for tests and benchmarks).
 uint64_t submissionCount();
-// Quads drawn by the platform's own blitter, and how many of those were scaled
-// (for tests).
+// Quads drawn by the platform's own blitter, and how many of those were large
+// scaled pictures, 128 x 128 pixels or more (for tests).
 uint64_t ownBlitCount();
 uint64_t ownStretchCount();
 

@@ -110,7 +110,22 @@ bool ScreenLayer::capture(const std::function<void()>& draw)
     // window, not into target textures); the frame replaces it anyway.
     SDL_Texture* screen = SDL_GetRenderTarget(r);
     SDL_Texture* target = nullptr;
-    if (!state().softwareRenderer || screen) {
+    // While lazy raster holds the window's draws back, the window's pixels are
+    // not the frame's: they are kept aside, the picture is drawn at once, and
+    // they are put back, so the frame held back goes on as if nothing was drawn.
+    SDL_Surface* window = nullptr;
+    std::vector<uint8_t> kept;
+    if (state().softwareRenderer && !screen && detail::recording()) {
+        window = state().window ? SDL_GetWindowSurface(state().window) : nullptr;
+        if (window && window->pixels && !SDL_MUSTLOCK(window)) {
+            const auto* pixels = static_cast<const uint8_t*>(window->pixels);
+            kept.assign(pixels, pixels + static_cast<size_t>(window->pitch) * static_cast<size_t>(window->h));
+        } else {
+            window = nullptr;
+        }
+    }
+    const bool keptAside = window != nullptr;
+    if (!state().softwareRenderer || screen || (detail::recording() && !keptAside)) {
         target = SDL_CreateTexture(r, format_, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!target)
             return false;
@@ -119,11 +134,17 @@ bool ScreenLayer::capture(const std::function<void()>& draw)
             return false;
         }
     }
+    if (keptAside)
+        state().lazyRaster = false;
     clear();
     draw();
     flush();
     picture_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     const bool read = SDL_RenderReadPixels(r, nullptr, format_, picture_.data(), w * 4) == 0;
+    if (keptAside) {
+        std::copy(kept.begin(), kept.end(), static_cast<uint8_t*>(window->pixels));
+        state().lazyRaster = true;
+    }
     if (target) {
         SDL_SetRenderTarget(r, screen);
         SDL_DestroyTexture(target);
