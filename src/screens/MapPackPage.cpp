@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "core/Game.h"
-#include "platform/s3eFile.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "screens/Menu.h"
@@ -34,9 +33,11 @@ int MapPackPage::addPacks(MapPacks& packs)
         auto button = packOpener(picture, 150, 150, pack.get());
         button->setPosition(50 + 200 * k, 50);
         menu.texts.push_back(std::make_unique<DrawableText>(60 + 200 * k, 170, pack->percentText(), 1.0));
-        if (!s3eFileCheckExists(picture.c_str())) {
+        if (!button->texture || button->texture->getWidth() == 0) {
             // A downloaded pack whose picture was refused or never sent: its name
-            // in the middle of its button, which would show nothing else.
+            // in the middle of its button, which would show nothing else. (The
+            // built-in packs keep theirs in the art set's folder, which the
+            // texture finds and a plain file check would not.)
             auto name = std::make_unique<DrawableText>(50 + 200 * k, 115, pack->name, 1.0);
             name->setBoxSize(Size16{150, 20});
             name->alignment = 1;

@@ -253,8 +253,8 @@ TEST(MapDownload, FailuresAreToldAndAPackWithoutItsPictureShowsItsName)
         });
     };
     const std::string shots = E2EHarness::screenshotDir();
-    bool pictureTold = false, nameShown = false, nobodyTold = false;
-    enum Phase { Pack, PageShown, Typed, Done } phase = Pack;
+    bool pictureTold = false, nameShown = false, nobodyTold = false, builtInNamed = true;
+    enum Phase { Pack, PageShown, Typed, BuiltIn, Done } phase = Pack;
     uint64_t since = 0;
     run.everyYield([&](uint64_t t) {
         Game* game = Game::existing();
@@ -285,6 +285,16 @@ TEST(MapDownload, FailuresAreToldAndAPackWithoutItsPictureShowsItsName)
         case Typed:
             if (drawnSince(since, prefix + nobody)) {
                 nobodyTold = E2EHarness::saveFrame(shots + "/download_failed_banner.png");
+                // A built-in pack has its picture (in the art set's folder): no name on it.
+                if (Menu* menu = menurun::shownMenu())
+                    menu->switchMenu(MenuPage::MapPack);
+                phase = BuiltIn;
+                since = t;
+            }
+            break;
+        case BuiltIn:
+            if (t >= since + 400) {
+                builtInNamed = drawnSince(since + 100, game->progress->mapPacks.packs.front()->name);
                 phase = Done;
                 game->quit();
             }
@@ -300,6 +310,7 @@ TEST(MapDownload, FailuresAreToldAndAPackWithoutItsPictureShowsItsName)
     EXPECT_TRUE(pictureTold) << "no banner named the refused picture";
     EXPECT_TRUE(nameShown) << "the pack's button shows its name";
     EXPECT_TRUE(nobodyTold) << "no banner named the address nobody answers at";
+    EXPECT_FALSE(builtInNamed) << "a built-in pack's name is written over its picture";
     EXPECT_EQ(phase, Done);
     EXPECT_FALSE(std::filesystem::exists(run.userRoot() + "/xml/maps/downloads/Plain_Fields/mappack.png"));
     EXPECT_TRUE(std::filesystem::exists(run.userRoot() + "/xml/maps/downloads/Plain_Fields/map01.xml"));
