@@ -11,11 +11,11 @@
 #include "core/EventLog.h"
 #include "core/InputManager.h"
 #include "core/Notification.h"
+#include "core/PlayerFileWriter.h"
 #include "core/Settings.h"
 #include "level/QuorbleType.h"
 #include "progress/MapDownloader.h"
 #include "progress/PlaySession.h"
-#include "progress/PlayerFileWriter.h"
 
 class GameState;
 struct LayoutProbe;

@@ -6,11 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "core/AtomicFile.h"
+#include "core/PlayerFile.h"
+#include "platform/s3eDebug.h"
 #include "platform/s3eFile.h"
 #include "platform/s3eSecureStorage.h"
-#include "platform/s3eDebug.h"
-#include "progress/AtomicFile.h"
-#include "progress/PlayerFile.h"
 
 SecureStore* gSecureStore = nullptr;
 

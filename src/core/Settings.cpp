@@ -5,13 +5,13 @@
 #include <string>
 
 #include "core/PersistenceStore.h"
+#include "core/PlayerFile.h"
+#include "core/PlayerFileWriter.h"
 #include "core/XmlAttributes.h"
 #include "core/XmlDocument.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eFile.h"
-#include "progress/PlayerFile.h"
-#include "progress/PlayerFileWriter.h"
 
 namespace {
 

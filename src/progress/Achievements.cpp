@@ -3,9 +3,9 @@
 #include <cstring>
 #include <tinyxml.h>
 
+#include "core/PlayerFile.h"
+#include "core/PlayerFileWriter.h"
 #include "core/XmlAttributes.h"
-#include "progress/PlayerFileWriter.h"
-#include "progress/PlayerFile.h"
 #include "progress/PlayerProgress.h"
 #include "progress/ProgressLink.h"
 #include "progress/XmlFile.h"

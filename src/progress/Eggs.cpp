@@ -1,6 +1,6 @@
 #include "progress/Eggs.h"
 
-#include "progress/PlayerFile.h"
+#include "core/PlayerFile.h"
 
 namespace {
 const char* const kEggFile = "xml/persistence/eggs.xml";

@@ -4,10 +4,10 @@
 
 #include <string_view>
 
+#include "core/AtomicFile.h"
+#include "core/PlayerFile.h"
 #include "core/XmlAttributes.h"
 #include "core/XmlDocument.h"
-#include "progress/AtomicFile.h"
-#include "progress/PlayerFile.h"
 
 namespace {
 const char* const kTableFile = "arcade.highscore";

@@ -2,11 +2,12 @@
 
 #include <tinyxml.h>
 
+#include "core/GameFolders.h"
+#include "core/PlayerFile.h"
+#include "core/PlayerFileWriter.h"
 #include "core/XmlAttributes.h"
 #include "platform/s3eDebug.h"
-#include "progress/PlayerFileWriter.h"
 #include "progress/XmlFile.h"
-#include "progress/PlayerFile.h"
 
 HighScore::HighScore(int32_t points_, uint64_t time_)
     : time(time_ > kMaxTimeMs ? kMaxTimeMs : time_)

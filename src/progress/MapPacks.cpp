@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <tinyxml.h>
 
+#include "core/GameFolders.h"
+#include "core/PlayerFile.h"
+#include "core/PlayerFileWriter.h"
 #include "core/XmlAttributes.h"
 #include "platform/s3eDebug.h"
-#include "progress/PlayerFileWriter.h"
-#include "progress/PlayerFile.h"
 #include "progress/ProgressLink.h"
 #include "progress/XmlFile.h"
 

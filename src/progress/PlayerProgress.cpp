@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <tinyxml.h>
 
+#include "core/PlayerFile.h"
+#include "core/PlayerFileWriter.h"
 #include "core/Random.h"
 #include "core/XmlAttributes.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eFile.h"
-#include "progress/PlayerFileWriter.h"
-#include "progress/PlayerFile.h"
 #include "progress/ProgressLink.h"
 #include "progress/XmlFile.h"
 

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <tinyxml.h>
 
+#include "core/PlayerFile.h"
+#include "core/PlayerFileWriter.h"
 #include "core/XmlAttributes.h"
 #include "platform/s3eDebug.h"
-#include "progress/PlayerFileWriter.h"
 #include "progress/XmlFile.h"
-#include "progress/PlayerFile.h"
 
 namespace {
 

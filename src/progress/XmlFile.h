@@ -1,8 +1,8 @@
 #pragma once
 // The small rules every progress reader shares: integers and flags as written in
-// attributes, "%f" numbers, the declaration that starts every written file, and
-// which relative paths stay inside their folder. Files are read with
-// loadXmlDocument (core/XmlDocument.h).
+// attributes, "%f" numbers and the declaration that starts every written file.
+// Files are read with loadXmlDocument (core/XmlDocument.h); which paths stay
+// inside their folder is core/GameFolders.h.
 #include <cstdint>
 #include <string>
 
@@ -23,12 +23,3 @@ std::string hundredthsText(int32_t value);
 
 // Starts a new document with the declaration <?xml version="1.0" ?>.
 void addXmlDeclaration(TiXmlDocument& doc);
-
-// True for a relative path that stays inside the folder it is taken from: not
-// empty, not absolute, no drive or scheme, no ".." part.
-bool isContainedPath(const std::string& path);
-
-// Makes every folder of a game folder path in the user root, one level at a
-// time ("." parts are skipped). Folders that exist already, and failures, are
-// ignored. Refuses paths that are not contained.
-void makeFolders(const std::string& gameFolder);

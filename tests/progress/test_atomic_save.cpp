@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "progress/AtomicFile.h"
+#include "core/AtomicFile.h"
 #include "progress/PlayerProgress.h"
 #include "ProgressFixture.h"
 

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "core/Game.h"
+#include "core/PlayerFileWriter.h"
 #include "platform/Platform.h"
 #include "platform/s3eFile.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
-#include "progress/PlayerFileWriter.h"
 #include "progress/PlayerProgress.h"
 #include "progress/Trophies.h"
 #include "screens/IngameState.h"

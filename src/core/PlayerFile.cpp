@@ -1,4 +1,4 @@
-#include "progress/PlayerFile.h"
+#include "core/PlayerFile.h"
 
 #include <tinyxml.h>
 

@@ -1,15 +1,15 @@
-#include "progress/PlayerFileWriter.h"
+#include "core/PlayerFileWriter.h"
 
 #include <cerrno>
 #include <cstring>
 #include <tinyxml.h>
 
+#include "core/AtomicFile.h"
+#include "core/GameFolders.h"
 #include "core/XmlDocument.h"
+#include "core/XmlMerge.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eFile.h"
-#include "progress/AtomicFile.h"
-#include "progress/XmlFile.h"
-#include "progress/XmlMerge.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "progress/XmlMerge.h"
+#include "core/XmlMerge.h"
 
 #include <set>
 #include <string>
