@@ -4,15 +4,14 @@
 #include <cmath>
 #include <utility>
 
-#include "core/Game.h"
+#include "core/InputManager.h"
 #include "core/LayoutProbe.h"
 #include "core/Random.h"
-#include "core/SoundManager.h"
+#include "core/WidgetHost.h"
 #include "platform/Draw2D.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eSurface.h"
 #include "platform/s3eVibra.h"
-#include "progress/PlayerProgress.h"
 
 namespace {
 
@@ -134,10 +133,9 @@ bool Button::hitTest(double x, double y)
     const double scale = drawscale::interfaceScale();
     if (!body || !body->contains(x / scale, y / scale)) return false;
     selected = true;
-    Game* game = Game::existing();
-    if (!game) return true;
-    if (game->progress) ++game->progress->buttons_clicked;
-    if (!silent && game->soundManager) game->soundManager->playSound(SoundManager::kButtonSlot);
+    WidgetHost& host = widgetHost();
+    host.countClick();
+    if (!silent) host.playButtonSound();
     return true;
 }
 
@@ -170,14 +168,15 @@ void Button::draw()
     phase += speed;
     Drawable::draw();
 
-    const Game* game = Game::existing();
-    LayoutProbe* probe = game ? game->layoutProbe : nullptr;
+    WidgetHost& host = widgetHost();
+    LayoutProbe* probe = host.layoutProbe();
     if (probe && body && !hidden) {
         const Vector2 at = body->getPosition();
         const Vector2 size = body->getSize();
         probe->buttons.push_back({this, onWindow(at.x, at.y, size.x, size.y)});
     }
-    if (!selected || !game || !game->inputManager.pointerVisible()) return;
+    const InputManager* input = host.inputManager();
+    if (!selected || !input || !input->pointerVisible()) return;
     Drawable::draw();
     pointerImage.offsetX = offsetX;
     pointerImage.offsetY = offsetY;

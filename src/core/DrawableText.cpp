@@ -5,24 +5,14 @@
 #include <limits>
 
 #include "core/Collision.h"
-#include "core/Game.h"
 #include "core/SpriteBatcher.h"
+#include "core/WidgetHost.h"
 #include "platform/Draw2D.h"
 #include "platform/Font.h"
-#include "platform/s3eSurface.h"
 
 namespace {
 
 constexpr double kTextCullMargin = 3000.0;
-
-// The UI scale (long side / 480): the game's, or the surface's before a game exists.
-double screenScale()
-{
-    if (const Game* game = Game::existing())
-        return game->scale;
-    const int32_t longSide = std::max(s3eSurfaceGetInt(S3E_SURFACE_WIDTH), s3eSurfaceGetInt(S3E_SURFACE_HEIGHT));
-    return longSide / 480.0;
-}
 
 } // namespace
 
@@ -93,7 +83,7 @@ void DrawableText::draw()
     if (isOnScreen()) {
         // Sprites queued before the text lie beneath it.
         flushSprites();
-        const double uiScale = screenScale();
+        const double uiScale = widgetHost().uiScale();
         const float fontScale = static_cast<float>(std::max(scale, kMinScale) * 0.5 * uiScale);
         font::setScale(static_cast<int32_t>(fontScale * 4096.0f));
 

@@ -15,6 +15,7 @@
 #include "core/SpriteBatcher.h"
 #include "core/TextureCache.h"
 #include "core/UIBox.h"
+#include "core/WidgetHost.h"
 #include "level/LevelOverlay.h"
 #include "level/Map.h"
 #include "platform/Draw2D.h"
@@ -32,7 +33,32 @@
 
 namespace {
 Game* gGame = nullptr;
-}
+
+// The widgets' questions answered by the running game.
+class GameWidgetHost final : public WidgetHost {
+public:
+    explicit GameWidgetHost(Game& game) : game_(game) {}
+
+    void countClick() override
+    {
+        if (game_.progress)
+            ++game_.progress->buttons_clicked;
+    }
+    void playButtonSound() override
+    {
+        if (game_.soundManager)
+            game_.soundManager->playSound(SoundManager::kButtonSlot);
+    }
+    LayoutProbe* layoutProbe() override { return game_.layoutProbe; }
+    InputManager* inputManager() override { return &game_.inputManager; }
+    double uiScale() override { return game_.scale; }
+    void closePopup() override { game_.closePopup(); }
+    void showBanner(const std::string& text) override { game_.showBanner(text); }
+
+private:
+    Game& game_;
+};
+} // namespace
 
 Game* Game::instance()
 {
@@ -76,6 +102,8 @@ Game::Game()
         if (gInputCore)
             gInputCore->loadKeymap("arcade_keymap");
     }
+    widgetHost_ = std::make_unique<GameWidgetHost>(*this);
+    installWidgetHost(widgetHost_.get());
 }
 
 Game::~Game()
@@ -92,6 +120,7 @@ Game::~Game()
     eventLog.finish();
     creatureKinds.clear();   // `settings` saves the player options as it goes
     inputManager.shutdown();
+    installWidgetHost(nullptr);
 }
 
 void Game::computeScreenMetrics()

@@ -27,6 +27,7 @@ class MapPacks;
 class PlayerProgress;
 class SoundManager;
 class UIBox;
+class WidgetHost;
 
 class Game {
 public:
@@ -137,6 +138,8 @@ private:
     ~Game();
     std::unique_ptr<GameState> state;
     std::unique_ptr<UIBox> popup;
+    // What the widgets ask of the game, installed for them while the game lives.
+    std::unique_ptr<WidgetHost> widgetHost_;
     void computeScreenMetrics();
     // Rebuilds what depends on the screen size for the current state.
     void applyScreenSizeChange();

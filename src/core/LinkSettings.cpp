@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "core/Game.h"
 #include "core/PersistenceStore.h"
+#include "core/WidgetHost.h"
 #include "platform/s3eExt.h"
 
 namespace {
@@ -43,8 +43,7 @@ std::string linkSetting(const std::string& key)
 namespace {
 void tellNotOpened()
 {
-    if (Game* game = Game::existing())
-        game->showBanner(kNotOpenedText);
+    widgetHost().showBanner(kNotOpenedText);
 }
 } // namespace
 

@@ -1,9 +1,9 @@
 #include "core/UIBox.h"
 
-#include "core/ScreenMetrics.h"
-#include "core/Game.h"
 #include "core/InputManager.h"
+#include "core/ScreenMetrics.h"
 #include "core/SpriteBatcher.h"
+#include "core/WidgetHost.h"
 
 namespace {
 
@@ -68,7 +68,9 @@ void QuestionBox::draw()
 
 void QuestionBox::update()
 {
-    InputManager& input = Game::instance()->inputManager;
+    InputManager* running = widgetHost().inputManager();
+    if (!running) return;
+    InputManager& input = *running;
     if (!input.confirmHeld() && input.confirmPressed()) {
         focused->press();
         return;
@@ -141,9 +143,7 @@ NotificationBox::NotificationBox(const std::string& title, const std::string& me
 
 void closePopup()
 {
-    Game* game = Game::existing();
-    if (!game) return;
     // The slot empties now; the box itself lives until the loop's turn ends,
     // since the button that closes it is still returning through it.
-    game->closePopup();
+    widgetHost().closePopup();
 }

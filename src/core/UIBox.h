@@ -69,5 +69,6 @@ public:
                     bool showNo, bool showYes, bool showLater);
 };
 
-// Deletes the box in Game::popup and empties the slot.
+// Empties the slot of the box the game shows; the game deletes the box when
+// the loop's turn ends.
 void closePopup();
