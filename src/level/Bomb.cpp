@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "core/SpriteBatcher.h"
-#include "level/GameLinks.h"
+#include "level/LevelServices.h"
 #include "level/Map.h"
 #include "level/Quorble.h"
 #include "platform/Draw2D.h"
@@ -15,16 +15,10 @@ constexpr double kBlastAnimationPerTick = 0.16;
 // Blast sizes are drawn and tested in 16-bit screen units; radii beyond this make
 // no larger blast.
 constexpr int64_t kMaxRadius = 16000;
-
-int64_t stepMs()
-{
-    return gamelinks::stepMs();
-}
 } // namespace
 
 Bomb::Bomb()
     : Entity("environment", "world", 1, 817, 103, 32, 32, 2.0),
-      vibrationOption(gamelinks::vibrationOption()),
       glow("environment", "world", 1, 817, 135, 32, 32, 2.0)
 {
     solid = false;
@@ -39,7 +33,7 @@ void Bomb::touch(Quorble& creature)
 void Bomb::update()
 {
     if (lit && !exploded) {
-        const int64_t left = std::max<int64_t>(int64_t{timer} - stepMs(), INT32_MIN);
+        const int64_t left = std::max<int64_t>(int64_t{timer} - services().stepMs(), INT32_MIN);
         timer = static_cast<int32_t>(left);
         if (timer < 1) explode();
         Drawable::update();
@@ -56,11 +50,11 @@ void Bomb::switchAction(int32_t /*value*/)
 
 void Bomb::explode()
 {
-    if (vibrationOption && *vibrationOption) s3eVibraVibrate(255, 500);
+    if (services().vibrationEnabled()) s3eVibraVibrate(255, 500);
     Map* level = map();
     if (level) level->camera.shake(5.0, 0.5);
-    gamelinks::playSound(kSound);
-    gamelinks::countBombExploded();
+    services().playSound(kSound);
+    services().countBombExploded();
     exploded = true;
 
     const int64_t r = std::clamp<int64_t>(radius, -kMaxRadius, kMaxRadius);

@@ -29,7 +29,6 @@ public:
     int32_t timer = kDefaultTimer;
     bool lit = false;
     bool exploded = false;
-    const bool* vibrationOption;   // the player's option (not owned); null without a game
     Drawable glow;
 
 private:

@@ -1,6 +1,6 @@
 #include "level/Collectable.h"
 
-#include "level/GameLinks.h"
+#include "level/LevelServices.h"
 #include "core/SoundManager.h"
 #include "level/Quorble.h"
 
@@ -21,7 +21,7 @@ Collectable::~Collectable()
 bool Collectable::pickUp(Quorble& creature)
 {
     if (carried || creature.carried || creature.remove) return false;
-    gamelinks::playSound(kPickUpSound);
+    creature.services().playSound(kPickUpSound);
     carried = true;
     carrier = &creature;
     creature.carried = this;

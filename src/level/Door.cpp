@@ -1,6 +1,6 @@
 #include "level/Door.h"
 
-#include "level/GameLinks.h"
+#include "level/LevelServices.h"
 #include "platform/Draw2D.h"
 
 Door::Door(int32_t x, int32_t y) : Entity("environment", "world", 1, 716, 104, 32, 85, 0.0), closedY(y)
@@ -14,7 +14,7 @@ Door::Door(int32_t x, int32_t y) : Entity("environment", "world", 1, 716, 104, 3
 void Door::switchAction(int32_t /*value*/)
 {
     open = !open;
-    if (moving) gamelinks::playSound(kSound);
+    if (moving) services().playSound(kSound);
     moving = true;
 }
 

@@ -1,5 +1,7 @@
 #include "level/Entity.h"
 
+#include "level/LevelServices.h"
+#include "level/Map.h"
 #include "platform/s3eDebug.h"
 
 Entity::Entity(const std::string& sheet, const std::string& dir) : Drawable(sheet, dir)
@@ -19,6 +21,8 @@ Entity::Entity(const std::string& sheet, const std::string& dir, int frames, int
 }
 
 Entity::~Entity() = default;
+
+const LevelServices& Entity::services() const { return map_ ? map_->services() : LevelServices::none(); }
 
 void Entity::switchAction(int32_t /*value*/)
 {

@@ -8,6 +8,7 @@
 #include "core/Collision.h"
 #include "core/Drawable.h"
 
+class LevelServices;
 class Map;
 class Quorble;
 
@@ -40,6 +41,8 @@ public:
 
     // The level this object lives in: set when the map takes it in, null before.
     Map* map() const { return map_; }
+    // The game's services through the map; the neutral ones outside a map.
+    const LevelServices& services() const;
 
     // Position, and the body moved to it (plus the body's offset).
     void setPosition(double x, double y);

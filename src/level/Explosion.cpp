@@ -1,7 +1,6 @@
 #include "level/Explosion.h"
 
 #include "core/Random.h"
-#include "level/GameLinks.h"
 
 namespace {
 constexpr double kAnimationPerTick = 0.16;
@@ -25,7 +24,6 @@ Explosion::Explosion(const Vector2& at, const Vector2& area)
     const int32_t h = truncateToInt(area.y);
     setPosition(at.x + within(r2, w) - kSize / 2, at.y + within(r1, h) - kSize / 2);
     frame = 0.0;
-    gamelinks::playSound(kSound);
 }
 
 void Explosion::update()

@@ -1,7 +1,7 @@
 #pragma once
 // A short-lived blast that only shows and sounds: the rising goal throws them
 // over its area when a creature brought a bomb home, shaking its level's camera
-// with each one.
+// and playing kSound with each one.
 #include "core/Geometry.h"
 #include "level/Entity.h"
 

@@ -1,6 +1,6 @@
 #include "level/Firetrap.h"
 
-#include "level/GameLinks.h"
+#include "level/LevelServices.h"
 #include "level/Quorble.h"
 #include "level/QuorbleType.h"
 
@@ -36,7 +36,7 @@ void Firetrap::draw()
     }
     if (soundArmed) {
         soundArmed = false;
-        gamelinks::playSound(kSound);
+        services().playSound(kSound);
     }
     Drawable::draw();
 }

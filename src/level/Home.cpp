@@ -5,6 +5,7 @@
 
 #include "level/Collectable.h"
 #include "level/Explosion.h"
+#include "level/LevelServices.h"
 #include "level/Map.h"
 #include "level/Quorble.h"
 #include "platform/Draw2D.h"
@@ -56,6 +57,7 @@ void Home::throwExplosion()
     Map* level = map();
     if (!level) return;
     level->addEntity(std::make_unique<Explosion>(Vector2(position.x, position.y), Vector2(kWidth, kHeight)));
+    level->services().playSound(Explosion::kSound);
     level->camera.shake(5.0, 0.5);
 }
 

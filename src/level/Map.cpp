@@ -9,8 +9,8 @@
 #include "core/DrawScale.h"
 #include "core/InputManager.h"
 #include "core/SpriteBatcher.h"
-#include "level/GameLinks.h"
 #include "level/LevelOverlay.h"
+#include "level/LevelServices.h"
 #include "level/ObjectFactory.h"
 #include "level/TutorialBox.h"
 #include "level/XmlReading.h"
@@ -58,8 +58,10 @@ Map::~Map()
     entities.clear();
     hudImages.clear();
     hudButtons.clear();
-    gamelinks::addTimePlayed(static_cast<int32_t>(std::min<uint64_t>(timeMs / 1000, INT32_MAX)));
+    services().addTimePlayed(static_cast<int32_t>(std::min<uint64_t>(timeMs / 1000, INT32_MAX)));
 }
+
+const LevelServices& Map::services() const { return services_ ? *services_ : LevelServices::none(); }
 
 bool Map::overlayShown() const { return levelOverlay && levelOverlay->overlayShown(); }
 
@@ -71,7 +73,7 @@ const CollisionBox& Map::bounds() const { return static_cast<const CollisionBox&
 
 void Map::clear()
 {
-    gamelinks::countLevelStarted();
+    services().countLevelStarted();
     if (water) forgetEverywhere(water.get());
     water.reset();
     foundTrophy = nullptr;
@@ -132,7 +134,7 @@ std::string Map::packPath() const
 Quorble* Map::addQuorble(const std::string& kindKey, int32_t x, int32_t y)
 {
     auto creature = std::make_unique<Quorble>();
-    creature->setType(gamelinks::kind(kindKey));
+    creature->setType(services().kind(kindKey));
     creature->setPosition(x, y);
     creature->map_ = this;
     creatures.push_back(std::move(creature));
@@ -154,7 +156,7 @@ std::string Map::formatTime(uint64_t ms)
 
 void Map::update()
 {
-    timeMs += static_cast<uint64_t>(gamelinks::stepMs());
+    timeMs += static_cast<uint64_t>(services().stepMs());
 
     if (input) {
         const Vector2 tap = input->tap();

@@ -22,6 +22,7 @@
 class Button;
 class InputManager;
 class LevelOverlay;
+class LevelServices;
 class PlaySession;
 class TiXmlDocument;
 class TutorialBox;
@@ -115,6 +116,12 @@ public:
     // null for a level driven without one.
     const PlaySession* play = nullptr;
 
+    // The game's services as the in-game state hands them (not owned); the
+    // neutral ones while none were handed. Handed before the level loads, and
+    // alive until the map is gone (its end adds the time played).
+    void setServices(const LevelServices* services) { services_ = services; }
+    const LevelServices& services() const;
+
 private:
     enum class Pass { A, B, C };
 
@@ -130,5 +137,6 @@ private:
     void fitLevel();
 
     BroadPhase broadPhase_;
+    const LevelServices* services_ = nullptr;
     std::vector<uint32_t> candidates_;
 };

@@ -23,7 +23,7 @@
 #include "level/Map.h"
 #include "level/MovingBox.h"
 #include "level/NoJump.h"
-#include "level/GameLinks.h"
+#include "level/LevelServices.h"
 #include "level/Portal.h"
 #include "level/PowerUp.h"
 #include "level/Spawner.h"
@@ -60,9 +60,9 @@ Entity* loadSpikes(Map& map, const Attributes& at)
 // such a trophy makes nothing.
 Entity* loadTrophy(Map& map, const Attributes& at)
 {
-    Trophy* chosen = gamelinks::trophyNamed("Error Trophy");
+    Trophy* chosen = map.services().trophyNamed("Error Trophy");
     if (at.has("name")) {
-        if (Trophy* match = gamelinks::trophyNamed(at.s("name"))) chosen = match;
+        if (Trophy* match = map.services().trophyNamed(at.s("name"))) chosen = match;
     }
     if (!chosen) return nullptr;
     return add(map, std::make_unique<TrophyEntity>(at.i("x"), at.i("y"), chosen));
@@ -196,7 +196,7 @@ std::unique_ptr<DrawableImage> loadDrawableImage(Map& map, const Attributes& at,
 // line per "text" attribute of its children, in order.
 void loadTutorial(Map& map, const TiXmlElement& element, const Attributes& at)
 {
-    if (gamelinks::arcadeMode()) return;
+    if (map.services().arcadeMode()) return;
     map.tutorialBox = std::make_unique<TutorialBox>();
     map.tutorialBox->setSample(loadDrawableImage(map, at, true));
     map.tutorialBox->activate();

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "level/GameLinks.h"
+#include "level/LevelServices.h"
 #include "level/Quorble.h"
 
 namespace {
@@ -29,12 +29,12 @@ Portal::~Portal() = default;
 bool Portal::collidesWith(const Collidable& other) const
 {
     if (body && other.body && body->intersects(*other.body)) {
-        gamelinks::playSound(kSound);
+        services().playSound(kSound);
         enteredExit = false;
         return true;
     }
     if (exit->collidesWith(other)) {
-        gamelinks::playSound(kSound);
+        services().playSound(kSound);
         enteredExit = true;
         return true;
     }

@@ -1,6 +1,6 @@
 #include "level/PowerUp.h"
 
-#include "level/GameLinks.h"
+#include "level/LevelServices.h"
 #include "level/Map.h"
 #include "level/Quorble.h"
 #include "level/QuorbleType.h"
@@ -22,7 +22,7 @@ void PowerUp::draw()
 
 void PowerUp::changeKind(Quorble& creature, const char* key)
 {
-    creature.setType(gamelinks::kind(key));
+    creature.setType(creature.services().kind(key));
 }
 
 AirTank::AirTank(int32_t x, int32_t y) : PowerUp(x, y, 781, 137) {}
@@ -56,7 +56,7 @@ void Burger::touch(Quorble& creature)
     if (name != "quorble" && name != "quorbella") return;
 
     changeKind(creature, "fat");
-    gamelinks::countBurgerEaten();
+    creature.services().countBurgerEaten();
     remove = true;
 
     // The grown creature is moved out to the left of every solid object it now

@@ -5,7 +5,7 @@
 
 #include "core/Random.h"
 #include "level/Collectable.h"
-#include "level/GameLinks.h"
+#include "level/LevelServices.h"
 #include "level/Map.h"
 #include "level/QuorbleType.h"
 #include "platform/Draw2D.h"
@@ -362,20 +362,20 @@ void Quorble::die()
 {
     if (carried) carried->drop(*this);
     lost = true;
-    gamelinks::countKilled();
-    gamelinks::checkAchievements(1);
+    services().countKilled();
+    services().checkAchievements(1);
     frame = 0.0;
     speed = kDeathAnimationSpeed;
-    gamelinks::playSound(type->soundDie);
+    services().playSound(type->soundDie);
     setAnimation(QuorbleType::Die);
     remove = true;
 }
 
 void Quorble::reachGoal()
 {
-    gamelinks::playSound(type->soundGoal);
+    services().playSound(type->soundGoal);
     lost = true;
-    gamelinks::countSaved();
+    services().countSaved();
     remove = true;
     frame = type->animations[QuorbleType::Die].frames;
     if (Map* level = map()) level->score += type->points;

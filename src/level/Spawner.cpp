@@ -1,7 +1,7 @@
 #include "level/Spawner.h"
 
 #include "core/Random.h"
-#include "level/GameLinks.h"
+#include "level/LevelServices.h"
 #include "level/Map.h"
 #include "level/Quorble.h"
 #include "level/QuorbleType.h"
@@ -16,7 +16,7 @@ Spawner::Spawner(int32_t x, int32_t y) : Entity("environment", "world", 1, 647, 
 
 void Spawner::touch(Quorble& creature)
 {
-    gamelinks::playSound(kSound);
+    creature.services().playSound(kSound);
     remove = true;
     const Vector2 world = creature.worldVelocity();
     Map* level = map();

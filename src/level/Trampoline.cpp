@@ -1,6 +1,6 @@
 #include "level/Trampoline.h"
 
-#include "level/GameLinks.h"
+#include "level/LevelServices.h"
 #include "level/Quorble.h"
 #include "level/QuorbleType.h"
 
@@ -16,7 +16,7 @@ Trampoline::Trampoline(int32_t x, int32_t y, double factor)
 
 void Trampoline::touch(Quorble& creature)
 {
-    gamelinks::playSound(kSound);
+    creature.services().playSound(kSound);
     const Vector2 world = creature.worldVelocity();
     if (world.y > 0.1) {
         creature.setPosition(creature.position.x, position.y - creature.frameSize.h - 0.1);

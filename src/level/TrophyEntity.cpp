@@ -1,7 +1,7 @@
 #include "level/TrophyEntity.h"
 
 #include "core/SpriteBatcher.h"
-#include "level/GameLinks.h"
+#include "level/LevelServices.h"
 #include "level/Map.h"
 #include "platform/Draw2D.h"
 #include "progress/Trophies.h"
@@ -14,9 +14,9 @@ TrophyEntity::TrophyEntity(int32_t x, int32_t y, Trophy* record)
     setPosition(x, y);
 }
 
-void TrophyEntity::touch(Quorble& /*creature*/)
+void TrophyEntity::touch(Quorble& creature)
 {
-    gamelinks::playSound(kPickUpSound);
+    creature.services().playSound(kPickUpSound);
     remove = true;
     if (!trophy) return;
     if (Map* level = map()) level->foundTrophy = trophy;

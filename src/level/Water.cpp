@@ -4,7 +4,6 @@
 
 #include "core/Collision.h"
 #include "core/SpriteBatcher.h"
-#include "level/GameLinks.h"
 #include "level/Map.h"
 #include "level/Quorble.h"
 #include "level/QuorbleType.h"

@@ -9,9 +9,11 @@
 #include "screens/MenuState.h"
 
 IngameState::IngameState(const ScreenContext& context)
-    : GameState(INGAME), context(context), overlay(context, map, *this), soundManager(context.game.soundManager)
+    : GameState(INGAME), context(context), overlay(context, map, *this), services(context),
+      soundManager(context.game.soundManager)
 {
     map.levelOverlay = this;
+    map.setServices(&services);
     map.input = &context.game.inputManager;
     map.play = &context.game.play;
 }

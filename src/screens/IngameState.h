@@ -6,6 +6,7 @@
 #include "level/LevelOverlay.h"
 #include "level/Map.h"
 #include "screens/IngameOverlay.h"
+#include "screens/IngameServices.h"
 #include "screens/ScreenContext.h"
 
 class MapData;
@@ -51,6 +52,7 @@ public:
 
     const ScreenContext context;
     IngameOverlay overlay;   // built before the map and destroyed after it
+    IngameServices services;   // the map's; outlives it (its end counts the time played)
     Map map;
     SoundManager* soundManager;
 };

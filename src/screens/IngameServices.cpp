@@ -1,0 +1,62 @@
+#include "screens/IngameServices.h"
+
+#include "core/Game.h"
+#include "core/SoundManager.h"
+#include "level/QuorbleType.h"
+#include "progress/Achievements.h"
+#include "progress/PlayerProgress.h"
+#include "progress/Trophies.h"
+
+PlayerProgress* IngameServices::progress() const { return context_.game.progress; }
+
+void IngameServices::playSound(int slot) const
+{
+    if (SoundManager* sound = context_.game.soundManager)
+        sound->playSound(slot);
+}
+
+void IngameServices::countKilled() const
+{
+    if (PlayerProgress* p = progress()) p->quorbles_killed += 1;
+}
+
+void IngameServices::countSaved() const
+{
+    if (PlayerProgress* p = progress()) p->quorbles_saved += 1;
+}
+
+void IngameServices::countLevelStarted() const
+{
+    if (PlayerProgress* p = progress()) p->levels_started += 1;
+}
+
+void IngameServices::countBombExploded() const
+{
+    if (PlayerProgress* p = progress()) p->bombs_exploded += 1;
+}
+
+void IngameServices::countBurgerEaten() const
+{
+    if (PlayerProgress* p = progress()) p->burgers_eaten += 1;
+}
+
+void IngameServices::addTimePlayed(int32_t seconds) const
+{
+    if (PlayerProgress* p = progress()) p->time_played += seconds;
+}
+
+void IngameServices::checkAchievements(uint32_t mask) const { ::checkAchievements(mask); }
+
+int64_t IngameServices::stepMs() const { return static_cast<int64_t>(context_.game.stepMs); }
+
+bool IngameServices::arcadeMode() const { return context_.game.arcade; }
+
+QuorbleType* IngameServices::kind(const std::string& key) const { return &context_.game.creatureKinds[key]; }
+
+bool IngameServices::vibrationEnabled() const { return context_.game.settings.vibration_enabled; }
+
+Trophy* IngameServices::trophyNamed(const std::string& name) const
+{
+    PlayerProgress* p = progress();
+    return p ? p->trophyList.find(name) : nullptr;
+}
