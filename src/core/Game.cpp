@@ -12,6 +12,7 @@
 #include "core/LinkSettings.h"
 #include "core/PersistenceStore.h"
 #include "core/SoundManager.h"
+#include "core/SplashScreen.h"
 #include "core/SpriteBatcher.h"
 #include "core/TextureCache.h"
 #include "core/UIBox.h"
@@ -178,6 +179,13 @@ Menu* Game::currentMenu() const { return state ? state->currentMenu() : nullptr;
 MapData* Game::currentMapData() const { return play.currentMapData(); }
 
 void Game::resetFrameTimer() { lastStepMs = s3eTimerGetMs(); }
+
+void Game::ProgressLinks::drawSplash(int percent)
+{
+    // Start-up draws the splash before the packs are read, so it exists here.
+    if (SplashScreen* splash = SplashScreen::existing())
+        splash->draw(percent);
+}
 
 void Game::run()
 {

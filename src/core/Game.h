@@ -16,6 +16,7 @@
 #include "level/QuorbleType.h"
 #include "progress/MapDownloader.h"
 #include "progress/PlaySession.h"
+#include "progress/ProgressServices.h"
 
 class GameState;
 struct LayoutProbe;
@@ -110,8 +111,23 @@ public:
     double scale = 1.0;
     PlayerProgress* progress = nullptr;
     EventLog eventLog;
+    // What the progress classes ask of the game: the loading screen, the frame
+    // timer, the arcade flag, the start-up splash and the player progress.
+    class ProgressLinks final : public ProgressServices {
+    public:
+        explicit ProgressLinks(Game& game) : game_(game) {}
+        void showLoadingScreen(const std::string& text) override { game_.showLoadingScreen(text); }
+        void resetFrameTimer() override { game_.resetFrameTimer(); }
+        bool arcadeMode() const override { return game_.arcade; }
+        void drawSplash(int percent) override;
+        PlayerProgress* playerProgress() const override { return game_.progress; }
+
+    private:
+        Game& game_;
+    };
+    ProgressLinks progressServices{*this};
     // The pack and map being played and the bookkeeping of finished runs.
-    PlaySession play{eventLog};
+    PlaySession play{eventLog, progressServices};
     SoundManager* soundManager = nullptr;
     uint64_t stepMs = 33;
     uint64_t lastStepMs = 0;

@@ -98,7 +98,7 @@ void runGame(std::unique_ptr<font::Font>& gameFont, ScreenSet& screens)
     GameLifetime gameLifetime;
     Game* game = Game::instance();
     splashStep(30);
-    progress = std::make_unique<PlayerProgress>(&game->playerFiles);
+    progress = std::make_unique<PlayerProgress>(&game->playerFiles, game->progressServices);
     game->progress = progress.get();
     screens.prepareFirstState(*game, game->progress->first_start);
     splashStep(70);

@@ -7,7 +7,6 @@
 #include "core/PlayerFileWriter.h"
 #include "core/XmlAttributes.h"
 #include "progress/PlayerProgress.h"
-#include "progress/ProgressLink.h"
 #include "progress/XmlFile.h"
 
 namespace {
@@ -97,8 +96,8 @@ void checkAchievements(AchievementList& list, uint32_t mask)
     }
 }
 
-void checkAchievements(uint32_t mask)
+void checkAchievements(PlayerProgress* progress, uint32_t mask)
 {
-    if (PlayerProgress* progress = progresslink::playerProgress())
+    if (progress)
         checkAchievements(progress->achievementList, mask);
 }

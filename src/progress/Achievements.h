@@ -10,6 +10,7 @@
 #include <vector>
 
 class PlayerFileWriter;
+class PlayerProgress;
 
 class Achievement {
 public:
@@ -47,5 +48,5 @@ void applyAchievementFile(AchievementList& list);
 
 // The event check on list.
 void checkAchievements(AchievementList& list, uint32_t mask);
-// The event check on the player's list (nothing when there is no player progress).
-void checkAchievements(uint32_t mask);
+// The event check on the player's list (nothing without player progress).
+void checkAchievements(PlayerProgress* progress, uint32_t mask);

@@ -8,7 +8,6 @@
 #include "core/PlayerFileWriter.h"
 #include "core/XmlAttributes.h"
 #include "platform/s3eDebug.h"
-#include "progress/ProgressLink.h"
 #include "progress/XmlFile.h"
 
 namespace {
@@ -78,7 +77,7 @@ std::vector<std::unique_ptr<MapData>>& MapPack::loadMaps(bool showLoading)
     if (!maps.empty() || mapsRead_)
         return maps;
     if (showLoading)
-        progresslink::showLoadingScreen("Loading...");
+        services->showLoadingScreen("Loading...");
     TiXmlDocument doc;
     if (isContainedPath(path) && loadXmlDocument(doc, packFilePath())) {
         if (const TiXmlElement* pack = doc.FirstChildElement("Mappack")) {
@@ -87,7 +86,7 @@ std::vector<std::unique_ptr<MapData>>& MapPack::loadMaps(bool showLoading)
             loadProgress();
         }
     }
-    progresslink::resetFrameTimer();
+    services->resetFrameTimer();
     return maps;
 }
 
@@ -191,12 +190,12 @@ MapData* MapPack::unlockNextMap()
 
 // ---------------------------------------------------------------- MapPacks
 
-MapPacks::MapPacks()
+MapPacks::MapPacks(ProgressServices& handed) : services(&handed)
 {
     create(kBuiltInList, true);
 }
 
-MapPacks::MapPacks(const std::string& file)
+MapPacks::MapPacks(const std::string& file, ProgressServices& handed) : services(&handed)
 {
     create(file, false);
 }
@@ -210,12 +209,14 @@ std::unique_ptr<MapPack> MapPacks::makePack(const std::string& packPath)
             std::unique_ptr<MapPack> pack = std::move(*it);
             retired_.erase(it);
             pack->files = files;
+            pack->services = services;
             pack->readFields();
             return pack;
         }
     }
     auto pack = std::make_unique<MapPack>(packPath);
     pack->files = files;
+    pack->services = services;
     return pack;
 }
 
@@ -241,7 +242,7 @@ void MapPacks::create(const std::string& file, bool withSplash)
     }
     int progress = 30;
     if (withSplash)
-        progresslink::drawSplash(progress);
+        services->drawSplash(progress);
     const TiXmlElement* list = doc.FirstChildElement("Mappacks");
     if (!list)
         return;
@@ -255,16 +256,16 @@ void MapPacks::create(const std::string& file, bool withSplash)
         }
         progress += 4;
         if (withSplash)
-            progresslink::drawSplash(progress);
+            services->drawSplash(progress);
     }
 }
 
 void MapPacks::reload()
 {
-    progresslink::showLoadingScreen("Loading...");
+    services->showLoadingScreen("Loading...");
     clear();
     create(listFile, false);
-    progresslink::resetFrameTimer();
+    services->resetFrameTimer();
 }
 
 void MapPacks::clear()
@@ -276,10 +277,10 @@ void MapPacks::clear()
 
 void MapPacks::addPack(const std::string& packPath)
 {
-    progresslink::showLoadingScreen("Loading...");
+    services->showLoadingScreen("Loading...");
     if (!isContainedPath(packPath)) {
         refusePath("pack", packPath);
-        progresslink::resetFrameTimer();
+        services->resetFrameTimer();
         return;
     }
     TiXmlDocument doc;
@@ -296,15 +297,15 @@ void MapPacks::addPack(const std::string& packPath)
     list->LinkEndChild(entry);
     savePlayerXmlAsIs(files, doc, listFile);
     packs.push_back(makePack(packPath));
-    progresslink::resetFrameTimer();
+    services->resetFrameTimer();
 }
 
 void MapPacks::removePack(const std::string& folderName)
 {
-    progresslink::showLoadingScreen("Loading...");
+    services->showLoadingScreen("Loading...");
     TiXmlDocument doc;
     if (!loadXmlDocument(doc, listFile)) {
-        progresslink::resetFrameTimer();
+        services->resetFrameTimer();
         return;
     }
     const std::string target = "./maps/downloads/" + folderName + "/";
@@ -323,7 +324,7 @@ void MapPacks::removePack(const std::string& folderName)
     }
     savePlayerXmlAsIs(files, doc, listFile);
     reload();
-    progresslink::resetFrameTimer();
+    services->resetFrameTimer();
 }
 
 int32_t MapPacks::percentComplete() const

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "progress/MapData.h"
+#include "progress/ProgressServices.h"
 
 class PlayerFileWriter;
 class TiXmlElement;
@@ -57,6 +58,8 @@ public:
     // Entries never move while the pack lives, so the game may hold pointers or indexes.
     std::vector<std::unique_ptr<MapData>> maps;
     PlayerFileWriter* files = nullptr;   // saves go through it when set (the maps' too); not owned
+    // Show the loading screen while the maps are read; not owned.
+    ProgressServices* services = &ProgressServices::none();
 
 private:
     bool mapsRead_ = false;
@@ -64,10 +67,11 @@ private:
 
 class MapPacks {
 public:
-    // The built-in list, advancing the start-up splash per pack.
-    MapPacks();
+    // The built-in list, advancing the start-up splash per pack. The services
+    // (not owned) draw the splash and the loading screen, for the packs too.
+    explicit MapPacks(ProgressServices& services = ProgressServices::none());
     // Another list (the downloaded packs), read without the splash.
-    explicit MapPacks(const std::string& listFile);
+    explicit MapPacks(const std::string& listFile, ProgressServices& services = ProgressServices::none());
     MapPacks(const MapPacks&) = delete;
     MapPacks& operator=(const MapPacks&) = delete;
 
@@ -92,6 +96,7 @@ public:
     std::vector<std::unique_ptr<MapPack>> packs;
     std::string listFile;
     PlayerFileWriter* files = nullptr;   // not owned
+    ProgressServices* const services;   // not owned
 
 private:
     std::unique_ptr<MapPack> makePack(const std::string& packPath);

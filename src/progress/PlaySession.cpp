@@ -7,7 +7,7 @@
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
-#include "progress/ProgressLink.h"
+#include "progress/ProgressServices.h"
 #include "progress/Trophies.h"
 
 MapData* PlaySession::currentMapData() const
@@ -25,7 +25,7 @@ int32_t PlaySession::record(FinishedRun& run)
     MapData* data = currentMapData();
     if (!data)
         return -1;
-    PlayerProgress* progress = progresslink::playerProgress();
+    PlayerProgress* progress = services_.playerProgress();
 
     int32_t rank = -1;
     const bool passed = run.score >= data->points_needed;
@@ -39,7 +39,7 @@ int32_t PlaySession::record(FinishedRun& run)
             trophy->found = true;
             run.score += kTrophyBonus;
         }
-        checkAchievements(3);
+        checkAchievements(progress, 3);
         if (progress) {
             progress->points_collected += run.score;
             if (run.score > progress->highest_score)
@@ -85,10 +85,10 @@ MapData* PlaySession::advance()
         events_.logEventWithParams("Next Level Started", false, "name", data.name);
         return &data;
     }
-    if (!progresslink::arcadeMode())
+    if (!services_.arcadeMode())
         return nullptr;
     // Arcade: after the first built-in pack comes the second; any other pack starts again.
-    if (PlayerProgress* progress = progresslink::playerProgress()) {
+    if (PlayerProgress* progress = services_.playerProgress()) {
         auto& packs = progress->mapPacks.packs;
         if (packs.size() > 1 && packs[0].get() == pack)
             pack = packs[1].get();
@@ -102,7 +102,7 @@ MapData* PlaySession::advance()
 
 void PlaySession::saveRunStatistics() const
 {
-    if (PlayerProgress* progress = progresslink::playerProgress()) {
+    if (PlayerProgress* progress = services_.playerProgress()) {
         progress->save();
         progress->achievementList.save();
     }

@@ -9,6 +9,7 @@
 class EventLog;
 class MapData;
 class MapPack;
+class ProgressServices;
 struct Trophy;
 
 // What a finished level brings in.
@@ -22,7 +23,9 @@ class PlaySession {
 public:
     static constexpr int32_t kTrophyBonus = 100;
 
-    explicit PlaySession(EventLog& events) : events_(events) {}
+    // The services answer the arcade flag and the player progress that records
+    // and saves the runs.
+    PlaySession(EventLog& events, ProgressServices& services) : events_(events), services_(services) {}
 
     // The pack's own entry of the current map, or null.
     MapData* currentMapData() const;
@@ -53,4 +56,5 @@ public:
 
 private:
     EventLog& events_;
+    ProgressServices& services_;
 };

@@ -10,7 +10,6 @@
 #include "core/XmlAttributes.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eFile.h"
-#include "progress/ProgressLink.h"
 #include "progress/XmlFile.h"
 
 namespace {
@@ -41,9 +40,11 @@ constexpr CounterField kCounters[] = {
 
 } // namespace
 
-PlayerProgress::PlayerProgress(PlayerFileWriter* writer)
+PlayerProgress::PlayerProgress(PlayerFileWriter* writer, ProgressServices& handed)
     : files(writer)
+    , services(&handed)
     , achievementList(loadAchievements())
+    , mapPacks(handed)
 {
     trophyList.files = files;
     achievementList.files = files;
@@ -129,11 +130,11 @@ double PlayerProgress::recalculateOnlineScore()
 {
     if (persistence_version != 0 || first_start)
         return onlineScore;
-    progresslink::showLoadingScreen("ReCalculating Highscore \n\n0");
+    services->showLoadingScreen("ReCalculating Highscore \n\n0");
     const size_t count = mapPacks.packs.size();
     double sum = 0.0;
     for (size_t i = 0; i < count; ++i) {
-        progresslink::showLoadingScreen("ReCalculating Highscore \n" + std::to_string(i) + " / "
+        services->showLoadingScreen("ReCalculating Highscore \n" + std::to_string(i) + " / "
                                     + std::to_string(count));
         for (const auto& map : mapPacks.packs[i]->loadMaps(false))
             if (!map->highScores.empty())
@@ -149,7 +150,7 @@ double PlayerProgress::recalculateOnlineScore()
 MapPacks& PlayerProgress::downloadedPacks()
 {
     if (!downloadedMapPacks) {
-        downloadedMapPacks = std::make_unique<MapPacks>(kDownloadList);
+        downloadedMapPacks = std::make_unique<MapPacks>(kDownloadList, *services);
         downloadedMapPacks->setFiles(files);
     }
     return *downloadedMapPacks;
@@ -157,7 +158,7 @@ MapPacks& PlayerProgress::downloadedPacks()
 
 std::string PlayerProgress::randomStatLine() const
 {
-    if (progresslink::arcadeMode())
+    if (services->arcadeMode())
         return "Quorble Arcade Edition";
     using std::to_string;
     switch (kitRand() % 17) {

@@ -11,6 +11,7 @@
 #include "progress/Achievements.h"
 #include "progress/Eggs.h"
 #include "progress/MapPacks.h"
+#include "progress/ProgressServices.h"
 #include "progress/Trophies.h"
 
 class PlayerFileWriter;
@@ -24,8 +25,10 @@ public:
 
     // Builds the collections and the built-in packs, makes the player folders and
     // reads the statistics file. Every player file is saved through files when
-    // given (not owned; it must outlive every save), else on its own.
-    explicit PlayerProgress(PlayerFileWriter* files = nullptr);
+    // given (not owned; it must outlive every save), else on its own. The
+    // services (not owned; they outlive the progress) show the loading screen and
+    // the start-up splash for it and for the packs it reads.
+    explicit PlayerProgress(PlayerFileWriter* files = nullptr, ProgressServices& services = ProgressServices::none());
     ~PlayerProgress();
     PlayerProgress(const PlayerProgress&) = delete;
     PlayerProgress& operator=(const PlayerProgress&) = delete;
@@ -45,6 +48,7 @@ public:
     std::string completionText() const;
 
     PlayerFileWriter* const files;
+    ProgressServices* const services;   // not owned
     int32_t quorbles_saved = 0;
     int32_t quorbles_killed = 0;
     int32_t time_played = 0;

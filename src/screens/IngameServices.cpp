@@ -45,7 +45,7 @@ void IngameServices::addTimePlayed(int32_t seconds) const
     if (PlayerProgress* p = progress()) p->time_played += seconds;
 }
 
-void IngameServices::checkAchievements(uint32_t mask) const { ::checkAchievements(mask); }
+void IngameServices::checkAchievements(uint32_t mask) const { ::checkAchievements(progress(), mask); }
 
 int64_t IngameServices::stepMs() const { return static_cast<int64_t>(context_.game.stepMs); }
 

@@ -21,7 +21,7 @@ struct LevelRig {
         inputCore = std::make_unique<InputCore>();
         gInputCore = inputCore.get();
         game = Game::instance();
-        progress = std::make_unique<PlayerProgress>();
+        progress = std::make_unique<PlayerProgress>(nullptr, game->progressServices);
         game->progress = progress.get();
         state = game->changeState(std::make_unique<IngameState>(ScreenContext{*game}));
     }

@@ -115,7 +115,7 @@ TEST_F(CollectionsTest, AchievementsAreEmptyAndTheCheckChangesNothing)
     EXPECT_EQ(list.size(), 0u);
     checkAchievements(list, 1);
     checkAchievements(list, 3);
-    checkAchievements(3);   // no game: nothing to reach
+    checkAchievements(nullptr, 3);   // no player progress: nothing to reach
     list.save();
     EXPECT_EQ(roots.readUser("xml/persistence/achievements.xml"),
               "<?xml version=\"1.0\" ?>\n<QuorbleAchievements />\n");

@@ -27,7 +27,7 @@ LevelGame::LevelGame(bool graphics, int width, int height) : env(graphics, shipp
     inputCore = std::make_unique<InputCore>();
     gInputCore = inputCore.get();
     game = Game::instance();
-    progress = std::make_unique<PlayerProgress>(&game->playerFiles);
+    progress = std::make_unique<PlayerProgress>(&game->playerFiles, game->progressServices);
     game->progress = progress.get();
     state = game->changeState(std::make_unique<IngameState>(ScreenContext{*game}));
 }

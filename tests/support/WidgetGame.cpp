@@ -60,7 +60,7 @@ WidgetGame::~WidgetGame()
 
 void WidgetGame::addProgress()
 {
-    progress = std::make_unique<PlayerProgress>();
+    progress = std::make_unique<PlayerProgress>(nullptr, game->progressServices);
     game->progress = progress.get();
 }
 

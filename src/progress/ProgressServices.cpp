@@ -1,0 +1,7 @@
+#include "progress/ProgressServices.h"
+
+ProgressServices& ProgressServices::none()
+{
+    static ProgressServices neutral;
+    return neutral;
+}
