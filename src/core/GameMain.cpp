@@ -11,6 +11,7 @@
 #include "core/SoundManager.h"
 #include "core/SplashScreen.h"
 #include "core/TextureCache.h"
+#include "level/QuorbleType.h"
 #include "platform/Draw2D.h"
 #include "platform/Font.h"
 #include "platform/Graphics.h"
@@ -105,7 +106,14 @@ void runGame(std::unique_ptr<font::Font>& gameFont, ScreenSet& screens)
     soundManager = std::make_unique<SoundManager>();
     game->soundManager = soundManager.get();
     splashStep(75);
-    game->soundManager->bindSettings();
+    game->soundManager->bindSettings(
+        game->settings, [game](SoundManager& sound) { playJumpSounds(game->creatureKinds, sound); },
+        [game](SoundManager::DecodePhase phase) {
+            if (phase == SoundManager::DecodePhase::Starting)
+                game->showLoadingScreen("Loading...");
+            else
+                game->resetFrameTimer();
+        });
     s3eDeviceBacklightOn();
     s3eDeviceYield(0);
 

@@ -9,8 +9,7 @@
 
 #include <tremor/ivorbisfile.h>
 
-#include "core/Game.h"
-#include "level/QuorbleType.h"
+#include "core/Settings.h"
 #include "platform/Platform.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eMemory.h"
@@ -130,13 +129,13 @@ void SoundManager::takeEffects(bool wait)
     }
 }
 
-void SoundManager::bindSettings()
+void SoundManager::bindSettings(Settings& settings, CreatureJumps jumps, DecodeLoading decodeLoading)
 {
-    Game* game = Game::instance();
-    bgmMuted = &game->settings.bgm_muted;
-    sfxMuted = &game->settings.sfx_muted;
-    bgmVolume = &game->settings.bgm_volume;
-    creatureKinds = &game->creatureKinds;
+    bgmMuted = &settings.bgm_muted;
+    sfxMuted = &settings.sfx_muted;
+    bgmVolume = &settings.bgm_volume;
+    creatureJumps = std::move(jumps);
+    loading = std::move(decodeLoading);
     bound = true;
 }
 
@@ -151,11 +150,10 @@ bool SoundManager::loadSlot(int slot, const std::string& file)
 std::unique_ptr<int16_t[]> SoundManager::decodeOgg(const std::string& file, int& samples)
 {
     samples = 0;
-    Game* game = bound ? Game::existing() : nullptr;
-    if (game) game->showLoadingScreen("Loading...");
+    if (loading) loading(DecodePhase::Starting);
     Decoded decoded = decodeFile(file.empty() ? std::string() : platform::resolveRead(file));
     if (!decoded.data) return nullptr;
-    if (game) game->resetFrameTimer();
+    if (loading) loading(DecodePhase::Done);
     samples = decoded.samples;
     return std::move(decoded.data);
 }
@@ -255,20 +253,19 @@ void SoundManager::dropPendingMusic()
 
 void SoundManager::update()
 {
-    if (!creatureKinds) return;
-    for (auto& entry : *creatureKinds) {
-        QuorbleType& kind = entry.second;
-        const int count = kind.jumpCount;
-        if (count > 7) {
-            playSound(kind.soundJump1);
-            playSound(kind.soundJump2);
-            playSound(kind.soundJump4);
-        } else {
-            if (count & 1) playSound(kind.soundJump1);
-            if (count & 2) playSound(kind.soundJump2);
-            if (count & 4) playSound(kind.soundJump4);
-        }
-        kind.jumpCount = 0;
+    if (creatureJumps) creatureJumps(*this);
+}
+
+void SoundManager::playJumps(int32_t jumps, int32_t slot1, int32_t slot2, int32_t slot4)
+{
+    if (jumps > 7) {
+        playSound(slot1);
+        playSound(slot2);
+        playSound(slot4);
+    } else {
+        if (jumps & 1) playSound(slot1);
+        if (jumps & 2) playSound(slot2);
+        if (jumps & 4) playSound(slot4);
     }
 }
 

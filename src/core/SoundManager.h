@@ -8,18 +8,27 @@
 // worker of its own; the track starts in the update step that finds it done.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <future>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-struct QuorbleType;
+class Settings;
 
 class SoundManager {
 public:
     static constexpr int kSlotCount = 51;   // slots 0 to 50; 0 is never used
     static constexpr int kButtonSlot = 50;
+
+    // Turns the jumps of each creature kind since the last update into jump
+    // sounds (playJumps) and clears them: whoever keeps the kinds hands it.
+    using CreatureJumps = std::function<void(SoundManager&)>;
+    // Told before a decode on the game thread (the game shows its loading
+    // screen) and after one that worked (it restarts its frame timer, so the
+    // time the decode took is not caught up in steps).
+    enum class DecodePhase { Starting, Done };
+    using DecodeLoading = std::function<void(DecodePhase)>;
 
     // Starts decoding every slot file; the game's settings are bound later by bindSettings.
     SoundManager();
@@ -27,9 +36,10 @@ public:
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
 
-    // Binds the music and effect flags, the music volume and the creature kinds to
-    // the game's. Nothing plays before this has run.
-    void bindSettings();
+    // Binds the music and effect flags and the music volume to the player's
+    // options, and the creature kinds' jumps and the loading screen to the
+    // game's. Nothing plays before this has run.
+    void bindSettings(Settings& settings, CreatureJumps creatureJumps, DecodeLoading loading);
 
     // Takes in what the workers have finished: the effects, and the music track,
     // which then starts playing. Once per update step.
@@ -47,6 +57,10 @@ public:
     void playMusic(const std::string& file);
     // Turns this tick's jump counts of each creature kind into jump sounds.
     void update();
+    // The jump sounds of one kind whose creatures jumped jumps times this tick:
+    // the sounds of one, two and four jumps by the bits of the count, all three
+    // from eight jumps up.
+    void playJumps(int32_t jumps, int32_t slot1, int32_t slot2, int32_t slot4);
     void stopMusicIfMuted();
     bool toggleMusic();     // returns the new muted flag
     bool toggleEffects();   // returns the new muted flag
@@ -59,7 +73,8 @@ public:
     bool* sfxMuted;
     int* bgmVolume;
     std::string currentMusic;
-    std::map<std::string, QuorbleType>* creatureKinds = nullptr;
+    CreatureJumps creatureJumps;
+    DecodeLoading loading;
     std::array<std::unique_ptr<int16_t[]>, kSlotCount> slotData;
     std::array<int, kSlotCount> slotSamples{};
     std::unique_ptr<int16_t[]> musicData;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/SoundManager.h"
 #include "core/XmlAttributes.h"
 #include "level/XmlReading.h"
 #include "platform/s3eDebug.h"
@@ -100,5 +101,13 @@ void QuorbleType::read(const std::string& path)
         for (const TiXmlNode* child = node->LastChild(); child; child = child->PreviousSibling()) {
             pending.push_back(child);
         }
+    }
+}
+
+void playJumpSounds(std::map<std::string, QuorbleType>& kinds, SoundManager& sound)
+{
+    for (auto& [key, kind] : kinds) {
+        sound.playJumps(kind.jumpCount, kind.soundJump1, kind.soundJump2, kind.soundJump4);
+        kind.jumpCount = 0;
     }
 }

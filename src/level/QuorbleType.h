@@ -5,9 +5,12 @@
 // without its extension).
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "core/Geometry.h"
+
+class SoundManager;
 
 // One animation of a kind: frame count, top-left of the first frame in the
 // creature sheet, and the frame size.
@@ -58,3 +61,7 @@ private:
 
 // The kind every new creature has until its real kind is set.
 extern QuorbleType gDefaultQuorbleType;
+
+// Plays each kind's jump sounds for its creatures' jumps since the last call
+// and clears the counts (the sound manager's update, once per step).
+void playJumpSounds(std::map<std::string, QuorbleType>& kinds, SoundManager& sound);

@@ -88,7 +88,7 @@ protected:
         evil.soundJump4 = 8;
         kinds["quorble"] = QuorbleType();
         kinds["evil"] = evil;
-        sound->creatureKinds = &kinds;
+        sound->creatureJumps = [this](SoundManager& s) { playJumpSounds(kinds, s); };
     }
 
     TempGameRoots roots;

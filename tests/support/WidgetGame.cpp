@@ -11,6 +11,7 @@
 #include "core/SoundManager.h"
 #include "core/SpriteBatcher.h"
 #include "core/TextureCache.h"
+#include "level/QuorbleType.h"
 #include "platform/Draw2D.h"
 #include "platform/Font.h"
 #include "platform/Graphics.h"
@@ -68,7 +69,7 @@ void WidgetGame::addSoundManager()
 {
     sound = std::make_unique<SoundManager>();
     game->soundManager = sound.get();
-    sound->bindSettings();
+    sound->bindSettings(game->settings, [this](SoundManager& s) { playJumpSounds(game->creatureKinds, s); }, {});
 }
 
 void WidgetGame::tick()
