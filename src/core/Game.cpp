@@ -412,6 +412,9 @@ void Game::applyScreenSizeChange()
 {
     if (!state)
         return;
+    // A window grown past a threshold takes the larger art set; the cached
+    // pictures are loaded again in place, so the states draw it as they are.
+    growAssetSet(static_cast<int64_t>(longSide) * shortSide);
     if (std::unique_ptr<GameState> rebuilt = state->onScreenSizeChanged())
         changeState(std::move(rebuilt));
 }

@@ -70,7 +70,9 @@ void runGame(std::unique_ptr<font::Font>& gameFont, ScreenSet& screens)
     Published<PersistenceStore> persistenceStore(gPersistenceStore);
     secureStore.create(std::make_unique<SecureStore>());
     persistenceStore.create(std::make_unique<PersistenceStore>());
-    selectAssetSet();
+    // The art set suits the window shown first: the desktop when the player's
+    // last game ended in full screen (the game goes back to it as it starts).
+    selectAssetSet(PlayerProgress::storedStartInFullscreen());
 
     s3eDebugOutputString("Loadingscreen");
     if (s3eDeviceGetInt(S3E_DEVICE_OS) != kOsIdIos)

@@ -16,7 +16,15 @@ int32_t maxTextureSize = 0;
 
 namespace {
 
-std::map<std::string, std::unique_ptr<gfx::Texture>> textureCache;
+// A cached picture and the name it was asked for by, so that it can be loaded
+// again from another set.
+struct CachedTexture {
+    std::string name;
+    std::string folder;
+    std::unique_ptr<gfx::Texture> texture;
+};
+
+std::map<std::string, CachedTexture> textureCache;
 
 const char* const kRendererSection = "renderer";
 
@@ -44,6 +52,42 @@ void readThreshold(const char* key, int32_t& threshold)
         threshold = gPersistenceStore->getInt(kRendererSection, key);
 }
 
+// Points texture at the file of folder + name in the set in use; its pixels are
+// decoded when it is first drawn.
+void loadInto(gfx::Texture& texture, const std::string& name, const std::string& folder)
+{
+    s3eMemorySetInt(0, heapForScale(assetScale));
+    std::string file = folder + assetSetFolder + name;
+    // A downloaded pack brings one picture, in its own folder, for every set.
+    const bool downloaded = folder.find("/maps/downloads/") != std::string::npos;
+    if (downloaded && !s3eFileCheckExists(file.c_str()))
+        file = folder + name;
+    texture.loadFromFile(file);
+    s3eMemorySetInt(0, 0);
+}
+
+// The set for a window of windowPixels, with the thresholds of section
+// "renderer" and the machine's texture limit and memory.
+AssetSetChoice assetSetFor(int64_t windowPixels)
+{
+    if (gPersistenceStore)
+        gPersistenceStore->loadSection(kRendererSection);
+    const AssetSetThresholds thresholds = readAssetSetThresholds();
+    if (gPersistenceStore)
+        gPersistenceStore->unloadSection(kRendererSection);
+    return chooseAssetSet(windowPixels, maxTextureSize, s3eDeviceGetInt(S3E_DEVICE_MEM_TOTAL), thresholds);
+}
+
+// The pixels of the window the game shows first.
+int64_t shownWindowPixels(bool fullScreenStart)
+{
+    if (fullScreenStart) {
+        if (const int64_t desktop = desktopResolutionPixels(); desktop >= 0)
+            return desktop;
+    }
+    return static_cast<int64_t>(s3eSurfaceGetInt(S3E_SURFACE_WIDTH)) * s3eSurfaceGetInt(S3E_SURFACE_HEIGHT);
+}
+
 } // namespace
 
 AssetSetThresholds readAssetSetThresholds()
@@ -68,36 +112,34 @@ AssetSetChoice chooseAssetSet(int64_t pixels, int32_t maxTexture, int32_t memory
     return AssetSetChoice{"1024/", 1, 2};
 }
 
-void selectAssetSet()
+void selectAssetSet(bool fullScreenStart)
 {
-    if (gPersistenceStore)
-        gPersistenceStore->loadSection(kRendererSection);
-    const int32_t memory = s3eDeviceGetInt(S3E_DEVICE_MEM_TOTAL);
-    int64_t pixels = static_cast<int64_t>(s3eSurfaceGetInt(S3E_SURFACE_DEVICE_HEIGHT))
-                   * s3eSurfaceGetInt(S3E_SURFACE_DEVICE_WIDTH);
-    if (const int64_t desktop = desktopResolutionPixels(); desktop >= 0)
-        pixels = desktop;
     maxTextureSize = gfx::maxTextureSize();
-
-    const AssetSetChoice choice = chooseAssetSet(pixels, maxTextureSize, memory, readAssetSetThresholds());
+    const AssetSetChoice choice = assetSetFor(shownWindowPixels(fullScreenStart));
     assetSetFolder = choice.folder;
     assetScale = choice.scale;
     s3eMemoryHeapCreate(choice.heap);
-    if (gPersistenceStore)
-        gPersistenceStore->unloadSection(kRendererSection);
+}
+
+bool growAssetSet(int64_t windowPixels)
+{
+    const AssetSetChoice choice = assetSetFor(windowPixels);
+    if (choice.scale <= assetScale)
+        return false;
+    // Quads queued with the old set's coordinates go out first.
+    flushSprites();
+    assetSetFolder = choice.folder;
+    assetScale = choice.scale;
+    s3eMemoryHeapCreate(choice.heap);
+    for (auto& [key, cached] : textureCache)
+        loadInto(*cached.texture, cached.name, cached.folder);
+    return true;
 }
 
 std::unique_ptr<gfx::Texture> loadTexture(const std::string& name, const std::string& folder)
 {
-    s3eMemorySetInt(0, heapForScale(assetScale));
     auto texture = std::make_unique<gfx::Texture>();
-    std::string file = folder + assetSetFolder + name;
-    // A downloaded pack brings one picture, in its own folder, for every set.
-    const bool downloaded = folder.find("/maps/downloads/") != std::string::npos;
-    if (downloaded && !s3eFileCheckExists(file.c_str()))
-        file = folder + name;
-    texture->loadFromFile(file);
-    s3eMemorySetInt(0, 0);
+    loadInto(*texture, name, folder);
     return texture;
 }
 
@@ -106,9 +148,9 @@ gfx::Texture* getTexture(const std::string& name, const std::string& folder)
     const std::string key = folder + name;
     auto found = textureCache.find(key);
     if (found != textureCache.end())
-        return found->second.get();
-    gfx::Texture* texture = (textureCache[key] = loadTexture(name, folder)).get();
-    return texture;
+        return found->second.texture.get();
+    CachedTexture& cached = textureCache[key] = CachedTexture{name, folder, loadTexture(name, folder)};
+    return cached.texture.get();
 }
 
 void clearTextureCache()

@@ -1,7 +1,8 @@
 #pragma once
 // Asset sets and the texture cache. Every image exists in three resolutions
-// ("1024/", "2048/", "4096/"); one set is chosen at start-up and every sprite is
-// described in "1024/" coordinates, scaled by assetScale when sampled.
+// ("1024/", "2048/", "4096/"); one set is chosen at start-up for the window the
+// game shows, a larger one when the window grows, and every sprite is described
+// in "1024/" coordinates, scaled by assetScale when sampled.
 // An image is named by a folder and a name: its file is folder + assetSetFolder +
 // name, its cache key folder + name.
 #include <cstdint>
@@ -37,9 +38,19 @@ AssetSetThresholds readAssetSetThresholds();
 AssetSetChoice chooseAssetSet(int64_t pixels, int32_t maxTexture, int32_t memory,
                               const AssetSetThresholds& thresholds);
 
-// Chooses the set by screen size, texture limit and memory, and creates the
-// texture heap. Called once, before any texture is loaded.
-void selectAssetSet();
+// Chooses the set by the pixels of the window the game shows first (the window's
+// own, or the desktop's from the desktop-resolution extension for a game that
+// starts in full screen), the texture limit and memory, and creates the texture
+// heap. Called once, before any texture is loaded.
+void selectAssetSet(bool fullScreenStart);
+
+// Takes the set for a window of windowPixels when it is larger than the one in
+// use: every cached texture is loaded again in place from the new set (so
+// every pointer to one stays valid) and decoded when next drawn. A smaller
+// window keeps the set: loading again would cost more than the memory it saves.
+// Textures made by loadTexture keep the set they were loaded from. True when
+// the set changed.
+bool growAssetSet(int64_t windowPixels);
 
 // The cached texture for folder + name, loaded on first use. Never null: an image
 // that cannot be read gives an empty texture (width and height 0) that draws nothing.

@@ -8,6 +8,7 @@
 #include "core/PlayerFileWriter.h"
 #include "core/Random.h"
 #include "core/XmlAttributes.h"
+#include "core/XmlDocument.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eFile.h"
 #include "progress/XmlFile.h"
@@ -61,6 +62,16 @@ PlayerProgress::PlayerProgress(PlayerFileWriter* writer, ProgressServices& hande
 }
 
 PlayerProgress::~PlayerProgress() = default;
+
+bool PlayerProgress::storedStartInFullscreen()
+{
+    TiXmlDocument doc;
+    if (!loadXmlDocument(doc, kStatisticsFile))
+        return true;
+    const TiXmlElement* root = doc.FirstChildElement("QuorblePersistence");
+    const TiXmlElement* general = root ? root->FirstChildElement("General") : nullptr;
+    return general ? Attributes(*general).flag("start_in_fullscreen", true) : true;
+}
 
 void PlayerProgress::setDefaults()
 {

@@ -33,6 +33,12 @@ public:
     PlayerProgress(const PlayerProgress&) = delete;
     PlayerProgress& operator=(const PlayerProgress&) = delete;
 
+    // The full-screen choice of the statistics file, read on its own before
+    // anything else of the player's (the art set suits the window the game
+    // shows first); true, as for a new player, when none can be read. A damaged
+    // file is left for load to keep aside.
+    static bool storedStartInFullscreen();
+
     void setDefaults();
     // Reads the statistics file; false when it could not be read.
     bool load();

@@ -33,6 +33,23 @@ TEST(AssetSet, ThresholdsPickTheLargestSetWhoseThreeConditionsHold)
     }
 }
 
+TEST(AssetSet, WindowSizesPickTheirSetWithTheDefaultThresholds)
+{
+    const AssetSetThresholds defaults;
+    const struct {
+        int w, h;
+        const char* folder;
+    } windows[] = {
+        {480, 320, "1024/"},  {799, 480, "1024/"},   {800, 480, "2048/"},   {960, 640, "2048/"},
+        {1280, 720, "2048/"}, {1919, 1080, "2048/"}, {1920, 1080, "4096/"}, {2560, 1080, "4096/"},
+    };
+    for (const auto& window : windows) {
+        const int64_t pixels = static_cast<int64_t>(window.w) * window.h;
+        EXPECT_STREQ(chooseAssetSet(pixels, 4096, 1048576, defaults).folder, window.folder)
+            << window.w << "x" << window.h;
+    }
+}
+
 class AssetSetStore : public ::testing::Test {
 protected:
     void SetUp() override { store = std::make_unique<PersistenceStore>(); }
@@ -73,16 +90,70 @@ TEST_F(AssetSetStore, SelectReadsTheSectionAndUnloadsIt)
 {
     writeRenderer("pixel4096=\"0\" maxTextureSize4096=\"0\" ram4096=\"0\"");
     gPersistenceStore = store.get();
-    selectAssetSet();
+    selectAssetSet(false);
     EXPECT_EQ(assetSetFolder, "4096/");
     EXPECT_EQ(assetScale, 4);
     EXPECT_GT(maxTextureSize, 0);
     EXPECT_EQ(store->sections.count("renderer"), 0u);
 
     writeRenderer("pixel4096=\"2147483647\" pixel2048=\"2147483647\"");
-    selectAssetSet();
+    selectAssetSet(false);
     EXPECT_EQ(assetSetFolder, "1024/");
     EXPECT_EQ(assetScale, 1);
+}
+
+TEST_F(AssetSetStore, TheWindowsPixelsChooseTheSetNotTheDesktops)
+{
+    // The window is 960 x 640; the dummy driver's desktop is larger.
+    gPersistenceStore = store.get();
+    for (const int64_t threshold : {int64_t{960 * 640}, int64_t{960 * 640 + 1}}) {
+        writeRenderer("pixel4096=\"2147483647\" pixel2048=\"" + std::to_string(threshold)
+                      + "\" maxTextureSize2048=\"0\" ram2048=\"0\"");
+        selectAssetSet(false);
+        EXPECT_EQ(assetSetFolder, threshold == 960 * 640 ? "2048/" : "1024/") << threshold;
+    }
+}
+
+TEST_F(AssetSetStore, AGrowingWindowLoadsTheLargerSetIntoTheSameTexturesAndNeverGoesBack)
+{
+    // Each set's sheet has its own colour, so a draw shows which one it took.
+    setup.writeSolid("gfx/1024/world/sheet.png", 64, 32, 0xFF0000FF);
+    setup.writeSolid("gfx/2048/world/sheet.png", 128, 64, 0xFF00FF00);
+    setup.writeSolid("gfx/4096/world/sheet.png", 256, 128, 0xFFFF0000);
+    writeRenderer("pixel4096=\"4000000\" maxTextureSize4096=\"0\" ram4096=\"0\" "
+                  "pixel2048=\"1000000\" maxTextureSize2048=\"0\" ram2048=\"0\"");
+    gPersistenceStore = store.get();
+    selectAssetSet(false);
+    ASSERT_EQ(assetSetFolder, "1024/");
+    gfx::Texture* sheet = getTexture("world/sheet.png", "gfx/");
+    const auto drawnColour = [this, sheet] {
+        setup.clearScreen();
+        drawImageRegion(sheet, {0, 0}, {16, 16}, {8, 8}, {16, 16});
+        flushSprites();
+        return readScreenPixel(8, 8);
+    };
+    EXPECT_EQ(drawnColour(), 0xFF0000FFu);   // decoded from the first set
+
+    const struct {
+        int64_t pixels;
+        bool grows;
+        const char* folder;
+        uint16_t width;
+        uint32_t colour;
+    } steps[] = {
+        {999999, false, "1024/", 64, 0xFF0000FF},  {1000000, true, "2048/", 128, 0xFF00FF00},
+        {500000, false, "2048/", 128, 0xFF00FF00}, {4000000, true, "4096/", 256, 0xFFFF0000},
+        {1000000, false, "4096/", 256, 0xFFFF0000},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.pixels);
+        EXPECT_EQ(growAssetSet(step.pixels), step.grows);
+        EXPECT_EQ(assetSetFolder, step.folder);
+        EXPECT_EQ(getTexture("world/sheet.png", "gfx/"), sheet) << "every holder's pointer stays valid";
+        EXPECT_EQ(sheet->getWidth(), step.width);
+        EXPECT_EQ(drawnColour(), step.colour);
+    }
+    EXPECT_EQ(textureCacheSize(), 1u);
 }
 
 class TextureCacheTest : public ::testing::Test {

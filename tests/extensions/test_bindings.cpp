@@ -69,7 +69,7 @@ TEST_F(WithoutLibraries, PadAndResolutionStaySilentAndReadNothing)
         }
         EXPECT_FALSE(core.padConnected);
     }
-    selectAssetSet();
+    selectAssetSet(true);
     const std::string said = testing::internal::GetCapturedStderr();
     gPersistenceStore = nullptr;
     EXPECT_EQ(said.find("error loading extension"), std::string::npos) << said;
@@ -124,7 +124,8 @@ TEST(WithLibraries, BindQuietlyOnceAndAnswerFromTheLibrary)
     EXPECT_EQ(xq_xinputGetLeftStickX(0), 0.0);
 }
 
-// The asset set is chosen from the desktop's pixels, not the window's.
+// A game that starts in full screen chooses its asset set from the desktop's
+// pixels, not the window's.
 TEST(WithLibraries, AssetSetFollowsTheDesktopResolution)
 {
     TempGameRoots roots;
@@ -137,7 +138,7 @@ TEST(WithLibraries, AssetSetFollowsTheDesktopResolution)
                             + "\" maxTextureSize2048=\"0\" ram2048=\"0\" />\n");
         PersistenceStore store;
         gPersistenceStore = &store;
-        selectAssetSet();
+        selectAssetSet(true);
         gPersistenceStore = nullptr;
         EXPECT_EQ(assetSetFolder, threshold == pixels ? "2048/" : "1024/") << desktop.w << "x" << desktop.h;
     }
