@@ -281,53 +281,93 @@ void sideTaps(std::vector<Scratch::Tap>& taps, int from, int to, int d0, int dLe
     }
 }
 
-// One row of a stretch: each pixel mixes its two columns of the upper and the
-// lower source row, first down (weight of the lower row), then across (both
-// rounded down); then, with factors, each of its four bytes is modulated.
-void stretchRow(const uint32_t* upper, const uint32_t* lower, uint32_t down, const Scratch::Tap* across, int count,
-                uint32_t* out, const uint8_t* factors)
+// Two pixels mixed byte by byte, the second's share weight of 256, rounded down.
+inline uint32_t mixPixels(uint32_t a, uint32_t b, uint32_t weight)
 {
+    const uint32_t keep = 256 - weight;
+    const uint32_t even = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
+    const uint32_t odd = (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight) & 0xFF00FF00u;
+    return even | odd;
+}
+
+// Each byte times its factor, divided by 255 and rounded down, as SDL modulates.
+inline uint32_t modulatedDown(uint32_t p, const uint8_t* factors)
+{
+    uint32_t out = 0;
+    for (int b = 0; b < 4; ++b) {
+        const uint32_t product = ((p >> (8 * b)) & 0xFF) * factors[b];
+        out |= ((product + 1 + (product >> 8)) >> 8) << (8 * b);
+    }
+    return out;
+}
+
+// A stretch is done in two passes over each target row. First the two source
+// rows it lies between are mixed down (the lower's share of 256) over the
+// columns [from, to) the row's taps read, into out; then each target pixel
+// mixes its two columns of that across, and, with factors, each of its four
+// bytes is modulated. Both mixes round down, as SDL stretches. Mixing down once
+// per source column rather than twice per target pixel, and four target pixels
+// at a time across, makes it several times faster than mixing pixel by pixel.
+void mixDown(const uint32_t* upper, const uint32_t* lower, uint32_t down, int from, int to, uint32_t* out)
+{
+    int i = from;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i byteFactors = factors ? factorLanes(factors) : _mm_setzero_si128();
     const __m128i lowerShare = _mm_set1_epi16(static_cast<int16_t>(down));
     const __m128i upperShare = _mm_set1_epi16(static_cast<int16_t>(256 - down));
-    for (int x = 0; x < count; ++x) {
-        const Scratch::Tap& tap = across[x];
-        // Bytes of the left and right pixel as 16-bit lanes: left in 0-3, right in 4-7.
-        const __m128i above = _mm_unpacklo_epi8(
-            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(upper[tap.first])),
-                               _mm_cvtsi32_si128(static_cast<int>(upper[tap.second]))), zero);
-        const __m128i below = _mm_unpacklo_epi8(
-            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(lower[tap.first])),
-                               _mm_cvtsi32_si128(static_cast<int>(lower[tap.second]))), zero);
-        const __m128i column = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(above, upperShare), _mm_mullo_epi16(below, lowerShare)), 8);
-        const int16_t right = static_cast<int16_t>(tap.weight), left = static_cast<int16_t>(256 - tap.weight);
-        const __m128i shares = _mm_set_epi16(right, right, right, right, left, left, left, left);
-        const __m128i weighted = _mm_mullo_epi16(column, shares);
-        __m128i sum = _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
+    const auto mixed = [&](__m128i u, __m128i l) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(u, upperShare), _mm_mullo_epi16(l, lowerShare)), 8);
+    };
+    for (; i + 4 <= to; i += 4) {
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i));
+        const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i));
+        const __m128i lo = mixed(_mm_unpacklo_epi8(u, zero), _mm_unpacklo_epi8(l, zero));
+        const __m128i hi = mixed(_mm_unpackhi_epi8(u, zero), _mm_unpackhi_epi8(l, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < to; ++i)
+        out[i] = mixPixels(upper[i], lower[i], down);
+}
+
+void mixAcross(const uint32_t* columns, const Scratch::Tap* across, const uint16_t* shares, int count, uint32_t* out,
+               const uint8_t* factors)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i all256 = _mm_set1_epi16(256);
+    const __m128i byteFactors = factors ? factorLanes(factors) : zero;
+    // Two target pixels as 16-bit lanes: their left columns times the left
+    // shares plus their right columns times the right shares.
+    const auto mixed = [&](__m128i left, __m128i right, __m128i rightShare) {
+        __m128i sum = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(left, _mm_sub_epi16(all256, rightShare)), _mm_mullo_epi16(right, rightShare)),
+            8);
         if (factors) {
-            // Divided by 255 and rounded down, as SDL modulates.
             const __m128i product = _mm_mullo_epi16(sum, byteFactors);
             sum = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(product, _mm_set1_epi16(1)), _mm_srli_epi16(product, 8)), 8);
         }
-        out[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
-    }
-#else
-    const auto mix = [](uint32_t a, uint32_t b, uint32_t weight) {
-        const uint32_t keep = 256 - weight;
-        const uint32_t even = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
-        const uint32_t odd = (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight) & 0xFF00FF00u;
-        return even | odd;
+        return sum;
     };
-    for (int x = 0; x < count; ++x) {
-        const Scratch::Tap& tap = across[x];
-        const uint32_t p = mix(mix(upper[tap.first], lower[tap.first], down),
-                               mix(upper[tap.second], lower[tap.second], down), tap.weight);
-        out[x] = modulated(p, factors);
+    for (; x + 4 <= count; x += 4) {
+        const Scratch::Tap* t = across + x;
+        const __m128i left = _mm_set_epi32(static_cast<int>(columns[t[3].first]), static_cast<int>(columns[t[2].first]),
+                                           static_cast<int>(columns[t[1].first]), static_cast<int>(columns[t[0].first]));
+        const __m128i right =
+            _mm_set_epi32(static_cast<int>(columns[t[3].second]), static_cast<int>(columns[t[2].second]),
+                          static_cast<int>(columns[t[1].second]), static_cast<int>(columns[t[0].second]));
+        const __m128i* share = reinterpret_cast<const __m128i*>(shares + 4 * x);
+        const __m128i lo = mixed(_mm_unpacklo_epi8(left, zero), _mm_unpacklo_epi8(right, zero), _mm_loadu_si128(share));
+        const __m128i hi =
+            mixed(_mm_unpackhi_epi8(left, zero), _mm_unpackhi_epi8(right, zero), _mm_loadu_si128(share + 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
     }
 #endif
+    for (; x < count; ++x) {
+        const uint32_t p = mixPixels(columns[across[x].first], columns[across[x].second], across[x].weight);
+        out[x] = factors ? modulatedDown(p, factors) : p;
+    }
 }
 
 bool anyFactor(const uint8_t* factors)
@@ -407,9 +447,15 @@ void drawScaled(Pixels target, ConstPixels source, const Spans* spans, const Qua
     const uint8_t* factors = anyFactor(q.factors) ? q.factors : nullptr;
     sideTaps(scratch.across, left, right, q.x0, q.x1 - q.x0, q.sx, q.sw, q.flipX);
     sideTaps(scratch.down, top, bottom, q.y0, q.y1 - q.y0, q.sy, q.sh, q.flipY);
-    scratch.row.resize(static_cast<size_t>(right - left));
-    const Scratch::Tap* across = scratch.across.data();
     const int count = right - left;
+    scratch.row.resize(static_cast<size_t>(count));
+    // Each target pixel's share of its right column, in the four lanes of its bytes.
+    scratch.shares.resize(static_cast<size_t>(count) * 4);
+    for (size_t x = 0; x < static_cast<size_t>(count); ++x)
+        std::fill_n(scratch.shares.begin() + static_cast<ptrdiff_t>(4 * x), 4,
+                    static_cast<uint16_t>(scratch.across[x].weight));
+    scratch.columns.resize(static_cast<size_t>(source.width));
+    const Scratch::Tap* across = scratch.across.data();
     for (int y = top; y < bottom; ++y) {
         const Scratch::Tap& row = scratch.down[static_cast<size_t>(y - top)];
         int from = 0, to = count;
@@ -438,12 +484,22 @@ void drawScaled(Pixels target, ConstPixels source, const Spans* spans, const Qua
         }
         const uint32_t* upper = source.data + static_cast<ptrdiff_t>(row.first) * source.pitch;
         const uint32_t* lower = source.data + static_cast<ptrdiff_t>(row.second) * source.pitch;
+        // The source columns the row's taps read (they run backwards when mirrored).
+        const Scratch::Tap &head = across[from], &tail = across[to - 1];
+        const int firstColumn = std::min({head.first, head.second, tail.first, tail.second});
+        const int lastColumn = std::max({head.first, head.second, tail.first, tail.second});
+        const uint32_t* columns = upper;
+        if (row.weight != 0 && row.first != row.second) {
+            mixDown(upper, lower, row.weight, firstColumn, lastColumn + 1, scratch.columns.data());
+            columns = scratch.columns.data();
+        }
         uint32_t* dst = target.data + static_cast<ptrdiff_t>(y) * target.pitch + left + from;
+        const uint16_t* shares = scratch.shares.data() + 4 * static_cast<ptrdiff_t>(from);
         if (replaces) {
-            stretchRow(upper, lower, row.weight, across + from, to - from, dst, factors);
+            mixAcross(columns, across + from, shares, to - from, dst, factors);
             continue;
         }
-        stretchRow(upper, lower, row.weight, across + from, to - from, scratch.row.data(), factors);
+        mixAcross(columns, across + from, shares, to - from, scratch.row.data(), factors);
         drawRun(dst, scratch.row.data(), to - from, false, nullptr, q.blend, kernels);
     }
 }

@@ -91,7 +91,8 @@ struct Scratch {
         uint32_t weight;   // share of second, of 256
     };
     std::vector<Tap> across, down;
-    std::vector<uint32_t> row;
+    std::vector<uint16_t> shares;     // the across taps' weights, one for each byte of a pixel
+    std::vector<uint32_t> row, columns;
 };
 
 // Draws quad from source into target, clipped to the target. spans, when given,
