@@ -18,9 +18,10 @@ namespace font {
 
 namespace {
 
-// Rendered text: white glyphs, tinted with the colour at each draw.
+// Rendered text: white glyphs, tinted with the colour at each draw (by the
+// platform's blitter on SDL's software renderer).
 struct CachedText {
-    SDL_Texture* texture = nullptr;
+    gfx::detail::OwnPicture picture;
     int w = 0, h = 0;
     SDL_Rect ink{0, 0, 0, 0};   // the glyphs' own pixels inside the rendered line
     uint32_t generation = 0;
@@ -59,9 +60,9 @@ void ensureTtf()
 
 void destroyEntry(CachedText& e)
 {
-    if (e.texture && state().renderer && e.generation == state().rendererGeneration)
-        gfx::detail::destroyTexture(e.texture);
-    e.texture = nullptr;
+    if (e.picture.texture && state().renderer && e.generation == state().rendererGeneration)
+        gfx::detail::destroyTexture(e.picture.texture);
+    e.picture = {};
 }
 
 void clearCache()
@@ -139,14 +140,12 @@ const CachedText* renderText(TTF_Font* ttf, const char* text, int pixelSize, int
         return nullptr;
     CachedText entry;
     entry.ink = inkBox(surface);
-    entry.texture = SDL_CreateTextureFromSurface(state().renderer, surface);
+    entry.picture = gfx::detail::makePicture(surface);
     entry.w = surface->w;
     entry.h = surface->h;
     SDL_FreeSurface(surface);
-    if (!entry.texture)
+    if (!entry.picture.texture)
         return nullptr;
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     entry.generation = state().rendererGeneration;
     entry.lastUse = ++gUseCounter;
     return &(gCache[key] = entry);
@@ -265,7 +264,6 @@ void drawText(const char* text)
     double stretchX = 1.0;
     if (!ttf || !r || !text || !*text || !renderMetrics(pixelSize, stretchX))
         return;
-    gfx::flush();   // pending fills lie below the text
     const int wrap = gBox.w > 0 ? static_cast<int>(gBox.w / stretchX) : 0;
     const CachedText* t = renderText(ttf, text, pixelSize, wrap, gHAlign);
     if (!t)
@@ -273,10 +271,7 @@ void drawText(const char* text)
     const int w = static_cast<int>(std::lround(t->w * stretchX));
     const SDL_Rect dst{alignedStart(gBox.x, gBox.w, w, gHAlign), alignedStart(gBox.y, gBox.h, t->h, gVAlign), w,
                        t->h};
-    SDL_SetTextureColorMod(t->texture, static_cast<Uint8>(gColour), static_cast<Uint8>(gColour >> 8),
-                           static_cast<Uint8>(gColour >> 16));
-    SDL_SetTextureAlphaMod(t->texture, static_cast<Uint8>(gColour >> 24));
-    gfx::detail::renderCopy(r, t->texture, nullptr, &dst);
+    gfx::detail::drawPicture(t->picture, dst.x, dst.y, dst.w, dst.h, gColour);
     if (gObserver && t->ink.w > 0) {
         TextDrawn drawn;
         drawn.text = text;

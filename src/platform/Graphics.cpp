@@ -813,45 +813,49 @@ void replayBlit(SDL_Texture* picture, const blit::Spans* spans, const int16_t* x
 
 } // namespace
 
-void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, const uint32_t* colours, int quadCount)
+namespace {
+
+// What drawQuadsOf drew itself.
+struct OwnDraws {
+    uint64_t blits = 0, stretches = 0;
+};
+
+// Quads of picture (whose row spans, when known, are spans) drawn in
+// alphaMode: rectangles by our blitter where it can draw into the window, the
+// rest by SDL, in their order: SDL's queue is drawn before each of our own.
+OwnDraws drawQuadsOf(SDL_Texture* picture, const std::shared_ptr<const blit::Spans>& spans, const int16_t* xy,
+                    const int16_t* uv, const uint32_t* colours, int quadCount, int alphaMode)
 {
-    if (quadCount <= 0 || !xy || !uv || !colours || texture.getWidth() == 0 || texture.getHeight() == 0 ||
-        !texture.upload(drawnScale(texture, xy, uv, quadCount)))
-        return;
-    flush();   // fills queued earlier lie below these quads
-    ++gSubmissions;
+    OwnDraws own;
     // Held back under lazy raster, a quad for our blitter is recorded with what
     // it needs to be drawn again when the list plays (the texture and its row
     // spans stay as they are until then); the window's pixels are not touched.
     const bool holdBack = detail::recording();
-    SDL_Texture* picture = texture.handle();
     const std::optional<blit::Pixels> target = blitTarget();
     LockedPixels source;
     int sourceW = 0, sourceH = 0;
     if (!target || !(holdBack ? blittable(picture, sourceW, sourceH) : source.lock(picture))) {
-        submitToSdl(picture, xy, uv, colours, quadCount, gAlphaMode);
-        return;
+        submitToSdl(picture, xy, uv, colours, quadCount, alphaMode);
+        return own;
     }
     if (!holdBack) {
         sourceW = source.pixels.width;
         sourceH = source.pixels.height;
     }
-    // Rectangles are blitted here, anything else goes to SDL, in their order:
-    // SDL's queue is drawn before each of our own.
     SDL_Renderer* r = state().renderer;
     blit::Quad quad;
     for (int q = 0; q < quadCount;) {
         const int16_t* corners = xy + q * 8;
         const int16_t* coordinates = uv + q * 8;
         const uint32_t* tints = colours + q * 4;
-        if (!blitQuad(sourceW, sourceH, corners, coordinates, tints, gAlphaMode, quad)) {
+        if (!blitQuad(sourceW, sourceH, corners, coordinates, tints, alphaMode, quad)) {
             int n = 1;
             blit::Quad skipped;
             while (q + n < quadCount &&
-                   !blitQuad(sourceW, sourceH, xy + (q + n) * 8, uv + (q + n) * 8, colours + (q + n) * 4, gAlphaMode,
+                   !blitQuad(sourceW, sourceH, xy + (q + n) * 8, uv + (q + n) * 8, colours + (q + n) * 4, alphaMode,
                              skipped))
                 ++n;
-            submitToSdl(picture, corners, coordinates, tints, n, gAlphaMode);
+            submitToSdl(picture, corners, coordinates, tints, n, alphaMode);
             q += n;
             continue;
         }
@@ -861,22 +865,87 @@ void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, con
             std::copy_n(corners, 8, keptCorners.begin());
             std::copy_n(coordinates, 8, keptCoordinates.begin());
             std::copy_n(tints, 4, keptTints.begin());
-            detail::recordCustom(picture, [=, spans = texture.spans(), alphaMode = gAlphaMode] {
+            detail::recordCustom(picture, [=] {
                 replayBlit(picture, spans.get(), keptCorners.data(), keptCoordinates.data(), keptTints.data(),
                            alphaMode);
             });
         } else {
             SDL_RenderFlush(r);
-            blit::draw(*target, source.pixels, texture.spans().get(), quad, gBlitScratch);
+            blit::draw(*target, source.pixels, spans.get(), quad, gBlitScratch);
         }
-        ++gOwnBlits;
+        ++own.blits;
         const int w = quad.x1 - quad.x0, h = quad.y1 - quad.y0;
         if ((quad.sw != w || quad.sh != h) && static_cast<int64_t>(w) * h >= kLargeStretchArea)
-            ++gOwnStretches;
+            ++own.stretches;
         quad = blit::Quad{};
         ++q;
     }
+    return own;
 }
+
+} // namespace
+
+void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, const uint32_t* colours, int quadCount)
+{
+    if (quadCount <= 0 || !xy || !uv || !colours || texture.getWidth() == 0 || texture.getHeight() == 0 ||
+        !texture.upload(drawnScale(texture, xy, uv, quadCount)))
+        return;
+    flush();   // fills queued earlier lie below these quads
+    ++gSubmissions;
+    const OwnDraws own = drawQuadsOf(texture.handle(), texture.spans(), xy, uv, colours, quadCount, gAlphaMode);
+    gOwnBlits += own.blits;
+    gOwnStretches += own.stretches;
+}
+
+namespace detail {
+
+OwnPicture makePicture(SDL_Surface* surface)
+{
+    OwnPicture made;
+    SDL_Renderer* r = state().renderer;
+    if (!r || !surface)
+        return made;
+    if (state().softwareRenderer) {
+        // Streaming, in the textures' format, its rows' spans known: for our blitter.
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, textureFormat(), 0);
+        SDL_Texture* texture = converted ? SDL_CreateTexture(r, textureFormat(), SDL_TEXTUREACCESS_STREAMING,
+                                                             converted->w, converted->h)
+                                         : nullptr;
+        if (texture && SDL_UpdateTexture(texture, nullptr, converted->pixels, converted->pitch) == 0) {
+            if (!SDL_MUSTLOCK(converted)) {
+                Classified kind = classify(static_cast<const uint8_t*>(converted->pixels), converted->pitch,
+                                           converted->w, converted->h, textureFormat(), true);
+                made.spans = std::move(kind.spans);
+            }
+            made.texture = texture;
+        } else if (texture) {
+            SDL_DestroyTexture(texture);
+        }
+        SDL_FreeSurface(converted);
+    }
+    if (!made.texture)
+        made.texture = SDL_CreateTextureFromSurface(r, surface);
+    if (made.texture) {
+        SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
+    }
+    return made;
+}
+
+void drawPicture(const OwnPicture& picture, int x, int y, int w, int h, uint32_t abgr)
+{
+    if (!picture.texture || w <= 0 || h <= 0 || !state().renderer)
+        return;
+    flush();   // fills queued earlier lie below the picture
+    const auto side = [](int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); };
+    const int16_t x0 = side(x), y0 = side(y), x1 = side(x + w), y1 = side(y + h);
+    const int16_t xy[8] = {x0, y0, x0, y1, x1, y1, x1, y0};
+    const int16_t uv[8] = {0, 0, 0, 4096, 4096, 4096, 4096, 0};
+    const uint32_t colours[4] = {abgr, abgr, abgr, abgr};
+    drawQuadsOf(picture.texture, picture.spans, xy, uv, colours, 1, 0);
+}
+
+} // namespace detail
 
 void setLazyRaster(bool on)
 {

@@ -9,6 +9,7 @@
 
 #include "platform/Blitter.h"
 
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Renderer;
 struct SDL_Window;
@@ -145,6 +146,23 @@ void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, con
 // pixels: only where it lands on the screen, skipping what is transparent in
 // the texture, copying what is opaque. Other quads, and drawing into a target
 // texture, go to SDL.
+
+namespace detail {
+
+// A picture the platform makes and draws itself (a line of text), with its
+// row spans where our blitter draws it.
+struct OwnPicture {
+    SDL_Texture* texture = nullptr;
+    std::shared_ptr<const blit::Spans> spans;
+};
+// The picture of a 32-bit surface with alpha (the surface stays the caller's).
+OwnPicture makePicture(SDL_Surface* surface);
+// Draws the whole picture over the rectangle (x, y, w, h), scaled to it,
+// modulated by the colour (0xAABBGGRR) and blended with straight alpha, like a
+// quad of drawQuads in alpha mode 0 (and not counted with them).
+void drawPicture(const OwnPicture& picture, int x, int y, int w, int h, uint32_t abgr);
+
+} // namespace detail
 
 // Number of drawQuads submissions (SDL_RenderGeometry calls with a texture) since
 // start; fills are not counted (for tests and benchmarks).
