@@ -504,7 +504,135 @@ void drawScaled(Pixels target, ConstPixels source, const Spans* spans, const Qua
     }
 }
 
+// a / b rounded down, for b > 0.
+inline int64_t floorDiv(int64_t a, int64_t b)
+{
+    const int64_t q = a / b;
+    return q * b > a ? q - 1 : q;
+}
+
+// A source coordinate along a row of a triangle: value / area, kept as a whole
+// part and a remainder, stepped exactly one target pixel at a time.
+struct Stepper {
+    int64_t whole = 0, rest = 0, stepWhole = 0, stepRest = 0;
+    Stepper(int64_t value, int64_t step, int64_t area)
+        : whole(floorDiv(value, area)), rest(value - whole * area), stepWhole(floorDiv(step, area)),
+          stepRest(step - stepWhole * area)
+    {
+    }
+    void next(int64_t area)
+    {
+        whole += stepWhole;
+        rest += stepRest;
+        if (rest >= area) {
+            rest -= area;
+            ++whole;
+        }
+    }
+};
+
 } // namespace
+
+// The triangle is walked the way SDL's software renderer walks it: edge
+// functions on the half-pixel grid sampled at pixel centres, the top-left rule
+// for shared edges, source coordinates interpolated across the corners (the
+// corners on the source's far right and bottom taken one pixel in, so that
+// they stay inside). Instead of testing and dividing at every pixel of the
+// bounding box, each row's pixels inside are found from the edges at once and
+// the source coordinates stepped along them; the sums are in 64 bits.
+void draw(Pixels target, ConstPixels source, const Triangle& t, Scratch& scratch, const RowKernels& kernels)
+{
+    if (!target.data || !source.data || source.width <= 0 || source.height <= 0)
+        return;
+    const auto cross = [](int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t cx, int64_t cy) {
+        return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+    };
+    const int64_t x0 = t.x[0], y0 = t.y[0], x1 = t.x[1], y1 = t.y[1], x2 = t.x[2], y2 = t.y[2];
+    int64_t area = cross(x0, y0, x1, y1, x2, y2);
+    if (area == 0)
+        return;
+    // The bounding box in whole pixels, clipped to the target.
+    const int64_t minX = std::min({x0, x1, x2}), minY = std::min({y0, y1, y2});
+    const int64_t boxLeft = minX >> 1, boxTop = minY >> 1;
+    const int64_t left = std::max<int64_t>(boxLeft, 0), top = std::max<int64_t>(boxTop, 0);
+    const int64_t right = std::min<int64_t>(boxLeft + ((std::max({x0, x1, x2}) - minX) >> 1), target.width);
+    const int64_t bottom = std::min<int64_t>(boxTop + ((std::max({y0, y1, y2}) - minY) >> 1), target.height);
+    if (right <= left || bottom <= top)
+        return;
+
+    // The source corners, those on the far side taken one pixel in, all inside.
+    int64_t u[3], v[3];
+    const int maxU = std::max({t.u[0], t.u[1], t.u[2]}), minU = std::min({t.u[0], t.u[1], t.u[2]});
+    const int maxV = std::max({t.v[0], t.v[1], t.v[2]}), minV = std::min({t.v[0], t.v[1], t.v[2]});
+    for (int i = 0; i < 3; ++i) {
+        u[i] = maxU > minU && t.u[i] == maxU ? t.u[i] - 1 : t.u[i];
+        v[i] = maxV > minV && t.v[i] == maxV ? t.v[i] - 1 : t.v[i];
+        u[i] = std::clamp<int64_t>(u[i], 0, source.width - 1);
+        v[i] = std::clamp<int64_t>(v[i], 0, source.height - 1);
+    }
+
+    const bool clockwise = area > 0;
+    area = std::abs(area);
+    const int64_t sign = clockwise ? 1 : -1;
+    // Each edge function at the first pixel centre of the box, and its steps
+    // one pixel across and down.
+    const int64_t px = 2 * left + 1, py = 2 * top + 1;
+    int64_t rowValue[3] = {sign * cross(x1, y1, x2, y2, px, py), sign * cross(x2, y2, x0, y0, px, py),
+                           sign * cross(x0, y0, x1, y1, px, py)};
+    const int64_t across[3] = {sign * 2 * (y1 - y2), sign * 2 * (y2 - y0), sign * 2 * (y0 - y1)};
+    const int64_t down[3] = {sign * 2 * (x2 - x1), sign * 2 * (x0 - x2), sign * 2 * (x1 - x0)};
+    // The top-left rule: pixel centres on an edge that is not a top or a left
+    // edge belong to the neighbouring triangle.
+    const auto topLeft = [clockwise](int64_t ax, int64_t ay, int64_t bx, int64_t by) {
+        if (clockwise)
+            return (ay == by && ax < bx) || by < ay;
+        return (ay == by && bx < ax) || ay < by;
+    };
+    const int64_t bias[3] = {topLeft(x1, y1, x2, y2) ? 0 : -1, topLeft(x2, y2, x0, y0) ? 0 : -1,
+                             topLeft(x0, y0, x1, y1) ? 0 : -1};
+    // Source coordinate times area = w0 (u0 - u2) + w1 (u1 - u2) + u2 area.
+    const int64_t stepU = across[0] * (u[0] - u[2]) + across[1] * (u[1] - u[2]);
+    const int64_t stepV = across[0] * (v[0] - v[2]) + across[1] * (v[1] - v[2]);
+
+    const uint8_t* factors = anyFactor(t.factors) ? t.factors : nullptr;
+    const int64_t width = right - left;
+    scratch.row.resize(static_cast<size_t>(width));
+    for (int64_t y = top; y < bottom; ++y) {
+        // The row's pixels [from, to) inside all three edges.
+        int64_t from = 0, to = width;
+        for (int e = 0; e < 3 && from < to; ++e) {
+            const int64_t value = rowValue[e] + bias[e];
+            if (across[e] > 0) {
+                if (value < 0)
+                    from = std::max(from, floorDiv(-value + across[e] - 1, across[e]));
+            } else if (value < 0) {
+                to = from;
+            } else if (across[e] < 0) {
+                to = std::min(to, value / -across[e] + 1);
+            }
+        }
+        if (from < to) {
+            const int64_t w0 = rowValue[0] + from * across[0], w1 = rowValue[1] + from * across[1];
+            Stepper su(w0 * (u[0] - u[2]) + w1 * (u[1] - u[2]) + u[2] * area, stepU, area);
+            Stepper sv(w0 * (v[0] - v[2]) + w1 * (v[1] - v[2]) + v[2] * area, stepV, area);
+            const int count = static_cast<int>(to - from);
+            uint32_t* row = scratch.row.data();
+            uint32_t ink = 0;
+            for (int i = 0; i < count; ++i) {
+                const uint32_t p = source.data[sv.whole * source.pitch + su.whole];
+                row[i] = p;
+                ink |= p;
+                su.next(area);
+                sv.next(area);
+            }
+            // A row of fully transparent pixels changes nothing.
+            if (alphaOf(ink) != 0)
+                drawRun(target.data + y * target.pitch + left + from, row, count, false, factors, t.blend, kernels);
+        }
+        for (int e = 0; e < 3; ++e)
+            rowValue[e] += down[e];
+    }
+}
 
 // Columns are kept in 16 bits: pictures up to 65535 pixels wide.
 Spans Spans::of(ConstPixels picture)

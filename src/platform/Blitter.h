@@ -1,7 +1,7 @@
 #pragma once
 // Our own blitter for SDL's software renderer: axis-aligned textured quads,
-// scaled or not, mirrored or not, in one colour, blended or added straight into
-// a 32-bit pixel buffer. Pure functions over pixel buffers (no SDL here), so
+// scaled or not, mirrored or not, and turned ones, in one colour, blended or
+// added straight into a 32-bit pixel buffer. Pure functions over pixel buffers (no SDL here), so
 // that they can be tested and measured on their own.
 //
 // SDL's software renderer draws such quads through its general blitters, with
@@ -98,6 +98,20 @@ struct Scratch {
 // Draws quad from source into target, clipped to the target. spans, when given,
 // must be those of source.
 void draw(Pixels target, ConstPixels source, const Spans* spans, const Quad& quad, Scratch& scratch,
+          const RowKernels& kernels = bestKernels());
+
+// One triangle of a turned quad, as SDL's software renderer maps it: corners on
+// the target in half pixels, and the source pixel each corner shows. Target
+// pixels whose centres lie inside (edges shared by two triangles belong to one
+// of them) show the source pixel their centre maps to, nearest, as SDL picks it;
+// one colour modulates them, blended or added.
+struct Triangle {
+    int x[3] = {}, y[3] = {};   // target corners, half pixels
+    int u[3] = {}, v[3] = {};   // source pixels at the corners
+    uint8_t factors[4] = {255, 255, 255, 255};
+    Blend blend = Blend::Blend;
+};
+void draw(Pixels target, ConstPixels source, const Triangle& triangle, Scratch& scratch,
           const RowKernels& kernels = bestKernels());
 
 } // namespace blit

@@ -36,6 +36,7 @@ uint32_t gClearColour = 0xff000000;
 uint64_t gSubmissions = 0;
 uint64_t gOwnStretches = 0;
 uint64_t gOwnBlits = 0;
+uint64_t gOwnTurns = 0;
 int gAlphaMode = 0;
 
 // Pending fills: one batch of triangles with the alpha mode they were queued in.
@@ -722,6 +723,19 @@ struct LockedPixels {
     }
 };
 
+// The colour (0xAABBGGRR) in alphaMode as a factor for each byte of a pixel.
+void colourFactors(uint32_t abgr, int alphaMode, uint8_t (&factors)[4])
+{
+    const SDL_Color colour = toColor(abgr, alphaMode);
+    int bpp = 0;
+    Uint32 masks[4] = {};
+    SDL_PixelFormatEnumToMasks(textureFormat(), &bpp, &masks[0], &masks[1], &masks[2], &masks[3]);
+    const uint8_t channels[4] = {colour.r, colour.g, colour.b, colour.a};
+    for (int c = 0; c < 4; ++c)
+        if (masks[c])
+            factors[std::countr_zero(masks[c]) / 8] = channels[c];
+}
+
 // The quad (4 corners, see drawQuads) as the blitter takes it: one axis-aligned
 // rectangle, mirrored or not, in one colour; its source rectangle taken from the
 // texture coordinates the way SDL takes it for a rectangle, in a source of
@@ -751,18 +765,65 @@ bool blitQuad(int sourceW, int sourceH, const int16_t* xy, const int16_t* uv, co
     if (quad.sx < 0 || quad.sy < 0 || quad.sw <= 0 || quad.sh <= 0 || quad.sx + quad.sw > sourceW ||
         quad.sy + quad.sh > sourceH)
         return false;
-    // The quad's colour as a factor for each byte of a pixel.
-    const SDL_Color colour = toColor(colours[0], alphaMode);
-    int bpp = 0;
-    Uint32 masks[4] = {};
-    SDL_PixelFormatEnumToMasks(textureFormat(), &bpp, &masks[0], &masks[1], &masks[2], &masks[3]);
-    const uint8_t channels[4] = {colour.r, colour.g, colour.b, colour.a};
-    for (int c = 0; c < 4; ++c)
-        if (masks[c])
-            quad.factors[std::countr_zero(masks[c]) / 8] = channels[c];
+    colourFactors(colours[0], alphaMode, quad.factors);
     quad.blend = alphaMode == 2 ? blit::Blend::Add : blit::Blend::Blend;
     return true;
 }
+
+// A quad that is no axis-aligned rectangle on the screen (SDL's software
+// renderer copies those as rectangles, whatever their texture coordinates)
+// in one colour, its texture coordinates inside the texture: the two
+// triangles SDL draws of it, corners 0, 1, 2 and 0, 2, 3, mapped the way SDL
+// maps them. False for any other quad.
+bool turnedQuad(int sourceW, int sourceH, const int16_t* xy, const int16_t* uv, const uint32_t* colours,
+                int alphaMode, blit::Triangle (&triangles)[2])
+{
+    const bool rectangle = (xy[0] == xy[2] && xy[4] == xy[6] && xy[1] == xy[7] && xy[3] == xy[5]) ||
+                           (xy[1] == xy[3] && xy[5] == xy[7] && xy[0] == xy[6] && xy[2] == xy[4]);
+    if (rectangle || colours[1] != colours[0] || colours[2] != colours[0] || colours[3] != colours[0])
+        return false;
+    for (int i = 0; i < 8; ++i)
+        if (uv[i] < 0 || uv[i] > 4096)
+            return false;
+    const int corners[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    for (int t = 0; t < 2; ++t) {
+        blit::Triangle& triangle = triangles[t];
+        for (int i = 0; i < 3; ++i) {
+            const int c = corners[t][i];
+            triangle.x[i] = xy[2 * c] * 2;
+            triangle.y[i] = xy[2 * c + 1] * 2;
+            triangle.u[i] = static_cast<int>(uv[2 * c] / 4096.0f * static_cast<float>(sourceW));
+            triangle.v[i] = static_cast<int>(uv[2 * c + 1] / 4096.0f * static_cast<float>(sourceH));
+        }
+        colourFactors(colours[0], alphaMode, triangle.factors);
+        triangle.blend = alphaMode == 2 ? blit::Blend::Add : blit::Blend::Blend;
+    }
+    return true;
+}
+
+// A quad as our blitter draws it: one rectangle, or two triangles.
+struct OwnQuad {
+    enum class Kind { None, Rectangle, Turned } kind = Kind::None;
+    blit::Quad rectangle;
+    blit::Triangle triangles[2];
+
+    bool of(int sourceW, int sourceH, const int16_t* xy, const int16_t* uv, const uint32_t* colours, int alphaMode)
+    {
+        rectangle = blit::Quad{};
+        kind = blitQuad(sourceW, sourceH, xy, uv, colours, alphaMode, rectangle) ? Kind::Rectangle
+               : turnedQuad(sourceW, sourceH, xy, uv, colours, alphaMode, triangles) ? Kind::Turned
+                                                                                     : Kind::None;
+        return kind != Kind::None;
+    }
+    void draw(blit::Pixels target, const blit::ConstPixels& source, const blit::Spans* spans) const
+    {
+        if (kind == Kind::Rectangle)
+            blit::draw(target, source, spans, rectangle, gBlitScratch);
+        else if (kind == Kind::Turned)
+            for (const blit::Triangle& triangle : triangles)
+                blit::draw(target, source, triangle, gBlitScratch);
+    }
+};
 
 // Quads handed to SDL: one SDL_RenderGeometry call.
 void submitToSdl(SDL_Texture* texture, const int16_t* xy, const int16_t* uv, const uint32_t* colours, int quadCount,
@@ -801,14 +862,14 @@ void replayBlit(SDL_Texture* picture, const blit::Spans* spans, const int16_t* x
 {
     const std::optional<blit::Pixels> target = blitTarget();
     LockedPixels source;
-    blit::Quad quad;
+    OwnQuad quad;
     if (!target || !source.lock(picture) ||
-        !blitQuad(source.pixels.width, source.pixels.height, xy, uv, colours, alphaMode, quad)) {
+        !quad.of(source.pixels.width, source.pixels.height, xy, uv, colours, alphaMode)) {
         submitToSdl(picture, xy, uv, colours, 1, alphaMode);
         return;
     }
     SDL_RenderFlush(state().renderer);
-    blit::draw(*target, source.pixels, spans, quad, gBlitScratch);
+    quad.draw(*target, source.pixels, spans);
 }
 
 } // namespace
@@ -817,7 +878,7 @@ namespace {
 
 // What drawQuadsOf drew itself.
 struct OwnDraws {
-    uint64_t blits = 0, stretches = 0;
+    uint64_t blits = 0, stretches = 0, turned = 0;
 };
 
 // Quads of picture (whose row spans, when known, are spans) drawn in
@@ -843,17 +904,16 @@ OwnDraws drawQuadsOf(SDL_Texture* picture, const std::shared_ptr<const blit::Spa
         sourceH = source.pixels.height;
     }
     SDL_Renderer* r = state().renderer;
-    blit::Quad quad;
+    OwnQuad quad;
     for (int q = 0; q < quadCount;) {
         const int16_t* corners = xy + q * 8;
         const int16_t* coordinates = uv + q * 8;
         const uint32_t* tints = colours + q * 4;
-        if (!blitQuad(sourceW, sourceH, corners, coordinates, tints, alphaMode, quad)) {
+        if (!quad.of(sourceW, sourceH, corners, coordinates, tints, alphaMode)) {
             int n = 1;
-            blit::Quad skipped;
+            OwnQuad skipped;
             while (q + n < quadCount &&
-                   !blitQuad(sourceW, sourceH, xy + (q + n) * 8, uv + (q + n) * 8, colours + (q + n) * 4, alphaMode,
-                             skipped))
+                   !skipped.of(sourceW, sourceH, xy + (q + n) * 8, uv + (q + n) * 8, colours + (q + n) * 4, alphaMode))
                 ++n;
             submitToSdl(picture, corners, coordinates, tints, n, alphaMode);
             q += n;
@@ -871,13 +931,14 @@ OwnDraws drawQuadsOf(SDL_Texture* picture, const std::shared_ptr<const blit::Spa
             });
         } else {
             SDL_RenderFlush(r);
-            blit::draw(*target, source.pixels, spans.get(), quad, gBlitScratch);
+            quad.draw(*target, source.pixels, spans.get());
         }
-        ++own.blits;
-        const int w = quad.x1 - quad.x0, h = quad.y1 - quad.y0;
-        if ((quad.sw != w || quad.sh != h) && static_cast<int64_t>(w) * h >= kLargeStretchArea)
+        ++(quad.kind == OwnQuad::Kind::Turned ? own.turned : own.blits);
+        const blit::Quad& rectangle = quad.rectangle;
+        const int w = rectangle.x1 - rectangle.x0, h = rectangle.y1 - rectangle.y0;
+        if (quad.kind == OwnQuad::Kind::Rectangle && (rectangle.sw != w || rectangle.sh != h) &&
+            static_cast<int64_t>(w) * h >= kLargeStretchArea)
             ++own.stretches;
-        quad = blit::Quad{};
         ++q;
     }
     return own;
@@ -895,6 +956,7 @@ void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, con
     const OwnDraws own = drawQuadsOf(texture.handle(), texture.spans(), xy, uv, colours, quadCount, gAlphaMode);
     gOwnBlits += own.blits;
     gOwnStretches += own.stretches;
+    gOwnTurns += own.turned;
 }
 
 namespace detail {
@@ -978,6 +1040,11 @@ uint64_t ownStretchCount()
 uint64_t ownBlitCount()
 {
     return gOwnBlits;
+}
+
+uint64_t ownTurnCount()
+{
+    return gOwnTurns;
 }
 
 } // namespace gfx

@@ -144,8 +144,9 @@ void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, con
 // axis-aligned rectangle (mirrored or not) in one colour is drawn by the
 // platform's own blitter (platform/Blitter.h), straight into the window's
 // pixels: only where it lands on the screen, skipping what is transparent in
-// the texture, copying what is opaque. Other quads, and drawing into a target
-// texture, go to SDL.
+// the texture, copying what is opaque. So is a turned quad in one colour, the
+// way SDL draws it (two triangles, the nearest source pixel). Other quads, and
+// drawing into a target texture, go to SDL.
 
 namespace detail {
 
@@ -171,5 +172,7 @@ uint64_t submissionCount();
 // scaled pictures, 128 x 128 pixels or more (for tests).
 uint64_t ownBlitCount();
 uint64_t ownStretchCount();
+// Turned quads drawn by the platform's own blitter (for tests).
+uint64_t ownTurnCount();
 
 } // namespace gfx

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -480,6 +481,77 @@ TEST_F(Text, DrawsAlignedInTheBoxAtTheColourAndScale)
     font::setCurrentFont(nullptr);
 }
 
+// Text is drawn by the platform's blitter and shows what SDL shows of the same
+// rendered line within a few levels: in any colour, translucent, stretched or
+// narrowed across, on two lines, cut by the window's edges.
+TEST_F(Text, MatchesSdlsOwnDrawing)
+{
+    const std::string system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(system))
+        GTEST_SKIP() << "no DejaVu font installed";
+    std::filesystem::create_directories(env.dataRoot() + "/fonts");
+    std::filesystem::copy_file(system, env.dataRoot() + "/fonts/test.ttf");
+    font::Font f("./fonts/test.ttf", 22);
+    ASSERT_TRUE(f.isLoaded());
+    font::setCurrentFont(&f);
+
+    const struct {
+        const char* name;
+        const char* text;
+        int x, y;
+        int32_t scaleX, scaleY;
+        uint32_t colour;
+    } cases[] = {
+        {"white", "Quorble, level 12!", 10, 20, 4096, 4096, kWhite},
+        {"red", "Quorble, level 12!", 10, 20, 4096, 4096, kRed},
+        {"tinted and translucent", "Quorble, level 12!", 30, 60, 4096, 4096, 0x80C06020},
+        {"larger", "Quorble", 30, 60, 6144, 6144, 0xFF40C0FF},
+        {"stretched across", "Quorble, level 12!", 5, 90, 6144, 4096, 0xFFFFC040},
+        {"narrowed", "Quorble, level 12!", 5, 90, 3000, 4096, kWhite},
+        {"two lines", "Two\nlines", 100, 100, 4096, 4096, 0xE0FFFFFF},
+        {"past the left and top edges", "Quorble, level 12!", -30, -8, 4096, 4096, kWhite},
+        {"past the right and bottom edges", "Quorble, level 12!", 250, 185, 4096, 4096, kWhite},
+    };
+    constexpr uint32_t kGround = 0xff406080;
+    for (const auto& c : cases) {
+        font::setScale(c.scaleX, c.scaleY);
+        font::setColour(c.colour);
+        draw2d::surfaceClear(kGround);
+        font::drawText(c.text, c.x, c.y, 0, 0, font::ALIGN_LEFT, font::ALIGN_TOP);
+        const std::vector<uint32_t> shown = frame();
+        EXPECT_NE(shown, std::vector<uint32_t>(shown.size(), kGround)) << c.name << ": nothing drawn";
+
+        // SDL's own drawing of the same line: white glyphs, tinted by the
+        // texture's colour, copied at the same place and size.
+        auto* ttf = static_cast<TTF_Font*>(f.handle());
+        ASSERT_EQ(TTF_SetFontSize(ttf, font::pixelSize()), 0);
+        TTF_SetFontWrappedAlign(ttf, TTF_WRAPPED_ALIGN_LEFT);
+        SDL_Surface* line = TTF_RenderUTF8_Blended_Wrapped(ttf, c.text, SDL_Color{255, 255, 255, 255}, 0);
+        ASSERT_NE(line, nullptr);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(gfx::renderer(), line);
+        ASSERT_NE(texture, nullptr);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(texture, static_cast<Uint8>(c.colour), static_cast<Uint8>(c.colour >> 8),
+                               static_cast<Uint8>(c.colour >> 16));
+        SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(c.colour >> 24));
+        const SDL_Rect dst{c.x, c.y, static_cast<int>(std::lround(line->w * static_cast<double>(c.scaleX) / c.scaleY)),
+                           line->h};
+        draw2d::surfaceClear(kGround);
+        EXPECT_EQ(SDL_RenderCopy(gfx::renderer(), texture, nullptr, &dst), 0);
+        const std::vector<uint32_t> expected = frame();
+        SDL_DestroyTexture(texture);
+        SDL_FreeSurface(line);
+
+        size_t where = 0;
+        EXPECT_LE(largestDifference(shown, expected, where), 4)
+            << c.name << ": at (" << where % 320 << ", " << where / 320 << ")";
+    }
+    font::setScale(4096);
+    font::setColour(kWhite);
+    font::setCurrentFont(nullptr);
+}
+
 } // namespace
 
 // The renderer decision: a forced choice by name, and the OpenGL renderer
@@ -861,6 +933,65 @@ TEST_F(Drawing, QuadsSdlDrawsKeepTheirPlaceAmongBlittedOnes)
     EXPECT_EQ(gfx::ownBlitCount(), before + 3);
     size_t where = 0;
     EXPECT_LE(largestDifference(frame(), expected, where), 4) << "at (" << where % 320 << ", " << where / 320 << ")";
+}
+
+// Turned quads in one colour are drawn by the platform's blitter the way SDL
+// draws them: the same pixels covered (an edge shared by the two triangles
+// drawn once, a pixel more or less at an edge shows here as a full difference
+// against the ground), each showing the same source pixel, within a few levels
+// of blending; whichever way the corners turn, cut by any window edge, tinted,
+// translucent or added.
+TEST_F(Drawing, TurnedQuadsMatchSdlsOwnDrawing)
+{
+    constexpr int kW = 64, kH = 48;
+    gfx::Texture pictures[2];
+    for (int opaque = 0; opaque < 2; ++opaque) {
+        const std::string name = "turned" + std::to_string(opaque) + ".png";
+        writeSpritePng(env.dataRoot() + "/" + name, kW, kH, opaque == 1);
+        ASSERT_TRUE(pictures[opaque].loadFromFile(name));
+        ASSERT_TRUE(pictures[opaque].upload());
+    }
+    const struct {
+        const char* name;
+        bool opaque;
+        int16_t xy[8];
+        int16_t u0, v0, u1, v1;
+        uint32_t colour;
+        int alphaMode;
+    } cases[] = {
+        {"a quarter of a half turn", true, {100, 20, 40, 80, 100, 140, 160, 80}, 0, 0, 4096, 4096, kWhite, 0},
+        {"turned the other way round", true, {100, 140, 160, 80, 100, 20, 40, 80}, 0, 0, 4096, 4096, kWhite, 0},
+        {"a little turned, enlarged", true, {30, 20, 20, 150, 230, 165, 240, 35}, 0, 0, 4096, 4096, kWhite, 0},
+        {"a little turned, shrunk", true, {50, 50, 47, 78, 91, 82, 94, 54}, 0, 0, 4096, 4096, kWhite, 0},
+        {"slanted", true, {60, 30, 20, 130, 220, 130, 260, 30}, 0, 0, 4096, 4096, kWhite, 0},
+        {"part of the picture", true, {100, 20, 40, 80, 100, 140, 160, 80}, 1024, 512, 3072, 3584, kWhite, 0},
+        {"mostly transparent", false, {100, 10, 20, 90, 100, 170, 180, 90}, 0, 0, 4096, 4096, kWhite, 0},
+        {"tinted and translucent", false, {100, 10, 20, 90, 100, 170, 180, 90}, 0, 0, 4096, 4096, 0xA0FF8040, 0},
+        {"half alpha mode", false, {100, 10, 20, 90, 100, 170, 180, 90}, 0, 0, 4096, 4096, kWhite, 1},
+        {"added", false, {100, 10, 20, 90, 100, 170, 180, 90}, 0, 0, 4096, 4096, 0xE0FFFFFF, 2},
+        {"past the left and top edges", true, {-20, -40, -60, 50, 40, 90, 80, 0}, 0, 0, 4096, 4096, kWhite, 0},
+        {"past the right and bottom edges", true, {300, 150, 260, 230, 340, 260, 380, 180}, 0, 0, 4096, 4096, kWhite, 0},
+        {"tiny", true, {40, 40, 38, 44, 42, 46, 44, 42}, 0, 0, 4096, 4096, kWhite, 0},
+    };
+    for (const auto& c : cases) {
+        const gfx::Texture& t = pictures[c.opaque];
+        const int16_t uv[8] = {c.u0, c.v0, c.u0, c.v1, c.u1, c.v1, c.u1, c.v0};
+        const uint32_t colours[4] = {c.colour, c.colour, c.colour, c.colour};
+        const std::vector<uint32_t> expected = sdlDrawn(t, c.xy, uv, c.colour, c.alphaMode, 0xff406080);
+
+        draw2d::surfaceClear(0xff406080);
+        draw2d::setAlphaMode(c.alphaMode);
+        const uint64_t before = gfx::ownTurnCount();
+        gfx::drawQuads(t, c.xy, uv, colours, 1);
+        draw2d::setAlphaMode(0);
+        EXPECT_EQ(gfx::ownTurnCount(), before + 1) << c.name;
+        const std::vector<uint32_t> shown = frame();
+        EXPECT_NE(shown, std::vector<uint32_t>(shown.size(), 0xff406080)) << c.name << ": nothing drawn";
+
+        size_t where = 0;
+        EXPECT_LE(largestDifference(shown, expected, where), 4)
+            << c.name << ": at (" << where % 320 << ", " << where / 320 << ")";
+    }
 }
 
 // Pixels decoded ahead, off the game thread, are what the first draw shows when
