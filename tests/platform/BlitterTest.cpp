@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -166,6 +168,76 @@ TEST(Blitter, BlendAndAddOfOnePixel)
             (c.add ? kernels->add : kernels->blend)(dst.data(), src.data(), 11, nullptr);
             for (uint32_t p : dst)
                 EXPECT_EQ(p, c.expected) << c.name << " with " << kernels->name;
+        }
+}
+
+// The two triangles of a turned quad (corners 0, 1, 2 and 0, 2, 3) cover each
+// pixel inside it once: none is left out along the shared diagonal, none drawn
+// twice; whichever way round the corners go.
+TEST(Blitter, TheTrianglesOfAQuadCoverEachPixelOnce)
+{
+    constexpr int kW = 120, kH = 100;
+    const std::vector<uint32_t> half(16 * 16, 0x80FFFFFFu);   // a half-covering white
+    const blit::ConstPixels source{half.data(), 16, 16, 16};
+    const struct {
+        const char* name;
+        int xy[8];
+    } cases[] = {
+        {"turned by 45 degrees", {60, 5, 10, 50, 60, 95, 110, 50}},
+        {"the other way round", {60, 95, 110, 50, 60, 5, 10, 50}},
+        {"a little turned", {12, 9, 7, 83, 101, 91, 106, 17}},
+        {"slanted", {30, 10, 5, 90, 90, 90, 115, 10}},
+        {"a thin sliver", {10, 10, 12, 90, 14, 90, 12, 10}},
+        {"a diagonal through pixel centres", {10, 10, 5, 70, 80, 80, 70, 5}},
+        {"past the edges", {-20, 30, 40, 130, 140, 70, 80, -30}},
+    };
+    for (const auto& c : cases)
+        for (const blit::RowKernels* kernels : {&blit::sse2Kernels(), blit::avx2Kernels()}) {
+            if (!kernels)
+                continue;
+            std::vector<uint32_t> target(static_cast<size_t>(kW) * kH, 0xFF000000u);
+            blit::Scratch scratch;
+            for (const std::array<int, 3>& corners : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
+                blit::Triangle t;
+                const int uvs[4][2] = {{0, 0}, {0, 16}, {16, 16}, {16, 0}};
+                for (int i = 0; i < 3; ++i) {
+                    t.x[i] = 2 * c.xy[2 * corners[i]];
+                    t.y[i] = 2 * c.xy[2 * corners[i] + 1];
+                    t.u[i] = uvs[corners[i]][0];
+                    t.v[i] = uvs[corners[i]][1];
+                }
+                blit::draw(blit::Pixels{target.data(), kW, kH, kW}, source, t, scratch, *kernels);
+            }
+            // A pixel whose centre lies a pixel or more inside every edge.
+            const auto deepInside = [&](double px, double py) {
+                double turn = 0;
+                for (int e = 0; e < 4; ++e) {
+                    const int* a = c.xy + 2 * e;
+                    const int* b = c.xy + 2 * ((e + 1) % 4);
+                    turn += (b[0] - a[0]) * (py - a[1]) - (b[1] - a[1]) * (px - a[0]);
+                }
+                for (int e = 0; e < 4; ++e) {
+                    const int* a = c.xy + 2 * e;
+                    const int* b = c.xy + 2 * ((e + 1) % 4);
+                    const double side = (b[0] - a[0]) * (py - a[1]) - (b[1] - a[1]) * (px - a[0]);
+                    if ((turn > 0 ? side : -side) < std::hypot(b[0] - a[0], b[1] - a[1]))
+                        return false;
+                }
+                return true;
+            };
+            int covered = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const uint32_t p = target[static_cast<size_t>(y) * kW + x] & 0xFF;
+                    ASSERT_TRUE(p == 0 || p == 0x80) << c.name << " with " << kernels->name << ": (" << x << ", " << y
+                                                     << ") drawn " << (p > 0x80 ? "twice" : "wrongly");
+                    covered += p == 0x80;
+                    if (deepInside(x + 0.5, y + 0.5)) {
+                        ASSERT_EQ(p, 0x80u) << c.name << " with " << kernels->name << ": (" << x << ", " << y
+                                            << ") left out";
+                    }
+                }
+            EXPECT_GT(covered, 0) << c.name;
         }
 }
 
