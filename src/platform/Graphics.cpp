@@ -872,18 +872,15 @@ void replayBlit(SDL_Texture* picture, const blit::Spans* spans, const int16_t* x
     quad.draw(*target, source.pixels, spans);
 }
 
-} // namespace
-
-namespace {
-
 // What drawQuadsOf drew itself.
 struct OwnDraws {
     uint64_t blits = 0, stretches = 0, turned = 0;
 };
 
 // Quads of picture (whose row spans, when known, are spans) drawn in
-// alphaMode: rectangles by our blitter where it can draw into the window, the
-// rest by SDL, in their order: SDL's queue is drawn before each of our own.
+// alphaMode: rectangles and turned quads in one colour by our blitter where it
+// can draw into the window, the rest by SDL, in their order: SDL's queue is
+// drawn before each of our own.
 OwnDraws drawQuadsOf(SDL_Texture* picture, const std::shared_ptr<const blit::Spans>& spans, const int16_t* xy,
                     const int16_t* uv, const uint32_t* colours, int quadCount, int alphaMode)
 {
