@@ -370,6 +370,51 @@ void mixAcross(const uint32_t* columns, const Scratch::Tap* across, const uint16
     }
 }
 
+// One row of a shrinking stretch, pixel by pixel: each mixes its two columns
+// of the upper and the lower source row, first down, then across, the same
+// sums as mixDown and mixAcross. When the picture is shrunk across, most
+// source columns lie between the taps of neighbouring target pixels, and
+// mixing whole rows down would mix more columns than there are target pixels.
+void stretchRowByPixel(const uint32_t* upper, const uint32_t* lower, uint32_t down, const Scratch::Tap* across, int count,
+                uint32_t* out, const uint8_t* factors)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i byteFactors = factors ? factorLanes(factors) : _mm_setzero_si128();
+    const __m128i lowerShare = _mm_set1_epi16(static_cast<int16_t>(down));
+    const __m128i upperShare = _mm_set1_epi16(static_cast<int16_t>(256 - down));
+    for (int x = 0; x < count; ++x) {
+        const Scratch::Tap& tap = across[x];
+        // Bytes of the left and right pixel as 16-bit lanes: left in 0-3, right in 4-7.
+        const __m128i above = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(upper[tap.first])),
+                               _mm_cvtsi32_si128(static_cast<int>(upper[tap.second]))), zero);
+        const __m128i below = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(lower[tap.first])),
+                               _mm_cvtsi32_si128(static_cast<int>(lower[tap.second]))), zero);
+        const __m128i column = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(above, upperShare), _mm_mullo_epi16(below, lowerShare)), 8);
+        const int16_t right = static_cast<int16_t>(tap.weight), left = static_cast<int16_t>(256 - tap.weight);
+        const __m128i shares = _mm_set_epi16(right, right, right, right, left, left, left, left);
+        const __m128i weighted = _mm_mullo_epi16(column, shares);
+        __m128i sum = _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
+        if (factors) {
+            // Divided by 255 and rounded down, as SDL modulates.
+            const __m128i product = _mm_mullo_epi16(sum, byteFactors);
+            sum = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(product, _mm_set1_epi16(1)), _mm_srli_epi16(product, 8)), 8);
+        }
+        out[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+    }
+#else
+    for (int x = 0; x < count; ++x) {
+        const Scratch::Tap& tap = across[x];
+        const uint32_t p = mixPixels(mixPixels(upper[tap.first], lower[tap.first], down),
+                                     mixPixels(upper[tap.second], lower[tap.second], down), tap.weight);
+        out[x] = factors ? modulatedDown(p, factors) : p;
+    }
+#endif
+}
+
 bool anyFactor(const uint8_t* factors)
 {
     return factors[0] != 255 || factors[1] != 255 || factors[2] != 255 || factors[3] != 255;
@@ -449,12 +494,15 @@ void drawScaled(Pixels target, ConstPixels source, const Spans* spans, const Qua
     sideTaps(scratch.down, top, bottom, q.y0, q.y1 - q.y0, q.sy, q.sh, q.flipY);
     const int count = right - left;
     scratch.row.resize(static_cast<size_t>(count));
-    // Each target pixel's share of its right column, in the four lanes of its bytes.
-    scratch.shares.resize(static_cast<size_t>(count) * 4);
-    for (size_t x = 0; x < static_cast<size_t>(count); ++x)
-        std::fill_n(scratch.shares.begin() + static_cast<ptrdiff_t>(4 * x), 4,
-                    static_cast<uint16_t>(scratch.across[x].weight));
-    scratch.columns.resize(static_cast<size_t>(source.width));
+    const bool shrunkAcross = q.sw > q.x1 - q.x0;
+    if (!shrunkAcross) {
+        // Each target pixel's share of its right column, in the four lanes of its bytes.
+        scratch.shares.resize(static_cast<size_t>(count) * 4);
+        for (size_t x = 0; x < static_cast<size_t>(count); ++x)
+            std::fill_n(scratch.shares.begin() + static_cast<ptrdiff_t>(4 * x), 4,
+                        static_cast<uint16_t>(scratch.across[x].weight));
+        scratch.columns.resize(static_cast<size_t>(source.width));
+    }
     const Scratch::Tap* across = scratch.across.data();
     for (int y = top; y < bottom; ++y) {
         const Scratch::Tap& row = scratch.down[static_cast<size_t>(y - top)];
@@ -484,23 +532,25 @@ void drawScaled(Pixels target, ConstPixels source, const Spans* spans, const Qua
         }
         const uint32_t* upper = source.data + static_cast<ptrdiff_t>(row.first) * source.pitch;
         const uint32_t* lower = source.data + static_cast<ptrdiff_t>(row.second) * source.pitch;
-        // The source columns the row's taps read (they run backwards when mirrored).
-        const Scratch::Tap &head = across[from], &tail = across[to - 1];
-        const int firstColumn = std::min({head.first, head.second, tail.first, tail.second});
-        const int lastColumn = std::max({head.first, head.second, tail.first, tail.second});
-        const uint32_t* columns = upper;
-        if (row.weight != 0 && row.first != row.second) {
-            mixDown(upper, lower, row.weight, firstColumn, lastColumn + 1, scratch.columns.data());
-            columns = scratch.columns.data();
-        }
         uint32_t* dst = target.data + static_cast<ptrdiff_t>(y) * target.pitch + left + from;
-        const uint16_t* shares = scratch.shares.data() + 4 * static_cast<ptrdiff_t>(from);
-        if (replaces) {
-            mixAcross(columns, across + from, shares, to - from, dst, factors);
-            continue;
+        uint32_t* out = replaces ? dst : scratch.row.data();
+        if (shrunkAcross) {
+            stretchRowByPixel(upper, lower, row.weight, across + from, to - from, out, factors);
+        } else {
+            // The source columns the row's taps read (backwards when mirrored).
+            const Scratch::Tap &head = across[from], &tail = across[to - 1];
+            const int firstColumn = std::min({head.first, head.second, tail.first, tail.second});
+            const int lastColumn = std::max({head.first, head.second, tail.first, tail.second});
+            const uint32_t* columns = upper;
+            if (row.weight != 0 && row.first != row.second) {
+                mixDown(upper, lower, row.weight, firstColumn, lastColumn + 1, scratch.columns.data());
+                columns = scratch.columns.data();
+            }
+            mixAcross(columns, across + from, scratch.shares.data() + 4 * static_cast<ptrdiff_t>(from), to - from, out,
+                      factors);
         }
-        mixAcross(columns, across + from, shares, to - from, scratch.row.data(), factors);
-        drawRun(dst, scratch.row.data(), to - from, false, nullptr, q.blend, kernels);
+        if (!replaces)
+            drawRun(dst, out, to - from, false, nullptr, q.blend, kernels);
     }
 }
 
