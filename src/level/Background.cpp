@@ -8,6 +8,7 @@
 #include "core/DrawScale.h"
 #include "core/Collision.h"
 #include "core/Random.h"
+#include "core/SpriteBatcher.h"
 #include "level/Camera.h"
 #include "platform/Draw2D.h"
 
@@ -115,11 +116,10 @@ void Background::update()
     }
 }
 
-void Background::draw()
+template <class Visit>
+void Background::forEachPiece(Visit&& visit)
 {
     const double scale = gameScale();
-    DrawScaleScope backdrop(scale, draw2d::Matrix::scaled(scale));
-
     const double safeScale = scale > 0.0 ? scale : 1.0;
     const double W = gameLongSide() / safeScale;
     const double H = gameShortSide() / safeScale;
@@ -133,29 +133,29 @@ void Background::draw()
     const int skyStep = skyStrip.frameSize.w - 1;
     for (double x = 0.0; x < W; x += skyStep) {
         skyStrip.position.x = x;
-        skyStrip.draw();
+        visit(skyStrip);
         if (skyStep <= 0) break;
     }
     skyStrip.position.x = 0.0;
 
-    cornerImage.draw();
-    clouds[0].draw();
-    clouds[1].draw();
+    visit(cornerImage);
+    visit(clouds[0]);
+    visit(clouds[1]);
 
     farLayer.position.x = -truncatedRemainder(truncateToInt(centre.x / 7.0), farLayer.frameSize.w + static_cast<int32_t>(longSide));
     farLayer.position.y = rise / 5.0 + (H - farLayer.frameSize.h) - 80.0;
-    farLayer.draw();
+    visit(farLayer);
 
-    clouds[2].draw();
-    clouds[3].draw();
-    clouds[4].draw();
+    visit(clouds[2]);
+    visit(clouds[3]);
+    visit(clouds[4]);
 
-    auto tile = [W](Drawable& layer, double startX, double y) {
+    auto tile = [W, &visit](Drawable& layer, double startX, double y) {
         const int width = layer.frameSize.w;
         layer.position.y = y;
         for (double x = startX; x < W; x += width) {
             layer.position.x = x;
-            layer.draw();
+            visit(layer);
             if (width <= 0) break;
         }
     };
@@ -166,5 +166,54 @@ void Background::draw()
          rise / 4.0 + (H - midLayer.frameSize.h));
     tile(frontLayer, truncatedRemainder(truncateToInt(centre.x * -0.25), frontLayer.frameSize.w) - W,
          rise / 3.5 + (H - frontLayer.frameSize.h));
+}
 
+void Background::drawPieces()
+{
+    forEachPiece([](Drawable& piece) { piece.draw(); });
+    flushSprites();
+}
+
+void Background::placeAll(Scene& scene)
+{
+    scene.pieces.clear();
+    scene.colour = draw2d::getColour();
+    scene.alphaMode = draw2d::getAlphaMode();
+    forEachPiece([&scene](Drawable& piece) {
+        Placed& placed = scene.pieces.emplace_back();
+        // Where Drawable::draw puts it, and whether it draws at all.
+        const Point16 at = Vector2(piece.position.x + *piece.offsetX, piece.position.y + *piece.offsetY).toPoint();
+        if (piece.hidden || !piece.texture || !piece.isOnScreen(at, piece.drawSize))
+            return;
+        const Point16 source = piece.currentFrameSource();
+        placed.pixels = piece.texture->handle();
+        placed.reduction = piece.texture->reduction();
+        placed.rects = {at.x, at.y, piece.drawSize.w, piece.drawSize.h,
+                        source.x, source.y, piece.frameSize.w, piece.frameSize.h};
+        placed.flipX = piece.flipX;
+        placed.flipY = piece.flipY;
+    });
+}
+
+void Background::draw()
+{
+    const double scale = gameScale();
+    DrawScaleScope backdrop(scale, draw2d::Matrix::scaled(scale));
+    flushSprites();   // what was queued before lies below
+    if (keepsPicture) {
+        placeAll(placed_);
+        const bool kept = picture_.isCurrent() && placed_ == pictured_;
+        if (kept || picture_.capture([this] { drawPieces(); })) {
+            if (!kept) {
+                // The pixels of a first upload are part of what was pictured.
+                placeAll(pictured_);
+            }
+            if (picture_.beginFrame()) {
+                picture_.drawFrame();
+                return;
+            }
+        }
+    }
+    // No picture can be kept: the pieces are drawn.
+    drawPieces();
 }

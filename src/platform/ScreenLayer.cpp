@@ -70,6 +70,7 @@ void ScreenLayer::release()
     if (texture_ && state().renderer && generation_ == state().rendererGeneration)
         detail::destroyTexture(texture_);
     texture_ = nullptr;
+    shown_ = false;
     frameOpen_ = false;
     triangles_.clear();
     picture_.clear();
@@ -91,18 +92,32 @@ bool ScreenLayer::isCurrent() const
 
 bool ScreenLayer::capture(const std::function<void()>& draw)
 {
-    release();
     SDL_Renderer* r = state().renderer;
     int w = 0, h = 0;
-    if (!r || SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0)
+    if (!r || SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) {
+        release();
         return false;
+    }
     // The screen's own format, so that drawing into the capture rounds as drawing
     // on the screen does.
-    format_ = state().window ? SDL_GetWindowPixelFormat(state().window) : uint32_t{SDL_PIXELFORMAT_UNKNOWN};
-    if (!byteChannels(format_, shifts_, &hasAlpha_)) {
-        format_ = SDL_PIXELFORMAT_ARGB8888;
-        byteChannels(format_, shifts_, &hasAlpha_);
+    uint32_t format = state().window ? SDL_GetWindowPixelFormat(state().window) : uint32_t{SDL_PIXELFORMAT_UNKNOWN};
+    uint32_t shifts[4] = {};
+    bool hasAlpha = false;
+    if (!byteChannels(format, shifts, &hasAlpha)) {
+        format = SDL_PIXELFORMAT_ARGB8888;
+        byteChannels(format, shifts, &hasAlpha);
     }
+    // A picture taken again for the same screen goes into the same texture (a
+    // level's backdrop is taken again whenever a piece of it moves).
+    SDL_Texture* reused = nullptr;
+    if (texture_ && generation_ == state().rendererGeneration && w == width_ && h == height_ && format == format_) {
+        reused = texture_;
+        texture_ = nullptr;
+    }
+    release();
+    format_ = format;
+    std::copy(std::begin(shifts), std::end(shifts), std::begin(shifts_));
+    hasAlpha_ = hasAlpha;
     packed_ = !hasAlpha_ && shifts_[1] == 8 && shifts_[0] + shifts_[2] == 16 && shifts_[0] % 16 == 0;
     flush();   // fills queued so far belong on the screen
     // On SDL's software renderer the picture is drawn on the screen itself, the
@@ -127,10 +142,11 @@ bool ScreenLayer::capture(const std::function<void()>& draw)
     const bool keptAside = window != nullptr;
     if (!state().softwareRenderer || screen || (detail::recording() && !keptAside)) {
         target = SDL_CreateTexture(r, format_, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!target)
-            return false;
-        if (SDL_SetRenderTarget(r, target) != 0) {
-            SDL_DestroyTexture(target);
+        if (!target || SDL_SetRenderTarget(r, target) != 0) {
+            if (target)
+                SDL_DestroyTexture(target);
+            if (reused)
+                detail::destroyTexture(reused);
             return false;
         }
     }
@@ -151,14 +167,17 @@ bool ScreenLayer::capture(const std::function<void()>& draw)
     }
     if (!read) {
         picture_.clear();
+        if (reused)
+            detail::destroyTexture(reused);
         return false;
     }
-    texture_ = SDL_CreateTexture(r, format_, SDL_TEXTUREACCESS_STREAMING, w, h);
+    texture_ = reused ? reused : SDL_CreateTexture(r, format_, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!texture_) {
         picture_.clear();
         return false;
     }
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    shown_ = false;
     width_ = w;
     height_ = h;
     generation_ = state().rendererGeneration;
@@ -318,9 +337,16 @@ void ScreenLayer::drawFrame()
     if (!frameOpen_)
         return;
     frameOpen_ = false;
+    flush();   // fills queued before lie below
+    // Without fans a texture that already shows the picture is put up as it is.
+    if (shown_ && triangles_.empty()) {
+        detail::renderCopy(state().renderer, texture_, nullptr, nullptr);
+        return;
+    }
     void* pixels = nullptr;
     int pitch = 0;
     detail::texturePixelsChanging(texture_);   // a held-back draw may still show the last frame's
+    shown_ = false;
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0)
         return;
     // Row by row, so each row is blended while it is still at hand after its copy.
@@ -333,7 +359,7 @@ void ScreenLayer::drawFrame()
                 blendRow(t, y, row);
     }
     SDL_UnlockTexture(texture_);
-    flush();   // fills queued before lie below
+    shown_ = triangles_.empty();
     detail::renderCopy(state().renderer, texture_, nullptr, nullptr);
 }
 

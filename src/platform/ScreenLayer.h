@@ -77,6 +77,7 @@ private:
 
     SDL_Texture* texture_ = nullptr;   // streaming, the screen's size and pixel format
     std::vector<uint32_t> picture_;
+    bool shown_ = false;               // the texture holds the picture, no fan blended into it
     bool frameOpen_ = false;
     std::vector<Triangle> triangles_;  // of the open frame, in drawing order
     std::vector<Blend> blendTables_;

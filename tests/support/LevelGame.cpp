@@ -7,6 +7,7 @@
 #include "core/Game.h"
 #include "core/InputCore.h"
 #include "core/PersistenceStore.h"
+#include "core/TextureCache.h"
 #include "level/Map.h"
 #include "platform/s3eDevice.h"
 #include "progress/PlayerProgress.h"
@@ -22,6 +23,9 @@ std::string shippedDataRoot()
 
 LevelGame::LevelGame(bool graphics, int width, int height) : env(graphics, shippedDataRoot(), width, height)
 {
+    // Sheets an earlier game of the same test run loaded were made for its
+    // renderer, which is gone: they would draw nothing.
+    clearTextureCache();
     store = std::make_unique<PersistenceStore>();
     gPersistenceStore = store.get();
     inputCore = std::make_unique<InputCore>();

@@ -1,0 +1,118 @@
+// The level's backdrop keeps its picture while none of its pieces moves: every
+// frame must look exactly like the frame with the backdrop drawn afresh, while
+// the camera rests, moves, rests again and after the window changed its size,
+// with the pixels filled at once and held back (as the end-to-end runs do).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Game.h"
+#include "core/ScreenMetrics.h"
+#include "level/Map.h"
+#include "platform/Graphics.h"
+#include "platform/Platform.h"
+#include "screens/IngameState.h"
+#include "support/LevelGame.h"
+
+namespace {
+
+struct Drawn {
+    std::vector<uint32_t> pixels;
+    uint64_t submissions = 0;   // quad lists the frame handed to the renderer
+};
+
+Drawn drawFrame(LevelGame& level, bool keepsPicture)
+{
+    level.map().background.keepsPicture = keepsPicture;
+    Drawn drawn;
+    const uint64_t before = gfx::submissionCount();
+    level.game->drawFrame();
+    drawn.submissions = gfx::submissionCount() - before;
+    int w = 0, h = 0;
+    EXPECT_TRUE(platform::readFrame(drawn.pixels, w, h));
+    level.map().background.keepsPicture = true;
+    return drawn;
+}
+
+struct Phase {
+    const char* what;
+    int settling;       // steps first played without a frame
+    int steps;          // then steps each drawn and compared
+    int heldKey;        // a scancode held through the phase, 0 for none
+    int width, height;  // the window's size
+    bool cameraMoves;
+};
+
+// The camera eases from the whole level to the crowd in the first hundred
+// steps, follows the crowd walking and eases back once it stands.
+const Phase kPhases[] = {
+    {"the camera zooming in on the crowd", 0, 30, 0, 480, 320, true},
+    {"resting", 90, 20, 0, 480, 320, false},
+    {"walking right", 0, 30, SDL_SCANCODE_RIGHT, 480, 320, true},
+    {"resting again", 120, 20, 0, 480, 320, false},
+    {"the camera fitting a larger window", 0, 20, 0, 720, 480, true},
+    {"resting in the larger window", 120, 20, 0, 720, 480, false},
+};
+
+class LevelBackdrop : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LevelBackdrop, TheKeptPictureLooksLikeTheBackdropDrawnAfresh)
+{
+    LevelGame level(true, 480, 320);
+    gfx::setLazyRaster(GetParam());
+    level.load("xml/maps/korvane1/map01.xml");
+    Map& map = level.map();
+    ASSERT_FALSE(map.creatures.empty());
+
+    for (const Phase& phase : kPhases) {
+        SCOPED_TRACE(phase.what);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(gfx::window(), &w, &h);
+        if (w != phase.width || h != phase.height) {
+            SDL_SetWindowSize(gfx::window(), phase.width, phase.height);
+            level.step();   // the size reaches the game
+            level.state->onScreenSizeChanged();
+            ASSERT_EQ(screenMetrics().longSide, phase.width);
+        }
+        level.steps(phase.settling);
+        if (phase.heldKey)
+            level.key(phase.heldKey, true);
+        int reused = 0, moved = 0;
+        for (int i = 0; i < phase.steps; ++i) {
+            const Vector2 before = map.camera.viewCentre();
+            level.step();
+            const Vector2 after = map.camera.viewCentre();
+            moved += std::abs(after.x - before.x) > 0.5 || std::abs(after.y - before.y) > 0.5;
+            const Drawn kept = drawFrame(level, true);
+            const Drawn fresh = drawFrame(level, false);
+            ASSERT_GT(fresh.submissions, 0u) << "the level is drawn";
+            reused += kept.submissions < fresh.submissions;
+            ASSERT_EQ(kept.pixels.size(), fresh.pixels.size());
+            int differing = 0;
+            for (size_t p = 0; p < kept.pixels.size(); ++p)
+                differing += kept.pixels[p] != fresh.pixels[p];
+            ASSERT_EQ(differing, 0) << "step " << i;
+        }
+        if (phase.heldKey)
+            level.key(phase.heldKey, false);
+        if (phase.cameraMoves) {
+            EXPECT_GT(moved, phase.steps / 2) << "the camera follows the crowd";
+        } else {
+            EXPECT_EQ(moved, 0) << "the camera rests";
+            EXPECT_GT(reused, phase.steps / 2) << "the picture is kept while the camera rests";
+        }
+    }
+    gfx::setLazyRaster(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Raster, LevelBackdrop, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "HeldBack" : "AtOnce");
+                         });
+
+} // namespace
