@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/ScreenMetrics.h"
 
@@ -202,11 +203,19 @@ void Background::draw()
     flushSprites();   // what was queued before lies below
     if (keepsPicture) {
         placeAll(placed_);
+        // A scene that changed after a kept frame (a cloud's step) is taken
+        // again at once; one that changed frame after frame (the camera
+        // moving) only once it stood still for a frame: taking it every frame
+        // would cost more than it saves.
         const bool kept = picture_.isCurrent() && placed_ == pictured_;
-        if (kept || picture_.capture([this] { drawPieces(); })) {
+        const bool worthTaking = keptLastFrame_ || placed_ == previous_;
+        std::swap(previous_, placed_);
+        keptLastFrame_ = kept;
+        if (kept || (worthTaking && picture_.capture([this] { drawPieces(); }))) {
             if (!kept) {
-                // The pixels of a first upload are part of what was pictured.
+                // Drawing it may have uploaded a sheet's pixels only now.
                 placeAll(pictured_);
+                previous_ = pictured_;
             }
             if (picture_.beginFrame()) {
                 picture_.drawFrame();
@@ -214,6 +223,5 @@ void Background::draw()
             }
         }
     }
-    // No picture can be kept: the pieces are drawn.
     drawPieces();
 }

@@ -4,10 +4,10 @@
 // world and five drifting clouds.
 //
 // It is the first thing of a level's frame and, while the camera rests, often
-// the same from frame to frame: its picture is kept (gfx::ScreenLayer) and put on
-// the screen in one copy as long as every piece lands where it landed when the
-// picture was taken, and taken again as soon as one moves (the camera, its zoom,
-// a cloud crossing to the next unit) or the screen changes.
+// the same from frame to frame: its picture is kept (gfx::ScreenLayer) and put
+// on the screen in one copy, until a piece moves (the camera, its zoom, a cloud
+// crossing to the next unit) or the screen changes. While the camera moves it
+// is drawn piece by piece.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -82,4 +82,6 @@ private:
     gfx::ScreenLayer picture_;
     Scene pictured_;   // what the kept picture shows
     Scene placed_;     // this frame's, its storage reused
+    Scene previous_;   // the last frame's
+    bool keptLastFrame_ = false;   // the last frame showed the kept picture as it was
 };

@@ -115,6 +115,8 @@ bool ScreenLayer::capture(const std::function<void()>& draw)
         texture_ = nullptr;
     }
     release();
+    if (reused)
+        detail::texturePixelsChanging(reused);   // a held-back draw may still show the last picture
     format_ = format;
     std::copy(std::begin(shifts), std::end(shifts), std::begin(shifts_));
     hasAlpha_ = hasAlpha;
@@ -155,8 +157,23 @@ bool ScreenLayer::capture(const std::function<void()>& draw)
     clear();
     draw();
     flush();
-    picture_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-    const bool read = SDL_RenderReadPixels(r, nullptr, format_, picture_.data(), w * 4) == 0;
+    // On SDL's software renderer a texture's pixels stay in memory: the picture
+    // is read straight into the texture and kept nowhere else until a fan needs
+    // a copy. Other renderers keep the copy.
+    SDL_Texture* picture = reused ? reused : SDL_CreateTexture(r, format_, SDL_TEXTUREACCESS_STREAMING, w, h);
+    bool read = false;
+    if (picture && state().softwareRenderer) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(picture, nullptr, &pixels, &pitch) == 0) {
+            read = SDL_RenderReadPixels(r, nullptr, format_, pixels, pitch) == 0;
+            SDL_UnlockTexture(picture);
+        }
+        std::vector<uint32_t>().swap(picture_);
+    } else if (picture) {
+        picture_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        read = SDL_RenderReadPixels(r, nullptr, format_, picture_.data(), w * 4) == 0;
+    }
     if (keptAside) {
         std::copy(kept.begin(), kept.end(), static_cast<uint8_t*>(window->pixels));
         state().lazyRaster = true;
@@ -167,17 +184,13 @@ bool ScreenLayer::capture(const std::function<void()>& draw)
     }
     if (!read) {
         picture_.clear();
-        if (reused)
-            detail::destroyTexture(reused);
+        if (picture)
+            detail::destroyTexture(picture);
         return false;
     }
-    texture_ = reused ? reused : SDL_CreateTexture(r, format_, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!texture_) {
-        picture_.clear();
-        return false;
-    }
+    texture_ = picture;
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    shown_ = false;
+    shown_ = picture_.empty();
     width_ = w;
     height_ = h;
     generation_ = state().rendererGeneration;
@@ -345,6 +358,18 @@ void ScreenLayer::drawFrame()
     }
     void* pixels = nullptr;
     int pitch = 0;
+    if (picture_.empty()) {
+        // The first fans over a picture kept in its texture alone: the texture
+        // still shows it untouched, a copy is taken for this and later frames.
+        if (!shown_ || SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0)
+            return;
+        picture_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+        for (int32_t y = 0; y < height_; ++y)
+            std::memcpy(picture_.data() + static_cast<size_t>(y) * width_,
+                        static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitch,
+                        static_cast<size_t>(width_) * 4);
+        SDL_UnlockTexture(texture_);
+    }
     detail::texturePixelsChanging(texture_);   // a held-back draw may still show the last frame's
     shown_ = false;
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0)

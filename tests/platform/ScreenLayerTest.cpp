@@ -141,6 +141,49 @@ TEST(ScreenLayer, OverlappingFansOfManyColoursInOneFrameBlendInTheirOrder)
     EXPECT_EQ(frame(), filled);
 }
 
+// Frames with and without fans in turn, over one picture and over a picture
+// taken again: a frame without fans shows the picture alone, a frame with fans
+// starts from the picture untouched by the fans before.
+TEST(ScreenLayer, FramesWithAndWithoutFansEachShowTheirOwnFans)
+{
+    testsupport::PlatformEnv env(true, "", kWidth, kHeight);
+    const std::vector<int32_t> fan{160, 100, 300, 20, 280, 180, 40, 190};
+    const struct {
+        const char* what;
+        bool takenAgain;
+        int fans;
+    } frames[] = {
+        {"the first frame, without fans", false, 0},
+        {"the next, without fans", false, 0},
+        {"with a fan", false, 1},
+        {"without fans after one", false, 0},
+        {"with two fans", false, 2},
+        {"with one fan after two", false, 1},
+        {"taken again, with a fan", true, 1},
+        {"taken again, without fans", true, 0},
+        {"with a fan after that", false, 1},
+    };
+    gfx::ScreenLayer layer;
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.what);
+        draw2d::surfaceClear(0xFF302010);
+        drawPicture();
+        for (int i = 0; i < f.fans; ++i) {
+            platform::detail::queueFillFan(fan.data(), 4, 0x80FF2010);
+            gfx::flush();
+        }
+        const std::vector<uint32_t> filled = frame();
+
+        draw2d::surfaceClear(0xFF302010);
+        ASSERT_TRUE((layer.isCurrent() && !f.takenAgain) || layer.capture(drawPicture));
+        ASSERT_TRUE(layer.beginFrame());
+        for (int i = 0; i < f.fans; ++i)
+            layer.blendFan(fan.data(), 4, 0x80FF2010);
+        layer.drawFrame();
+        EXPECT_EQ(frame(), filled);
+    }
+}
+
 TEST(ScreenLayer, ThePictureIsTakenAgainWhenTheScreenOrTheTransformChanges)
 {
     testsupport::PlatformEnv env(true, "", kWidth, kHeight);
