@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "core/ScreenMetrics.h"
@@ -175,34 +176,48 @@ void Background::drawPieces()
     flushSprites();
 }
 
-void Background::placeAll(Scene& scene)
+void Background::appendPlaced(std::vector<int64_t>& key, const Drawable& piece)
 {
-    scene.pieces.clear();
-    scene.colour = draw2d::getColour();
-    scene.alphaMode = draw2d::getAlphaMode();
-    forEachPiece([&scene](Drawable& piece) {
-        Placed& placed = scene.pieces.emplace_back();
-        // Where Drawable::draw puts it, and whether it draws at all.
-        const Point16 at = Vector2(piece.position.x + *piece.offsetX, piece.position.y + *piece.offsetY).toPoint();
-        if (piece.hidden || !piece.texture || !piece.isOnScreen(at, piece.drawSize))
-            return;
-        const Point16 source = piece.currentFrameSource();
-        placed.pixels = piece.texture->handle();
-        placed.reduction = piece.texture->reduction();
-        placed.rects = {at.x, at.y, piece.drawSize.w, piece.drawSize.h,
-                        source.x, source.y, piece.frameSize.w, piece.frameSize.h};
-        placed.flipX = piece.flipX;
-        placed.flipY = piece.flipY;
-    });
+    // Where Drawable::draw puts it, and whether it draws at all.
+    const Point16 at = Vector2(piece.position.x + *piece.offsetX, piece.position.y + *piece.offsetY).toPoint();
+    if (piece.hidden || !piece.texture || !piece.isOnScreen(at, piece.drawSize)) {
+        key.insert(key.end(), 12, 0);
+        return;
+    }
+    const Point16 source = piece.currentFrameSource();
+    key.insert(key.end(), {static_cast<int64_t>(reinterpret_cast<uintptr_t>(piece.texture->handle())),
+                           piece.texture->reduction(), at.x, at.y, piece.drawSize.w, piece.drawSize.h, source.x,
+                           source.y, piece.frameSize.w, piece.frameSize.h, piece.flipX, piece.flipY});
 }
 
-void Background::draw()
+void Background::keyAll(std::vector<int64_t>& key, const Over* over)
 {
-    const double scale = gameScale();
-    DrawScaleScope backdrop(scale, draw2d::Matrix::scaled(scale));
+    key.clear();
+    key.push_back(draw2d::getColour());
+    key.push_back(draw2d::getAlphaMode());
+    {
+        const double scale = gameScale();
+        DrawScaleScope backdrop(scale, draw2d::Matrix::scaled(scale));
+        forEachPiece([&key](Drawable& piece) { appendPlaced(key, piece); });
+    }
+    if (over && over->key)
+        over->key(key);
+}
+
+void Background::draw(const Over* over)
+{
+    const auto drawAll = [this, over] {
+        {
+            const double scale = gameScale();
+            DrawScaleScope backdrop(scale, draw2d::Matrix::scaled(scale));
+            drawPieces();
+        }
+        if (over && over->draw)
+            over->draw();
+    };
     flushSprites();   // what was queued before lies below
     if (keepsPicture) {
-        placeAll(placed_);
+        keyAll(placed_, over);
         // A scene that changed after a kept frame (a cloud's step) is taken
         // again at once; one that changed frame after frame (the camera
         // moving) only once it stood still for a frame: taking it every frame
@@ -211,10 +226,10 @@ void Background::draw()
         const bool worthTaking = keptLastFrame_ || placed_ == previous_;
         std::swap(previous_, placed_);
         keptLastFrame_ = kept;
-        if (kept || (worthTaking && picture_.capture([this] { drawPieces(); }))) {
+        if (kept || (worthTaking && picture_.capture(drawAll))) {
             if (!kept) {
                 // Drawing it may have uploaded a sheet's pixels only now.
-                placeAll(pictured_);
+                keyAll(pictured_, over);
                 previous_ = pictured_;
             }
             if (picture_.beginFrame()) {
@@ -223,5 +238,5 @@ void Background::draw()
             }
         }
     }
-    drawPieces();
+    drawAll();
 }

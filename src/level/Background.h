@@ -10,6 +10,7 @@
 // is drawn piece by piece.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/Drawable.h"
@@ -28,10 +29,19 @@ public:
     Background(const Background&) = delete;
     Background& operator=(const Background&) = delete;
 
-    // Draws everything at the scale at which the scene covers the window: the
-    // kept picture when nothing moved since it was taken. Replaces whatever the
-    // frame held before.
-    void draw();
+    // What the level draws right over the scenery and keeps in the same
+    // picture while none of it moves either (the decoration and the blocks
+    // while the camera rests): key appends what its drawing depends on, draw
+    // draws it.
+    struct Over {
+        std::function<void(std::vector<int64_t>& key)> key;
+        std::function<void()> draw;
+    };
+
+    // Draws everything at the scale at which the scene covers the window, then
+    // over (when given): the kept picture when nothing moved since it was
+    // taken. Replaces whatever the frame held before.
+    void draw(const Over* over = nullptr);
     // Cloud offset and cloud drift, once per step.
     void update();
     // Cloud offset only (after a level is parsed).
@@ -49,39 +59,25 @@ public:
     // look like).
     bool keepsPicture = true;
 
-private:
-    // Where one piece lands on the screen and what of its sheet it shows: the
-    // texture's pixels as uploaded, then x, y, width and height on the screen,
-    // x, y, width and height in the sheet, the mirroring. All zero for a piece
-    // that draws nothing.
-    struct Placed {
-        const void* pixels = nullptr;
-        int reduction = 0;
-        std::array<int16_t, 8> rects{};
-        bool flipX = false, flipY = false;
-        bool operator==(const Placed&) const = default;
-    };
-    // Everything the picture depends on besides the screen and the transform
-    // (the screen layer checks those).
-    struct Scene {
-        std::vector<Placed> pieces;
-        uint32_t colour = 0;
-        int alphaMode = 0;
-        bool operator==(const Scene&) const = default;
-    };
+    // Appends to key where piece lands on the screen and what of its sheet it
+    // shows, at the scale and transform in force (zeros for a piece that draws
+    // nothing).
+    static void appendPlaced(std::vector<int64_t>& key, const Drawable& piece);
 
+private:
     void updateCloudOffset();
     // Places every piece in drawing order and hands it to visit.
     template <class Visit>
     void forEachPiece(Visit&& visit);
     void drawPieces();
-    // The scene as it would be drawn now, into scene.
-    void placeAll(Scene& scene);
+    // Everything the picture depends on besides the screen and the transform
+    // (the screen layer checks those), as it would be drawn now.
+    void keyAll(std::vector<int64_t>& key, const Over* over);
 
     const Camera& camera_;
     gfx::ScreenLayer picture_;
-    Scene pictured_;   // what the kept picture shows
-    Scene placed_;     // this frame's, its storage reused
-    Scene previous_;   // the last frame's
-    bool keptLastFrame_ = false;   // the last frame showed the kept picture as it was
+    std::vector<int64_t> pictured_;   // what the kept picture shows
+    std::vector<int64_t> placed_;     // this frame's, its storage reused
+    std::vector<int64_t> previous_;   // the last frame's
+    bool keptLastFrame_ = false;      // the last frame showed the kept picture as it was
 };

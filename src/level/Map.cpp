@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <typeinfo>
 
 #include "core/Button.h"
 #include "core/DrawScale.h"
 #include "core/InputManager.h"
 #include "core/SpriteBatcher.h"
+#include "level/Box.h"
 #include "level/LevelOverlay.h"
 #include "level/LevelServices.h"
 #include "level/ObjectFactory.h"
@@ -327,7 +329,6 @@ void Map::render()
     // between them at the camera's zoom.
     DrawScaleScope interfaceLayer(DrawScaleScope::Interface);
     drawscale::setWorldZoom(camera.getZoom());
-    background.draw();
 
     const Vector2 topLeft = camera.viewTopLeft();
     const int32_t m = truncateToInt(camera.getZoom() * 4096.0);
@@ -336,11 +337,52 @@ void Map::render()
     worldTransform.m11 = m;
     worldTransform.tx = static_cast<int32_t>((-int64_t{toScreenCoordinate(topLeft.x)} * m) >> 12);
     worldTransform.ty = static_cast<int32_t>((-int64_t{toScreenCoordinate(topLeft.y)} * m) >> 12);
+
+    // The decoration and the plain blocks the level starts with never move on
+    // their own: while the camera rests they stay in the background's kept
+    // picture. A mirrored image leaves its mirror to what is drawn after it,
+    // which a kept picture would not: with one, all is drawn every frame.
+    const bool imagesKept = std::none_of(backgroundImages.begin(), backgroundImages.end(),
+                                         [](const auto& image) { return image->flipX || image->flipY; });
+    size_t stillBlocks = 0;
+    while (imagesKept && stillBlocks < entities.size() && typeid(*entities[stillBlocks]) == typeid(Box))
+        ++stillBlocks;
+    const Background::Over still{
+        [this, stillBlocks](std::vector<int64_t>& key) {
+            DrawScaleScope worldLayer(DrawScaleScope::World, worldTransform);
+            const draw2d::Matrix& t = worldTransform;
+            key.insert(key.end(), {t.m00, t.m01, t.m10, t.m11, t.tx, t.ty});
+            for (const auto& image : backgroundImages)
+                Background::appendPlaced(key, *image);
+            for (size_t i = 0; i < stillBlocks; ++i) {
+                // What a block's drawing depends on: its tiles (fixed when it
+                // is made), place and size, and the sheet.
+                const Entity& block = *entities[i];
+                const Vector2 size = block.body ? block.body->getSize() : Vector2();
+                const gfx::Texture* sheet = block.texture;
+                key.insert(key.end(), {static_cast<int64_t>(reinterpret_cast<uintptr_t>(&block)),
+                                       block.body != nullptr, truncateToInt(block.position.x),
+                                       truncateToInt(block.position.y), truncateToInt(size.x), truncateToInt(size.y),
+                                       static_cast<int64_t>(reinterpret_cast<uintptr_t>(sheet ? sheet->handle() : nullptr)),
+                                       sheet ? sheet->reduction() : 0, block.hidden, block.flipX, block.flipY});
+            }
+        },
+        [this, stillBlocks] {
+            DrawScaleScope worldLayer(DrawScaleScope::World, worldTransform);
+            for (auto& image : backgroundImages) image->draw();
+            flushLayer();
+            for (size_t i = 0; i < stillBlocks; ++i) entities[i]->draw();
+            flushLayer();
+        }};
+    background.draw(imagesKept ? &still : nullptr);
+
     {
         DrawScaleScope worldLayer(DrawScaleScope::World, worldTransform);
-        for (auto& image : backgroundImages) image->draw();
-        flushLayer();
-        for (auto& entity : entities) entity->draw();
+        if (!imagesKept) {
+            for (auto& image : backgroundImages) image->draw();
+            flushLayer();
+        }
+        for (size_t i = stillBlocks; i < entities.size(); ++i) entities[i]->draw();
         flushLayer();
         for (auto& creature : creatures) creature->draw();
         flushLayer();

@@ -1,7 +1,8 @@
-// The level's backdrop keeps its picture while none of its pieces moves: every
-// frame must look exactly like the frame with the backdrop drawn afresh, while
-// the camera rests, moves, rests again and after the window changed its size,
-// with the pixels filled at once and held back (as the end-to-end runs do).
+// The level's backdrop, with the decoration and blocks in front of it, keeps its
+// picture while none of its pieces moves: every frame must look exactly like the
+// frame with all of it drawn afresh, while the camera rests, moves, rests again
+// and after the window changed its size, with the pixels filled at once and held
+// back (as the end-to-end runs do).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
