@@ -6,7 +6,6 @@
 #include "core/GameState.h"
 #include "core/InputCore.h"
 #include "core/PersistenceStore.h"
-#include "core/ScreenSet.h"
 #include "core/SecureStore.h"
 #include "core/SoundManager.h"
 #include "core/SplashScreen.h"
@@ -18,6 +17,7 @@
 #include "platform/s3eDebug.h"
 #include "platform/s3eDevice.h"
 #include "progress/PlayerProgress.h"
+#include "screens/ScreenSet.h"
 
 namespace {
 const int kOsIdIos = 14;
@@ -103,7 +103,7 @@ void runGame(std::unique_ptr<font::Font>& gameFont, ScreenSet& screens)
     splashStep(30);
     progress = std::make_unique<PlayerProgress>(&game->playerFiles, game->progressServices);
     game->progress = progress.get();
-    screens.prepareFirstState(*game, game->progress->first_start);
+    screens.prepareFirstState(game->screenContext(), game->progress->first_start);
     splashStep(70);
     soundManager = std::make_unique<SoundManager>();
     game->soundManager = soundManager.get();
@@ -126,8 +126,8 @@ void runGame(std::unique_ptr<font::Font>& gameFont, ScreenSet& screens)
     s3eDeviceYield(0);
     // The arcade screens first: the states are handed them.
     if (game->arcade)
-        game->arcadeScreens = screens.makeArcadeScreens(*game);
-    game->changeState(screens.makeFirstState(*game, intro));
+        game->arcadeScreens = screens.makeArcadeScreens();
+    game->changeState(screens.makeFirstState(game->screenContext(), intro));
     game->progress->game_started += 1;
     s3eDeviceBacklightOn();
     s3eDeviceYield(0);

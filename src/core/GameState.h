@@ -1,7 +1,7 @@
 #pragma once
 // The game is always in exactly one state: in a level, in the menu or in the intro.
-// The Game asks the current state everything that depends on its mode through the
-// hooks below, so the Game knows no concrete state.
+// The engine asks the current state everything that depends on its mode through the
+// hooks below, so the engine knows no concrete state.
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +27,7 @@ public:
     virtual Map* currentMap() { return nullptr; }
     // The menu of the menu state, else null.
     virtual Menu* currentMenu() { return nullptr; }
-    // The window changed size (the Game has new metrics). A state that must be
+    // The window changed size (the engine has new metrics). A state that must be
     // built again for the new size returns its replacement; one that lays itself
     // out again in place returns null.
     virtual std::unique_ptr<GameState> onScreenSizeChanged() { return nullptr; }

@@ -1,7 +1,7 @@
 #pragma once
 // What a frame put on screen for the player to press: every drawn button's hit
 // area and every focus marker, in window pixels. The game fills it only while a
-// test has put one in place (Game::layoutProbe); texts are reported by the font
+// test has put one in place (Engine::layoutProbe); texts are reported by the font
 // layer's observer.
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Modal boxes: a small window over the current screen that takes all input until
-// it closes. The game holds at most one, in Game::popup; the menu passes taps to
+// it closes. The game holds at most one, in Engine::popup; the menu passes taps to
 // it, runs its update each tick and draws it last.
 #include <memory>
 #include <string>

@@ -4,14 +4,14 @@
 
 #include "core/Button.h"
 #include "core/DrawableText.h"
-#include "core/Game.h"
+#include "core/Engine.h"
 #include "progress/PlayerProgress.h"
 #include "screens/Menu.h"
 #include "screens/RecordGrid.h"
 
 void AchievementPage::build()
 {
-    PlayerProgress* progress = menu.game.progress;
+    PlayerProgress* progress = menu.context.progress;
     if (!progress)
         return;
     const auto& records = progress->achievementList.achievements;
@@ -27,14 +27,14 @@ void AchievementPage::build()
 
 void AchievementPage::showRecord(int32_t index)
 {
-    Game& game = menu.game;
+    Engine& game = menu.game;
     game.eventLog.logEvent("Entered AchievementContent Menu", false);
     const double s = game.scale > 0.0 ? game.scale : 1.0;
 
     // The pressed button is one of these: Button::press touches nothing of it afterwards.
     buttons.clear();
     menu.selected = -1;
-    PlayerProgress* progress = game.progress;
+    PlayerProgress* progress = menu.context.progress;
     if (!progress || index < 0 || static_cast<size_t>(index) >= progress->achievementList.size())
         return;
     const ::Achievement& record = *progress->achievementList.achievements[static_cast<size_t>(index)];

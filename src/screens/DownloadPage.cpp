@@ -4,7 +4,7 @@
 
 #include "core/Button.h"
 #include "core/Collision.h"
-#include "core/Game.h"
+#include "core/Engine.h"
 #include "platform/s3eExt.h"
 #include "progress/MapDownloader.h"
 #include "progress/PlayerProgress.h"
@@ -12,7 +12,7 @@
 
 void DownloadPage::build()
 {
-    if (PlayerProgress* progress = menu.game.progress)
+    if (PlayerProgress* progress = menu.context.progress)
         addPacks(progress->downloadedPacks());
 }
 
@@ -31,14 +31,14 @@ void DownloadPage::entered()
 
 void DownloadPage::promptForMapPack()
 {
-    Game& game = menu.game;
+    Engine& game = menu.game;
     if (!s3eOSReadStringAvailable())
         return;
     const char* text = s3eOSReadStringUTF8("Enter an URL or Mappack code", 0);
     // The prompt ran its own frames: that time is no backlog of steps.
     game.resetFrameTimer();
     if (text)
-        game.mapDownloader.download(text);
+        menu.context.mapDownloader.download(text);
 }
 
 std::string DownloadPage::progressLine(size_t queued, int32_t batchSize)

@@ -5,7 +5,7 @@
 #include "core/Button.h"
 #include "core/Drawable.h"
 #include "core/DrawableText.h"
-#include "core/Game.h"
+#include "core/Engine.h"
 #include "core/LinkSettings.h"
 #include "progress/PlayerProgress.h"
 #include "screens/Menu.h"
@@ -14,7 +14,7 @@ void EggPage::build()
 {
     march = March{};
 
-    PlayerProgress* progress = menu.game.progress;
+    PlayerProgress* progress = menu.context.progress;
     const int32_t found = progress ? progress->eggList.foundCount() : 0;
     const int32_t count = progress ? progress->eggList.count() : EggList::kEggCount;
     // Text scale 1 like every menu text: texts already grow with the screen.
@@ -40,7 +40,7 @@ std::string EggPage::shareAddress(int32_t found)
 
 void EggPage::shareEggCount()
 {
-    const PlayerProgress* progress = menu.game.progress;
+    const PlayerProgress* progress = menu.context.progress;
     openLink(shareAddress(progress ? progress->eggList.foundCount() : 0));
 }
 

@@ -1,34 +1,36 @@
 #include "screens/GameScreens.h"
 
-#include "core/Game.h"
+#include "core/Engine.h"
 #include "screens/ArcadeSession.h"
 #include "screens/IntroState.h"
 #include "screens/MenuBackground.h"
 #include "screens/MenuState.h"
 
-std::unique_ptr<ArcadeScreens> GameScreens::makeArcadeScreens(Game&)
+std::unique_ptr<ArcadeScreens> GameScreens::makeArcadeScreens()
 {
     auto session = std::make_unique<ArcadeSession>();
     arcade_ = session.get();
     return session;
 }
 
-void GameScreens::prepareFirstState(Game& game, bool firstStart)
+void GameScreens::prepareFirstState(const ScreenContext& game, bool firstStart)
 {
     // The intro clears the texture cache as it starts: only the menu's scene.
     if (!firstStart)
-        MenuBackground::decodeAhead(game.longSide, game.shortSide);
+        MenuBackground::decodeAhead(game.game.longSide, game.game.shortSide);
 }
 
-std::unique_ptr<GameState> GameScreens::makeFirstState(Game& game, bool firstStart)
+std::unique_ptr<GameState> GameScreens::makeFirstState(const ScreenContext& game, bool firstStart)
 {
     if (firstStart)
         return std::make_unique<IntroState>(context(game));
     return std::make_unique<MenuState>(context(game));
 }
 
-ScreenContext GameScreens::context(Game& game) const
+ScreenContext GameScreens::context(const ScreenContext& game) const
 {
     // Each arcade run makes its session before its first state.
-    return ScreenContext{game, game.arcade ? arcade_ : nullptr};
+    ScreenContext handed = game;
+    handed.arcade = game.game.arcade ? arcade_ : nullptr;
+    return handed;
 }

@@ -6,7 +6,7 @@
 #include "core/Drawable.h"
 #include "core/DrawableText.h"
 #include "core/DrawScale.h"
-#include "core/Game.h"
+#include "core/Engine.h"
 #include "core/InputCore.h"
 #include "core/PersistenceStore.h"
 #include "core/SoundManager.h"
@@ -67,7 +67,7 @@ const char* starSheet(uint32_t difficulty, uint32_t index)
 } // namespace
 
 IngameOverlay::IngameOverlay(const ScreenContext& context, Map& map, LevelActions& level)
-    : game_(context.game), arcade_(context.arcade), map_(map), level_(level)
+    : game_(context.game), play_(context.play), arcade_(context.arcade), map_(map), level_(level)
 {
     if (gPersistenceStore) {
         gPersistenceStore->loadSection("menu");
@@ -91,7 +91,7 @@ void IngameOverlay::clear()
     stars.clear();
 }
 
-int IngameOverlay::centreLine(const Game& game)
+int IngameOverlay::centreLine(const Engine& game)
 {
     if (!(game.scale > 0.0))
         return 160;
@@ -136,7 +136,7 @@ void IngameOverlay::focusOn(size_t index)
 
 void IngameOverlay::showLevelInfo(bool withGuide)
 {
-    const MapData* data = game_.play.currentMapData();
+    const MapData* data = play_.currentMapData();
     const MapData fallback;
     const MapData& map = data ? *data : fallback;
     const int c = centreLine(game_);
@@ -203,10 +203,10 @@ void IngameOverlay::showLevelEnd()
 void IngameOverlay::recordLevelEnd()
 {
     rank_ = -1;
-    if (!game_.play.currentMapData())
+    if (!play_.currentMapData())
         return;
     FinishedRun run{map_.score, map_.timeMs, map_.foundTrophy};
-    rank_ = game_.play.record(run);
+    rank_ = play_.record(run);
     map_.score = run.score;   // with a found trophy's bonus
     if (game_.soundManager)
         game_.soundManager->playSound(rank_ >= 0 ? kSoundLevelComplete : kSoundLevelLost);
@@ -214,7 +214,7 @@ void IngameOverlay::recordLevelEnd()
 
 void IngameOverlay::buildLevelEnd()
 {
-    const MapData* data = game_.play.currentMapData();
+    const MapData* data = play_.currentMapData();
     const MapData fallback;
     const MapData& entry = data ? *data : fallback;
     const int32_t score = map_.score;
@@ -346,7 +346,7 @@ void IngameOverlay::arcadeFollowUpStep()
 {
     ArcadeSession* arcade = arcade_;
     Map* map = &map_;
-    const MapData* data = game_.play.currentMapData();
+    const MapData* data = play_.currentMapData();
     if (!arcade || !data) {
         arcadeFollowUp = false;
         return;

@@ -82,7 +82,7 @@ public:
     void render();
 
     // The vertical middle of game's screen in 480-wide units.
-    static int centreLine(const Game& game);
+    static int centreLine(const Engine& game);
     // Whether the buttons are drawn and pressable at now: on the level-end screen
     // away from the desktop only kButtonDelayMs after it opened; otherwise always.
     bool buttonsActive(uint64_t now) const;
@@ -116,7 +116,8 @@ private:
     Button& addButton(const char* sheet, Button::Callback action, int x, int y);
     void focusOn(size_t index);
 
-    Game& game_;
+    Engine& game_;
+    PlaySession& play_;
     ArcadeSession* const arcade_;
     Map& map_;
     LevelActions& level_;

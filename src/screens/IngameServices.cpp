@@ -1,13 +1,13 @@
 #include "screens/IngameServices.h"
 
-#include "core/Game.h"
+#include "core/Engine.h"
 #include "core/SoundManager.h"
 #include "level/QuorbleType.h"
 #include "progress/Achievements.h"
 #include "progress/PlayerProgress.h"
 #include "progress/Trophies.h"
 
-PlayerProgress* IngameServices::progress() const { return context_.game.progress; }
+PlayerProgress* IngameServices::progress() const { return context_.progress; }
 
 void IngameServices::playSound(int slot) const
 {
@@ -51,7 +51,7 @@ int64_t IngameServices::stepMs() const { return static_cast<int64_t>(context_.ga
 
 bool IngameServices::arcadeMode() const { return context_.game.arcade; }
 
-QuorbleType* IngameServices::kind(const std::string& key) const { return &context_.game.creatureKinds[key]; }
+QuorbleType* IngameServices::kind(const std::string& key) const { return &context_.creatureKinds[key]; }
 
 bool IngameServices::vibrationEnabled() const { return context_.game.settings.vibration_enabled; }
 

@@ -1,7 +1,7 @@
 #include "screens/IngameState.h"
 
 #include "core/DrawScale.h"
-#include "core/Game.h"
+#include "core/Engine.h"
 #include "core/SoundManager.h"
 #include "level/TutorialBox.h"
 #include "progress/MapData.h"
@@ -15,14 +15,14 @@ IngameState::IngameState(const ScreenContext& context)
     map.levelOverlay = this;
     map.setServices(&services);
     map.input = &context.game.inputManager;
-    map.play = &context.game.play;
+    map.play = &context.play;
 }
 
 IngameState::~IngameState() = default;
 
 void IngameState::start(const ScreenContext& context, MapData map, bool skipInfo)
 {
-    Game& game = context.game;
+    Engine& game = context.game;
     game.eventLog.logEventWithParams("Start Level", false, "name", map.name, "", "", "", "");
     auto* state = game.changeState(std::make_unique<IngameState>(context));
     state->loadLevel(map.levelPath());
@@ -71,7 +71,7 @@ void IngameState::render()
 std::optional<std::string> IngameState::music() const
 {
     // The play session makes the map current before the level starts.
-    if (const MapData* data = context.game.play.currentMapData())
+    if (const MapData* data = context.play.currentMapData())
         return data->bgm;
     return std::nullopt;
 }
@@ -90,25 +90,25 @@ void IngameState::onBack()
         overlay.showPauseMenu();
         return;
     }
-    Game& game = context.game;
+    Engine& game = context.game;
     game.showLoadingScreen("Loading...");
     game.eventLog.logEvent("Exit To Mappack", false);
-    MenuState::enterMapSelect(context, game.play.pack);   // this state lives to the end of the turn
+    MenuState::enterMapSelect(context, context.play.pack);   // this state lives to the end of the turn
 }
 
 void IngameState::restartLevel()
 {
-    Game& game = context.game;
-    MapData* current = game.play.currentMapData();
+    Engine& game = context.game;
+    MapData* current = context.play.currentMapData();
     game.eventLog.logEventWithParams("Level Restarted", false, "name", current ? current->name : std::string());
-    game.play.saveRunStatistics();
+    context.play.saveRunStatistics();
     if (current)
         start(context, MapData(*current), true);
 }
 
 void IngameState::nextLevel()
 {
-    PlaySession& play = context.game.play;
+    PlaySession& play = context.play;
     play.saveRunStatistics();
     if (MapData* next = play.advance())
         start(context, MapData(*next), false);
@@ -118,11 +118,11 @@ void IngameState::nextLevel()
 
 void IngameState::exitToMapPacks()
 {
-    Game& game = context.game;
+    Engine& game = context.game;
     game.showLoadingScreen("Loading...");
     game.eventLog.logEvent("Exit To Mappack", false);
-    if (game.play.pack)
-        game.play.pack->saveProgress();
+    if (context.play.pack)
+        context.play.pack->saveProgress();
     MenuState::enterMapPacks(context);   // this state lives to the end of the turn
 }
 

@@ -8,7 +8,7 @@
 #include "core/Drawable.h"
 #include "core/DrawableText.h"
 #include "core/DrawScale.h"
-#include "core/Game.h"
+#include "core/Engine.h"
 #include "core/SpriteBatcher.h"
 #include "core/TextureCache.h"
 #include "platform/Draw2D.h"

@@ -14,7 +14,7 @@
 
 class Button;
 class DrawableText;
-class Game;
+class Engine;
 
 class Intro {
 public:
@@ -67,7 +67,7 @@ public:
     static uint8_t fadeAlpha(int32_t fade);
 
     const ScreenContext context;
-    Game& game;
+    Engine& game;
     double scale = 1.0;
     std::list<std::unique_ptr<Button>> slides;   // front (current) first
     Vector2 tapPoint;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Game.h"
+#include "core/Engine.h"
 #include "core/LinkSettings.h"
 #include "core/PersistenceStore.h"
 #include "core/UIBox.h"
@@ -66,10 +66,11 @@ void MainPage::build()
     const double h = menu.height();
     menu.gridMode = true;
 
-    Game& game = menu.game;
+    Engine& game = menu.game;
+    PlayerProgress* progress = menu.context.progress;
     std::unique_ptr<Button> start;
-    if (on.startImmediately && game.progress && !game.progress->mapPacks.packs.empty()) {
-        game.play.pack = game.progress->mapPacks.packs.front().get();
+    if (on.startImmediately && progress && !progress->mapPacks.packs.empty()) {
+        menu.context.play.pack = progress->mapPacks.packs.front().get();
         start = std::make_unique<Button>("startbutton", "menu", 1, 0, 0, 175, 72, 2.1,
                                          [&menu = menu](int32_t index) { startMapByIndex(menu, index); }, 0, false);
     } else {
@@ -102,10 +103,10 @@ void MainPage::build()
         buttons.push_back(std::move(button));
     }
 
-    if (game.progress) {
+    if (progress) {
         if (on.progress)
-            menu.texts.push_back(std::make_unique<DrawableText>(40, 30, game.progress->completionText(), 1.0));
-        auto line = std::make_unique<DrawableText>(0, truncateToInt(h - 45.0), game.progress->randomStatLine(), 1.0);
+            menu.texts.push_back(std::make_unique<DrawableText>(40, 30, progress->completionText(), 1.0));
+        auto line = std::make_unique<DrawableText>(0, truncateToInt(h - 45.0), progress->randomStatLine(), 1.0);
         line->alignment = 1;
         line->setBoxSize(Size16{480, 10});
         menu.texts.push_back(std::move(line));
@@ -114,7 +115,7 @@ void MainPage::build()
 
 void MainPage::showIntro()
 {
-    Game& game = menu.game;
+    Engine& game = menu.game;
     game.showLoadingScreen("Loading...");
     game.eventLog.logEvent("Entered Intro", false);
     game.changeState(std::make_unique<IntroState>(menu.context));   // this page lives to the end of the turn

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/Game.h"
+#include "core/Engine.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "screens/Menu.h"
@@ -51,7 +51,7 @@ int MapPackPage::addPacks(MapPacks& packs)
 
 void MapPackPage::build()
 {
-    PlayerProgress* progress = menu.game.progress;
+    PlayerProgress* progress = menu.context.progress;
     if (!progress)
         return;
     MapPacks& packs = progress->mapPacks;
@@ -85,7 +85,7 @@ void MapPackPage::preselected()
     menu.scroll.autoScroll = true;
     int32_t steps = 0;
     int32_t shownPacks = 0;
-    if (const PlayerProgress* progress = menu.game.progress) {
+    if (const PlayerProgress* progress = menu.context.progress) {
         for (const auto& pack : progress->mapPacks.packs) {
             if (pack->percentComplete() != kPackComplete)
                 break;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/Game.h"
+#include "core/Engine.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
 #include "screens/Menu.h"
@@ -21,7 +21,7 @@ void MapSelectPage::build()
 {
     menu.scroll.reset();
 
-    ::MapPack* pack = menu.game.play.pack;
+    ::MapPack* pack = menu.context.play.pack;
     if (!pack)
         return;
     const auto& maps = pack->loadMaps(true);
@@ -58,7 +58,7 @@ void MapSelectPage::preselected()
 {
     menu.scroll.autoScroll = true;
     int32_t steps = 0;
-    if (::MapPack* pack = menu.game.play.pack)
+    if (::MapPack* pack = menu.context.play.pack)
         for (const auto& map : pack->loadMaps(true)) {
             if (!map->completed)
                 break;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/DrawScale.h"
-#include "core/Game.h"
+#include "core/Engine.h"
 #include "core/InputManager.h"
 #include "core/LayoutProbe.h"
 #include "core/SpriteBatcher.h"
@@ -20,15 +20,15 @@
 
 namespace {
 
-int32_t packPercent(const Game& game)
+int32_t packPercent(const ScreenContext& context)
 {
-    return game.progress ? game.progress->mapPacks.percentComplete() : 0;
+    return context.progress ? context.progress->mapPacks.percentComplete() : 0;
 }
 
-QuorbleType* menuCreatureKind(Game& game)
+QuorbleType* menuCreatureKind(const ScreenContext& context)
 {
-    auto it = game.creatureKinds.find("quorble");
-    return it == game.creatureKinds.end() ? nullptr : &it->second;
+    auto it = context.creatureKinds.find("quorble");
+    return it == context.creatureKinds.end() ? nullptr : &it->second;
 }
 
 int wrap(int value)
@@ -44,7 +44,7 @@ Menu::Menu(const ScreenContext& handed)
       shortSide(&game.shortSide),
       longSide(&game.longSide),
       scale(game.scale > 0.0 ? game.scale : 1.0),
-      background(game.shortSide, game.longSide, packPercent(game), menuCreatureKind(game))
+      background(game.shortSide, game.longSide, packPercent(context), menuCreatureKind(context))
 {
     switchMenu(MenuPage::Main);
     s3eDeviceBacklightOn();
@@ -302,7 +302,7 @@ void Menu::update()
 
     if (page_) {
         page_->update();
-        const bool firstStart = game.progress && game.progress->first_start;
+        const bool firstStart = context.progress && context.progress->first_start;
         scroll.step(page_->scrollLayout(), {page_->buttons, selected, texts, page_->decorations, firstStart}, input,
                     scale);
     }
@@ -394,7 +394,7 @@ void Menu::render()
 
 void Menu::drawDownloadLine()
 {
-    const MapDownloader& downloads = game.mapDownloader;
+    const MapDownloader& downloads = context.mapDownloader;
     const std::string line = DownloadPage::progressLine(downloads.queue().size(), downloads.batchSize());
     if (line.empty())
         return;

@@ -17,7 +17,7 @@
 #include "screens/MenuTicker.h"
 #include "screens/ScreenContext.h"
 
-class Game;
+class Engine;
 class UIBox;
 
 class Menu {
@@ -75,7 +75,7 @@ public:
     void walkSelection(int32_t steps);
 
     const ScreenContext context;   // handed on to the states the menu starts
-    Game& game;
+    Engine& game;
     const int32_t* shortSide;
     const int32_t* longSide;
     int32_t pageId = -1;

@@ -1,6 +1,5 @@
 #include "screens/MenuActions.h"
 
-#include "core/Game.h"
 #include "core/GameState.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
@@ -9,14 +8,13 @@
 
 void openMapSelect(Menu& menu, MapPack* pack)
 {
-    menu.game.play.pack = pack;
+    menu.context.play.pack = pack;
     menu.switchMenu(MenuPage::MapSelect);
 }
 
 void startMapByIndex(Menu& menu, int32_t index)
 {
-    Game& game = menu.game;
-    MapPack* pack = game.play.pack;
+    MapPack* pack = menu.context.play.pack;
     if (!pack) {
         menu.switchMenu(MenuPage::MapPack);
         return;
@@ -28,6 +26,6 @@ void startMapByIndex(Menu& menu, int32_t index)
         menu.switchMenu(MenuPage::MapPack);
         return;
     }
-    game.play.mapEntry = index;
+    menu.context.play.mapEntry = index;
     IngameState::start(menu.context, MapData(*maps[static_cast<size_t>(index)]), false);   // this menu is gone afterwards
 }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Game.h"
+#include "core/Engine.h"
 #include "core/InputManager.h"
 #include "core/PersistenceStore.h"
 #include "core/SoundManager.h"
@@ -88,7 +88,7 @@ void OptionsPage::build()
     menu.gridColumn = 8;
     menu.gridRow = 6;
 
-    Game& game = menu.game;
+    Engine& game = menu.game;
     for (size_t i = 0; i < std::size(kMethods); ++i) {
         if (!enabled[i])
             continue;
@@ -114,7 +114,7 @@ void OptionsPage::build()
 
 void OptionsPage::chooseInputMethod(int32_t method)
 {
-    Game& game = menu.game;
+    Engine& game = menu.game;
     if (const char* name = methodName(method))
         game.eventLog.logEventWithParams("Changed Input", false, "method", name);
     game.settings.setInputMethod(method);
@@ -126,7 +126,7 @@ void OptionsPage::chooseInputMethod(int32_t method)
 
 void OptionsPage::toggleMusic(Button& toggle)
 {
-    Game& game = menu.game;
+    Engine& game = menu.game;
     game.eventLog.logEvent("Toggle Sound", false);
     const bool muted = game.soundManager ? game.soundManager->toggleMusic()
                                          : (game.settings.bgm_muted = !game.settings.bgm_muted);
@@ -136,7 +136,7 @@ void OptionsPage::toggleMusic(Button& toggle)
 
 void OptionsPage::toggleEffects(Button& toggle)
 {
-    Game& game = menu.game;
+    Engine& game = menu.game;
     game.eventLog.logEvent("Toggle SFX", false);
     const bool muted = game.soundManager ? game.soundManager->toggleEffects()
                                          : (game.settings.sfx_muted = !game.settings.sfx_muted);

@@ -4,7 +4,7 @@
 
 #include "core/Button.h"
 #include "core/DrawableText.h"
-#include "core/Game.h"
+#include "core/Engine.h"
 #include "progress/PlayerProgress.h"
 #include "screens/Menu.h"
 #include "screens/RecordGrid.h"
@@ -17,7 +17,7 @@ constexpr int16_t kTextWidth = 250;
 
 void TrophyPage::build()
 {
-    if (PlayerProgress* progress = menu.game.progress) {
+    if (PlayerProgress* progress = menu.context.progress) {
         const TrophyList& trophies = progress->trophyList;
         // Trophies not found get no button but keep their place in the numbering.
         for (size_t i = 0; i < trophies.size(); ++i) {
@@ -43,7 +43,7 @@ void TrophyPage::build()
 
 void TrophyPage::showTrophy(int32_t index)
 {
-    Game& game = menu.game;
+    Engine& game = menu.game;
     game.eventLog.logEvent("Entered TrophyContent Menu", false);
     const double s = game.scale > 0.0 ? game.scale : 1.0;
 
@@ -51,7 +51,7 @@ void TrophyPage::showTrophy(int32_t index)
     buttons.clear();
     menu.selected = -1;
     menu.texts.clear();
-    PlayerProgress* progress = game.progress;
+    PlayerProgress* progress = menu.context.progress;
     if (!progress || index < 0 || static_cast<size_t>(index) >= progress->trophyList.size())
         return;
     const ::Trophy& trophy = progress->trophyList[static_cast<size_t>(index)];

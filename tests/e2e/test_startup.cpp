@@ -152,8 +152,8 @@ TEST(MainLoop, ResizeKeepsTheCurrentStateWithTheNewMetrics)
         run.at(300, [&] {
             Game* g = Game::instance();
             if (g->currentState()->type != type)
-                g->changeState(type == GameState::MENU ? std::unique_ptr<GameState>(std::make_unique<MenuState>(ScreenContext{*g}))
-                                                       : std::make_unique<IntroState>(ScreenContext{*g}));
+                g->changeState(type == GameState::MENU ? std::unique_ptr<GameState>(std::make_unique<MenuState>(g->screenContext()))
+                                                       : std::make_unique<IntroState>(g->screenContext()));
             before = g->currentState();
         });
         run.resize(400, 800, 600);
@@ -189,7 +189,7 @@ public:
     // Built again for a new size, as the menu is.
     std::unique_ptr<GameState> onScreenSizeChanged() override
     {
-        return std::make_unique<MenuState>(ScreenContext{*Game::instance()});
+        return std::make_unique<MenuState>(Game::instance()->screenContext());
     }
 
 private:

@@ -23,7 +23,7 @@ struct LevelRig {
         game = Game::instance();
         progress = std::make_unique<PlayerProgress>(nullptr, game->progressServices);
         game->progress = progress.get();
-        state = game->changeState(std::make_unique<IngameState>(ScreenContext{*game}));
+        state = game->changeState(std::make_unique<IngameState>(game->screenContext()));
     }
     std::unique_ptr<PersistenceStore> store;
     std::unique_ptr<InputCore> inputCore;

@@ -484,7 +484,7 @@ TEST_F(MapUpdateTest, DestroyingTheMapAddsWholeSecondsPlayed)
     level.loadText(levelWith("<Quorble/>"));
     const int32_t before = level.progress->time_played;
     level.map().timeMs = 2999;
-    level.state = level.game->changeState(std::make_unique<IngameState>(ScreenContext{*level.game}));
+    level.state = level.game->changeState(std::make_unique<IngameState>(level.game->screenContext()));
     level.game->releaseReplaced();   // the end of the loop's turn
     EXPECT_EQ(level.progress->time_played, before + 2);
 }

@@ -54,7 +54,7 @@ protected:
         wg.progress->first_start = false;   // no "Start here" bubble unless a test asks for it
         for (auto& pack : packs())
             pack->visible = true;
-        wg.game->changeState(std::make_unique<MenuState>(ScreenContext{*wg.game}));
+        wg.game->changeState(std::make_unique<MenuState>(wg.game->screenContext()));
         return *menurun::shownMenu();
     }
 

@@ -130,7 +130,7 @@ ScreenContext E2EHarness::screenContext()
         return menu->menu.context;
     if (auto* intro = dynamic_cast<IntroState*>(state))
         return intro->context;
-    return ScreenContext{*game};
+    return game->screenContext();
 }
 
 ArcadeSession* E2EHarness::arcadeSession()

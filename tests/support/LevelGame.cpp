@@ -33,7 +33,7 @@ LevelGame::LevelGame(bool graphics, int width, int height) : env(graphics, shipp
     game = Game::instance();
     progress = std::make_unique<PlayerProgress>(&game->playerFiles, game->progressServices);
     game->progress = progress.get();
-    state = game->changeState(std::make_unique<IngameState>(ScreenContext{*game}));
+    state = game->changeState(std::make_unique<IngameState>(game->screenContext()));
 }
 
 LevelGame::~LevelGame()

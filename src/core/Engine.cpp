@@ -1,0 +1,359 @@
+#include "core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/DrawScale.h"
+#include "core/ExtDesktopResolution.h"
+#include "core/GameState.h"
+#include "core/InputCore.h"
+#include "core/LinkSettings.h"
+#include "core/PersistenceStore.h"
+#include "core/ScreenMetrics.h"
+#include "core/SoundManager.h"
+#include "core/SpriteBatcher.h"
+#include "core/TextureCache.h"
+#include "core/UIBox.h"
+#include "platform/Draw2D.h"
+#include "platform/Font.h"
+#include "platform/Graphics.h"
+#include "platform/s3eDebug.h"
+#include "platform/s3eDevice.h"
+#include "platform/s3eExt.h"
+#include "platform/s3eSurface.h"
+#include "platform/s3eTimer.h"
+
+namespace {
+// The engine alive (there is at most one): layouts measure its screen.
+const Engine* gMeasured = nullptr;
+} // namespace
+
+ScreenMetrics screenMetrics()
+{
+    ScreenMetrics metrics;
+    if (const Engine* engine = gMeasured) {
+        metrics.longSide = engine->longSide;
+        metrics.shortSide = engine->shortSide;
+        metrics.scale = engine->scale > 0.0 ? engine->scale : 1.0;
+    }
+    return metrics;
+}
+
+Engine::Engine()
+{
+    gMeasured = this;
+    inputManager.init();
+    // The player's own choice from the options file, not the device's default.
+    if (settings.input_method >= InputMethodKeyboard && settings.input_method <= InputMethodGamePad)
+        inputManager.setInputMethod(settings.input_method);
+    stepMs = 33;
+    lastStepMs = s3eTimerGetMs();
+    // A quit asked for during start-up, before this handler was registered.
+    running = !s3eDeviceCheckQuitRequest();
+    computeScreenMetrics();
+    s3eSurfaceRegister(S3E_SURFACE_SCREENSIZE, &Engine::onScreenSizeChanged, this);
+    s3eDeviceRegister(S3E_DEVICE_EXIT, &Engine::onExit, this);
+    s3eDeviceRegister(S3E_DEVICE_PAUSE, &Engine::onPause, this);
+    s3eDeviceRegister(S3E_DEVICE_UNPAUSE, &Engine::onUnpause, this);
+    clearColour = 0xfff3ffca;
+    gPersistenceStore->loadSection("game");
+    arcade = gPersistenceStore->getBoolOr("game", "arcade_enabled", false);
+    gPersistenceStore->unloadSection("game");
+    if (arcade) {
+        gPersistenceStore->platformFolder = "arcade";
+        // The cabinet's extra keys: a keyboard can turn the name entry's letters.
+        if (gInputCore)
+            gInputCore->loadKeymap("arcade_keymap");
+    }
+    installWidgetHost(&widgets_);
+}
+
+Engine::~Engine()
+{
+    // The options are saved as the game goes: no banner by then.
+    playerFiles.setReporter(nullptr);
+    s3eSurfaceUnRegister(S3E_SURFACE_SCREENSIZE, &Engine::onScreenSizeChanged);
+    s3eDeviceUnRegister(S3E_DEVICE_EXIT, &Engine::onExit);
+    s3eDeviceUnRegister(S3E_DEVICE_PAUSE, &Engine::onPause);
+    s3eDeviceUnRegister(S3E_DEVICE_UNPAUSE, &Engine::onUnpause);
+    releaseStates();
+    eventLog.finish();
+    inputManager.shutdown();
+    installWidgetHost(nullptr);
+    if (gMeasured == this)
+        gMeasured = nullptr;
+}
+
+void Engine::Widgets::playButtonSound()
+{
+    if (engine_.soundManager)
+        engine_.soundManager->playSound(SoundManager::kButtonSlot);
+}
+
+void Engine::releaseStates()
+{
+    releaseReplaced();
+    popup.reset();
+    state.reset();
+}
+
+void Engine::computeScreenMetrics()
+{
+    const int32_t w = s3eSurfaceGetInt(S3E_SURFACE_WIDTH);
+    const int32_t h = s3eSurfaceGetInt(S3E_SURFACE_HEIGHT);
+    longSide = std::max(h, w);
+    shortSide = std::min(h, w);
+    // The largest 480 x 320 unit screen that fits: on a 3:2 window the window
+    // itself; on any other shape one side has room to spare, and pages designed
+    // for 480 units stand centred on it (drawscale::stageOffsetX).
+    scale = longSide > 0 && shortSide > 0 ? std::min(longSide / 480.0, shortSide / 320.0) : longSide / 480.0;
+    drawscale::setInterfaceScale(scale);
+    drawscale::setStageOffsetX(static_cast<int>((longSide - 480.0 * scale) / 2.0));
+    inputManager.bindScreenMetrics(shortSide, longSide, scale);
+}
+
+Map* Engine::currentMap() const { return state ? state->currentMap() : nullptr; }
+
+Menu* Engine::currentMenu() const { return state ? state->currentMenu() : nullptr; }
+
+void Engine::resetFrameTimer() { lastStepMs = s3eTimerGetMs(); }
+
+void Engine::run()
+{
+    draw2d::surfaceClear(clearColour);
+    beforeLoop();
+    inputManager.bindScreenMetrics(shortSide, longSide, scale);   // again on every size change
+    s3eDeviceBacklightOn();
+    s3eDeviceYield(0);
+    // A game quit before its first turn leaves the window choice as it was.
+    const bool played = running;
+    if (played && storedFullscreen().value_or(false) && s3eWindowAvailable() && !s3eWindowIsFullscreen())
+        enterDesktopFullscreen();
+    lastStepMs = s3eTimerGetMs();
+
+    while (running) {
+        if (sizeChangePending_) {
+            sizeChangePending_ = false;
+            applyScreenSizeChange();
+        }
+        const uint64_t elapsed = s3eTimerGetMs() - lastStepMs;
+        if (elapsed > stepMs) {
+            updateStep();
+            if (s3eTimerGetMs() - lastStepMs < stepMs)
+                drawFrame();
+            betweenTurns_ = true;
+            s3eDeviceYield(0);
+            betweenTurns_ = false;
+        } else {
+            // Sleep until the step is due (more than one step after the last),
+            // or until an event arrives: no turns spin on the clock in between.
+            const int32_t wait = static_cast<int32_t>(stepMs + 1 - elapsed);
+            betweenTurns_ = true;
+            s3eDeviceYield(wait);
+            betweenTurns_ = false;
+        }
+        releaseReplaced();
+    }
+    releaseReplaced();
+    if (soundManager)
+        soundManager->stopMusicIfMuted();
+    eventLog.finish();
+    arcadeScreens.reset();   // files an open name entry, then saves the table
+    if (played)
+        recordFullscreenState();
+}
+
+void Engine::updateStep()
+{
+    lastStepMs += stepMs;
+    if (soundManager)
+        soundManager->poll();   // sounds decoded meanwhile; a music track starts here
+    inputManager.update();
+    // A box up at the start of the step takes this step's back key itself: the
+    // quit question's back answers "no", and the same press must not ask again.
+    const bool boxWasUp = popup != nullptr;
+    if (state)
+        state->update();
+    afterStateUpdate();
+    if (arcade && inputManager.arcadeGiveUpPressed())
+        onArcadeGiveUp();
+    if (arcadeScreens)
+        arcadeScreens->tick(*gInputCore);
+    banner.tick();
+    const bool backRests = arcadeScreens && arcadeScreens->holdsBackKey();
+    if (state && !popup && !boxWasUp && !backRests && inputManager.backPressed())
+        state->onBack();
+}
+
+void Engine::showBanner(const std::string& text)
+{
+    bannerText_ = text;
+    banner.text = bannerText_.c_str();
+    banner.counter = kBannerFrames;
+}
+
+void Engine::drawFrame()
+{
+    draw2d::setTransform(draw2d::Matrix::identity());
+    // Every frame starts in opaque white: a colour left by whatever drew last
+    // (the hint box's translucent grey, a loading screen's veil) would tint and
+    // thin out the whole next frame, and the sky's overlapping tiles would show
+    // as lines.
+    draw2d::setColour(0xFFFFFFFF);
+    draw2d::surfaceClear(clearColour);
+    if (state)
+        state->render();
+    flushSprites();
+    if (arcadeScreens) {
+        arcadeScreens->draw();
+        flushSprites();
+    }
+    if (banner.counter > 0) {
+        banner.draw();
+        flushSprites();
+    }
+    gfx::flush();
+    gfx::swapBuffers();
+}
+
+GameState* Engine::changeState(std::unique_ptr<GameState> newState)
+{
+    if (soundManager && newState) {
+        if (const std::optional<std::string> music = newState->music())
+            soundManager->playMusic(*music);
+    }
+    lastStepMs = s3eTimerGetMs();
+    if (state)
+        replacedStates_.push_back(std::move(state));
+    state = std::move(newState);
+    return state.get();
+}
+
+void Engine::showPopup(std::unique_ptr<UIBox> box)
+{
+    closePopup();
+    popup = std::move(box);
+}
+
+void Engine::closePopup()
+{
+    if (popup)
+        closedPopups_.push_back(std::move(popup));
+}
+
+void Engine::releaseReplaced()
+{
+    // A destructor may itself replace the state or close a box (rarely, but
+    // nothing forbids it): keep going until nothing replaced is left.
+    while (!replacedStates_.empty() || !closedPopups_.empty()) {
+        std::vector<std::unique_ptr<UIBox>> boxes;
+        boxes.swap(closedPopups_);
+        boxes.clear();
+        std::vector<std::unique_ptr<GameState>> states;
+        states.swap(replacedStates_);
+        states.clear();
+    }
+}
+
+void Engine::showLoadingScreen(const std::string& text)
+{
+    s3eDebugOutputString("LoadingScreen");
+    if (!state)
+        return;
+    s3eDeviceBacklightOn();
+    s3eDeviceYield(0);
+    DrawScaleScope interfaceLayer(DrawScaleScope::Interface);
+    // The veil's colour is put back afterwards: sprites drawn with the colour in
+    // force would otherwise come out as dark shadows in the next frame.
+    const uint32_t savedColour = draw2d::getColour();
+    draw2d::setColour(0x67000000);
+    draw2d::fillRect(0, 0, static_cast<int16_t>(std::ceil(longSide / scale)),
+                     static_cast<int16_t>(std::ceil(shortSide / scale)));
+    gfx::flush();
+    static const int offsets[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    font::setColour(0xff000000);
+    for (const auto& o : offsets)
+        font::drawText(text.c_str(), o[0], o[1], longSide, shortSide, font::ALIGN_CENTRE, font::ALIGN_MIDDLE);
+    font::setColour(0xffffffff);
+    font::drawText(text.c_str(), 0, 0, longSide, shortSide, font::ALIGN_CENTRE, font::ALIGN_MIDDLE);
+    gfx::flush();
+    gfx::swapBuffers();
+    draw2d::setColour(savedColour);
+    s3eDeviceBacklightOn();
+    s3eDeviceYield(0);
+}
+
+void Engine::showGuide()
+{
+    // Our platform has no web view: the browser shows the guide page, by
+    // default the one shipped in the data folder.
+    if (!s3eWebViewAvailable())
+        openLink(linkSetting("guide"));
+    resetFrameTimer();
+}
+
+void Engine::enterDesktopFullscreen()
+{
+    if (!storedFullscreen())
+        return;
+    // The desktop's own mode, borderless: no mode change, so leaving full
+    // screen (F11, Alt+Enter) puts the desktop back as it was.
+    if (s3eWindowAvailable() && xq_desktopresolutionAvailable() && !s3eWindowIsFullscreen())
+        s3eWindowSetFullscreen(true, nullptr);
+    // What took effect, not what was asked for.
+    storeFullscreen(s3eWindowIsFullscreen());
+}
+
+void Engine::recordFullscreenState()
+{
+    if (!storedFullscreen() || !s3eWindowAvailable())
+        return;
+    storeFullscreen(s3eWindowIsFullscreen());
+}
+
+int32_t Engine::onScreenSizeChanged(void*, void* userData)
+{
+    auto* engine = static_cast<Engine*>(userData);
+    engine->computeScreenMetrics();
+    if (!engine->state)
+        return 0;
+    if (engine->betweenTurns_)
+        engine->applyScreenSizeChange();
+    else
+        engine->sizeChangePending_ = true;
+    return 0;
+}
+
+void Engine::applyScreenSizeChange()
+{
+    if (!state)
+        return;
+    // A window grown past a threshold takes the larger art set; the cached
+    // pictures are loaded again in place, so the states draw it as they are.
+    growAssetSet(static_cast<int64_t>(longSide) * shortSide);
+    if (std::unique_ptr<GameState> rebuilt = state->onScreenSizeChanged())
+        changeState(std::move(rebuilt));
+}
+
+int32_t Engine::onExit(void*, void* userData)
+{
+    auto* engine = static_cast<Engine*>(userData);
+    engine->eventLog.finish();
+    engine->running = false;
+    return 0;
+}
+
+int32_t Engine::onPause(void*, void* userData)
+{
+    auto* engine = static_cast<Engine*>(userData);
+    engine->eventLog.logEvent("Pause Game", false);
+    engine->onSuspend();
+    return 0;
+}
+
+int32_t Engine::onUnpause(void*, void* userData)
+{
+    static_cast<Engine*>(userData)->lastStepMs = s3eTimerGetMs();
+    return 0;
+}

@@ -1,0 +1,182 @@
+#pragma once
+// The engine under the game: the fixed-step main loop, the current state and
+// its replacement, the modal box, the screen metrics and size changes, input,
+// settings, the player-file writer, the banner, the event log, the sound, the
+// arcade screens, the loading screen and full screen. It knows no level, no
+// progress and no screen: the game's root derives from it and acts through the
+// hooks below where the loop needs the game (downloads, the full-screen choice
+// kept in the player's progress, a suspend, the arcade give-up, a click counted).
+// While it lives it answers the widgets' questions (core/WidgetHost.h).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ArcadeScreens.h"
+#include "core/EventLog.h"
+#include "core/InputManager.h"
+#include "core/Notification.h"
+#include "core/PlayerFileWriter.h"
+#include "core/Settings.h"
+#include "core/WidgetHost.h"
+
+class GameState;
+struct LayoutProbe;
+class Map;
+class Menu;
+class SoundManager;
+class UIBox;
+
+class Engine {
+public:
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The main loop, until the game quits; stores the window's full-screen
+    // state at its end.
+    void run();
+    // Starts the new state's music, resets the frame timer and makes the new state
+    // current at once. The old state stays alive until the current turn of the
+    // loop ends, so a state that asks for a change from its own update (or from a
+    // button it owns) returns through intact memory. Returns the new state.
+    GameState* changeState(std::unique_ptr<GameState> newState);
+    // The same for a concrete state, handing back the new state as what it is.
+    template <class S>
+    S* changeState(std::unique_ptr<S> newState)
+    {
+        S* current = newState.get();
+        changeState(std::unique_ptr<GameState>(std::move(newState)));
+        return current;
+    }
+    // The current state, or null before the first one.
+    GameState* currentState() const { return state.get(); }
+    // The map of the current state when it runs a level, else null.
+    Map* currentMap() const;
+    // The menu of the current state when it is the menu, else null.
+    Menu* currentMenu() const;
+    void resetFrameTimer();
+    void quit() { running = false; }
+    void showLoadingScreen(const std::string& text);
+    void showGuide();
+    void enterDesktopFullscreen();
+    // Stores whether the window is full screen now, so that the next start
+    // opens as this one ends (the player may have switched with F11).
+    void recordFullscreenState();
+
+    // One update step and one frame of the main loop (the loop calls them).
+    void updateStep();
+    void drawFrame();
+    // Shows box over the current state: it takes the input until it is closed.
+    // A box already up is closed (deleted when the turn ends).
+    void showPopup(std::unique_ptr<UIBox> box);
+    // The modal box shown, or null.
+    UIBox* currentPopup() const { return popup.get(); }
+    // Empties the popup slot; the box is deleted when the turn ends.
+    void closePopup();
+    // Deletes the states replaced and the boxes closed since the turn began. The
+    // loop calls it at the end of every turn; code that steps the game without the
+    // loop calls it instead.
+    void releaseReplaced();
+
+    InputManager inputManager;
+    // Tells the player in the banner that progress could not be saved.
+    class SaveBanner final : public SaveReporter {
+    public:
+        explicit SaveBanner(Engine& engine) : engine_(engine) {}
+        void saveFailed(const std::string& text) override { engine_.showBanner(text); }
+
+    private:
+        Engine& engine_;
+    };
+    SaveBanner saveBanner{*this};
+    // Every player file is saved through it: what could not be written waits in
+    // it for the next save and the end of the game.
+    PlayerFileWriter playerFiles{&saveBanner};
+    Settings settings{&playerFiles};
+    uint32_t clearColour = 0xfff3ffca;
+    int32_t longSide = 0;
+    int32_t shortSide = 0;
+    double scale = 1.0;
+    EventLog eventLog;
+    SoundManager* soundManager = nullptr;
+    uint64_t stepMs = 33;
+    uint64_t lastStepMs = 0;
+    bool running = true;
+    bool arcade = false;
+    // The arcade table, score counter and name entry while the loop runs in
+    // arcade mode, else null.
+    std::unique_ptr<ArcadeScreens> arcadeScreens;
+    // Where drawn buttons and focus markers are reported while a test checks a
+    // screen's layout; null (nothing recorded) otherwise. Not owned.
+    LayoutProbe* layoutProbe = nullptr;
+
+    // Tells the player something they must act on in a banner over every
+    // screen for a few seconds (an address that could not be opened).
+    void showBanner(const std::string& text);
+    static constexpr int32_t kBannerFrames = 150;
+    Notification banner;
+
+protected:
+    // Reads the screen, the input method and the arcade flag; registers for the
+    // platform's size, exit and suspend events.
+    Engine();
+    virtual ~Engine();
+    // Deletes the modal box and the states (current and replaced). A derived game
+    // calls it first as it goes, while everything the states use still lives.
+    void releaseStates();
+
+    // Once per step, right after the state's update.
+    virtual void afterStateUpdate() {}
+    // The arcade cabinet's give-up key was pressed in this step.
+    virtual void onArcadeGiveUp() {}
+    // Right before the loop's first turn.
+    virtual void beforeLoop() {}
+    // The full-screen choice kept between starts, or nothing when there is no
+    // place to keep it (then full screen is neither entered nor recorded).
+    virtual std::optional<bool> storedFullscreen() const { return std::nullopt; }
+    virtual void storeFullscreen(bool /*fullscreen*/) {}
+    // The platform suspends the game (after the pause is logged).
+    virtual void onSuspend() {}
+    // A button was hit.
+    virtual void countClick() {}
+
+private:
+    // What the widgets ask of the engine, installed for them while it lives.
+    class Widgets final : public WidgetHost {
+    public:
+        explicit Widgets(Engine& engine) : engine_(engine) {}
+        void countClick() override { engine_.countClick(); }
+        void playButtonSound() override;
+        LayoutProbe* layoutProbe() override { return engine_.layoutProbe; }
+        InputManager* inputManager() override { return &engine_.inputManager; }
+        double uiScale() override { return engine_.scale; }
+        void closePopup() override { engine_.closePopup(); }
+        void showBanner(const std::string& text) override { engine_.showBanner(text); }
+
+    private:
+        Engine& engine_;
+    };
+
+    std::unique_ptr<GameState> state;
+    std::unique_ptr<UIBox> popup;
+    Widgets widgets_{*this};
+    void computeScreenMetrics();
+    // Rebuilds what depends on the screen size for the current state.
+    void applyScreenSizeChange();
+    // States replaced and boxes closed since the turn began, deleted when it ends.
+    std::vector<std::unique_ptr<GameState>> replacedStates_;
+    std::vector<std::unique_ptr<UIBox>> closedPopups_;
+
+    // Set while the loop yields between turns: only there may a size change
+    // replace the state at once; elsewhere (inside a state's update, a loading
+    // screen or a constructor) it waits for the top of the next turn.
+    bool betweenTurns_ = false;
+    bool sizeChangePending_ = false;
+    std::string bannerText_;   // what banner shows
+
+    static int32_t onScreenSizeChanged(void* systemData, void* userData);
+    static int32_t onExit(void* systemData, void* userData);
+    static int32_t onPause(void* systemData, void* userData);
+    static int32_t onUnpause(void* systemData, void* userData);
+};
