@@ -4,7 +4,7 @@
 #include <malloc.h>
 
 #include "app/CommandLine.h"
-#include "core/GameMain.h"
+#include "game/GameMain.h"
 #include "platform/Platform.h"
 #include "screens/GameScreens.h"
 

@@ -3,7 +3,7 @@
 // achievements, the trophies, the pack and the map it opens.
 #include <benchmark/benchmark.h>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
 #include "progress/PlaySession.h"

@@ -10,7 +10,7 @@
 #include "core/DrawScale.h"
 #include "core/Button.h"
 #include "core/Drawable.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/TextureCache.h"
 #include "platform/s3eSound.h"
 #include "progress/PlayerProgress.h"

@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "core/Game.h"
 #include "core/SoundManager.h"
+#include "game/Game.h"
 #include "level/QuorbleType.h"
 #include "platform/s3eSound.h"
 #include "support/TempGameRoots.h"

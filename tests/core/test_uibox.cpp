@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/Button.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/Notification.h"
 #include "core/ScreenMetrics.h"
 #include "core/UIBox.h"

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "core/Button.h"
-#include "core/Game.h"
 #include "core/UIBox.h"
 #include "core/WidgetHost.h"
+#include "game/Game.h"
 #include "progress/PlayerProgress.h"
 #include "support/WidgetGame.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/DrawScale.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/GameState.h"
 #include "core/LinkSettings.h"
 #include "level/Map.h"

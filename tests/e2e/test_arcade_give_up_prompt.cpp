@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "core/Game.h"
 #include "core/GameState.h"
+#include "game/Game.h"
 #include "platform/Font.h"
 #include "screens/ArcadeSession.h"
 #include "support/E2EHarness.h"

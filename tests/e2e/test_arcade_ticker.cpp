@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "platform/Font.h"
 #include "screens/ArcadeSession.h"
 #include "screens/Menu.h"

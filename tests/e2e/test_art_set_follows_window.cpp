@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
 #include "core/GameState.h"
 #include "core/TextureCache.h"
+#include "game/Game.h"
 #include "level/Map.h"
 #include "support/E2EHarness.h"
 #include "support/MenuRun.h"

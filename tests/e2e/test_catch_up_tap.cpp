@@ -8,9 +8,9 @@
 #include <cmath>
 
 #include "core/DrawScale.h"
-#include "core/Game.h"
 #include "core/GameState.h"
 #include "core/InputManager.h"
+#include "game/Game.h"
 #include "level/LevelOverlay.h"
 #include "level/Map.h"
 #include "platform/Platform.h"

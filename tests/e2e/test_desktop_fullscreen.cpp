@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
 #include "core/GameState.h"
+#include "game/Game.h"
 #include "platform/s3eExt.h"
 #include "platform/s3eSurface.h"
 #include "screens/Menu.h"

@@ -11,10 +11,10 @@
 
 #include "core/Button.h"
 #include "core/DrawScale.h"
-#include "core/Game.h"
 #include "core/GameState.h"
 #include "core/InputManager.h"
 #include "core/UIBox.h"
+#include "game/Game.h"
 #include "level/Map.h"
 #include "level/Quorble.h"
 #include "level/TutorialBox.h"

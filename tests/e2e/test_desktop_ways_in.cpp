@@ -20,8 +20,8 @@
 
 #include "core/Button.h"
 #include "core/DrawScale.h"
-#include "core/Game.h"
 #include "core/LinkSettings.h"
+#include "game/Game.h"
 #include "platform/Font.h"
 #include "platform/s3eExt.h"
 #include "progress/MapPacks.h"

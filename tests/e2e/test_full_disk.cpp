@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "platform/Platform.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"

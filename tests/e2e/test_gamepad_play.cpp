@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "core/Game.h"
 #include "core/GameState.h"
+#include "game/Game.h"
 #include "level/Map.h"
 #include "progress/MapData.h"
 #include "screens/Menu.h"

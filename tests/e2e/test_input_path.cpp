@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "core/Game.h"
 #include "core/GameState.h"
 #include "core/InputManager.h"
+#include "game/Game.h"
 #include "support/E2EHarness.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/GameState.h"
 #include "screens/Intro.h"
 #include "screens/IntroState.h"

@@ -28,7 +28,7 @@
 
 #include "core/Collision.h"
 #include "core/Drawable.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/LayoutProbe.h"
 #include "core/LinkSettings.h"
 #include "progress/MapDownloader.h"

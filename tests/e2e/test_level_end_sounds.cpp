@@ -6,8 +6,8 @@
 
 #include <set>
 
-#include "core/Game.h"
 #include "core/SoundManager.h"
+#include "game/Game.h"
 #include "level/Map.h"
 #include "platform/s3eSound.h"
 #include "progress/MapData.h"

@@ -16,7 +16,7 @@
 
 #include "core/DrawableText.h"
 #include "core/DrawScale.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/GameState.h"
 #include "core/Random.h"
 #include "level/Map.h"

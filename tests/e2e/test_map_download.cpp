@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "level/Map.h"
 #include "platform/Font.h"
 #include "progress/MapData.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
 #include "core/GameState.h"
 #include "core/UIBox.h"
+#include "game/Game.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "screens/Menu.h"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/Game.h"
 #include "core/GameState.h"
+#include "game/Game.h"
 #include "level/Map.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "screens/Menu.h"

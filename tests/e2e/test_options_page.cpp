@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/Button.h"
-#include "core/Game.h"
 #include "core/InputManager.h"
 #include "core/Settings.h"
+#include "game/Game.h"
 #include "screens/Menu.h"
 #include "screens/MenuActions.h"
 #include "support/E2EHarness.h"

@@ -18,7 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/GameState.h"
 #include "platform/s3eTimer.h"
 #include "progress/PlayerProgress.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "progress/PlayerProgress.h"
 #include "screens/MenuActions.h"
 #include "support/E2EHarness.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "support/E2EHarness.h"
 #include "support/MenuRun.h"
 #include "support/ScopedEnv.h"

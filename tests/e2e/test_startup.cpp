@@ -9,9 +9,9 @@
 #include <fstream>
 
 #include "core/Button.h"
-#include "core/Game.h"
 #include "core/GameState.h"
 #include "core/Random.h"
+#include "game/Game.h"
 #include "level/Map.h"
 #include "platform/Platform.h"
 #include "platform/s3eTimer.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/Button.h"
-#include "core/Game.h"
 #include "core/GameState.h"
+#include "game/Game.h"
 #include "support/E2EHarness.h"
 
 namespace {

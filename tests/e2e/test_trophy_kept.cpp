@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/GameState.h"
 #include "level/Map.h"
 #include "progress/PlayerProgress.h"

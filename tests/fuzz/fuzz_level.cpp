@@ -2,7 +2,7 @@
 // two steps of play, as a downloaded or hand-made level would go.
 #include <memory>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "core/InputCore.h"
 #include "core/PersistenceStore.h"
 #include "FuzzSupport.h"

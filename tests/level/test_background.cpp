@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
 #include "core/ScreenMetrics.h"
+#include "game/Game.h"
 #include "level/Map.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"

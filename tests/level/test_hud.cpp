@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/Button.h"
-#include "core/Game.h"
 #include "core/InputManager.h"
+#include "game/Game.h"
 #include "level/Hud.h"
 #include "level/Map.h"
 #include "screens/IngameState.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/DrawableImage.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "level/Box.h"
 #include "level/Home.h"
 #include "support/LevelGame.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "level/Bomb.h"
 #include "level/Map.h"
 #include "level/Spawner.h"

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "core/Game.h"
 #include "core/InputManager.h"
+#include "game/Game.h"
 #include "level/LevelOverlay.h"
 #include "level/Map.h"
 #include "platform/s3eDevice.h"

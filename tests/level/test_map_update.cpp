@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
 #include "core/Random.h"
+#include "game/Game.h"
 #include "level/Box.h"
 #include "level/Collectable.h"
 #include "level/Home.h"

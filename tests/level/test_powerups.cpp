@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "level/ObjectTestKit.h"
 #include "level/PowerUp.h"
 #include "progress/PlayerProgress.h"

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "core/Game.h"
 #include "core/SpriteBatcher.h"
+#include "game/Game.h"
 #include "level/Door.h"
 #include "level/KeyLock.h"
 #include "level/ObjectTestKit.h"

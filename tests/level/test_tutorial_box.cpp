@@ -4,8 +4,8 @@
 #include <SDL.h>
 
 #include "core/Drawable.h"
-#include "core/Game.h"
 #include "core/InputManager.h"
+#include "game/Game.h"
 #include "level/Map.h"
 #include "level/TutorialBox.h"
 #include "platform/s3eDevice.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "level/Map.h"
 #include "progress/PlayerProgress.h"
 #include "screens/IngameState.h"

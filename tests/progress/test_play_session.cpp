@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
 #include "progress/PlaySession.h"

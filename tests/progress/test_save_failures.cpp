@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
 #include "core/PlayerFileWriter.h"
+#include "game/Game.h"
 #include "platform/Platform.h"
 #include "platform/s3eFile.h"
 #include "progress/MapData.h"

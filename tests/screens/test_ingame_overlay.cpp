@@ -10,8 +10,8 @@
 
 #include "core/Button.h"
 #include "core/DrawableText.h"
-#include "core/Game.h"
 #include "core/PersistenceStore.h"
+#include "game/Game.h"
 #include "level/Explosion.h"
 #include "level/Map.h"
 #include "platform/Platform.h"

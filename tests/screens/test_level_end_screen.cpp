@@ -8,7 +8,7 @@
 
 #include "core/Button.h"
 #include "core/DrawableText.h"
-#include "core/Game.h"
+#include "game/Game.h"
 #include "level/Map.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
 #include "core/GameState.h"
 #include "core/InputManager.h"
 #include "core/UIBox.h"
+#include "game/Game.h"
 #include "platform/s3ePointer.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"

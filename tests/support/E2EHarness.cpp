@@ -10,8 +10,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/Game.h"
-#include "core/GameMain.h"
+#include "game/Game.h"
+#include "game/GameMain.h"
 #include "core/Random.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"

@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "core/Game.h"
 #include "core/InputCore.h"
 #include "core/PersistenceStore.h"
 #include "core/TextureCache.h"
+#include "game/Game.h"
 #include "level/Map.h"
 #include "platform/s3eDevice.h"
 #include "progress/PlayerProgress.h"

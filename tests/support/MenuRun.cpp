@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/Game.h"
+#include "game/Game.h"
 #include "screens/Menu.h"
 #include "support/E2EHarness.h"
 

@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 
-#include "core/Game.h"
 #include "core/Random.h"
+#include "game/Game.h"
 #include "level/Map.h"
 #include "level/TutorialBox.h"
 #include "progress/MapData.h"

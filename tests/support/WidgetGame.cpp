@@ -6,11 +6,11 @@
 
 #include "core/DrawScale.h"
 #include "core/Drawable.h"
-#include "core/Game.h"
 #include "core/PersistenceStore.h"
 #include "core/SoundManager.h"
 #include "core/SpriteBatcher.h"
 #include "core/TextureCache.h"
+#include "game/Game.h"
 #include "level/QuorbleType.h"
 #include "platform/Draw2D.h"
 #include "platform/Font.h"

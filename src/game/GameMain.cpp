@@ -1,8 +1,7 @@
-#include "core/GameMain.h"
+#include "game/GameMain.h"
 
 #include <memory>
 
-#include "core/Game.h"
 #include "core/GameState.h"
 #include "core/InputCore.h"
 #include "core/PersistenceStore.h"
@@ -10,6 +9,7 @@
 #include "core/SoundManager.h"
 #include "core/SplashScreen.h"
 #include "core/TextureCache.h"
+#include "game/Game.h"
 #include "level/QuorbleType.h"
 #include "platform/Draw2D.h"
 #include "platform/Font.h"
