@@ -25,6 +25,15 @@ T* find(Map& map, int n = 0)
     return nullptr;
 }
 
+// Adds object to the map's entities and answers it as what it is.
+template <class T>
+T* addTo(Map& map, std::unique_ptr<T> object)
+{
+    T* raw = object.get();
+    map.addEntity(std::move(object));
+    return raw;
+}
+
 template <class T>
 int countOf(const Map& map)
 {

@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "level/Bomb.h"
 #include "level/Map.h"
+#include "level/ObjectTestKit.h"
 #include "level/Spawner.h"
 #include "level/Water.h"
 #include "progress/MapData.h"
@@ -18,13 +19,7 @@
 
 namespace {
 
-template <class T>
-T* addTo(Map& map, std::unique_ptr<T> object)
-{
-    T* raw = object.get();
-    map.addEntity(std::move(object));
-    return raw;
-}
+using objecttest::addTo;
 
 TEST(LevelMembership, TheMapSetsItselfOnEveryObjectItTakesIn)
 {

@@ -15,6 +15,7 @@
 #include "level/Home.h"
 #include "level/LevelServices.h"
 #include "level/Map.h"
+#include "level/ObjectTestKit.h"
 #include "level/PowerUp.h"
 #include "level/QuorbleType.h"
 #include "progress/PlayerProgress.h"
@@ -43,13 +44,7 @@ public:
     mutable std::map<std::string, QuorbleType> kinds;
 };
 
-template <class T>
-T* addTo(Map& map, std::unique_ptr<T> object)
-{
-    T* raw = object.get();
-    map.addEntity(std::move(object));
-    return raw;
-}
+using objecttest::addTo;
 
 TEST(LevelServices, ObjectsReachTheServicesTheirMapWasHanded)
 {
@@ -103,10 +98,7 @@ TEST(LevelServices, TheRisingGoalSoundsEveryExplosionItThrows)
     home->armedExplosions = 3;
     for (int i = 0; i < 200; ++i) home->update();
 
-    const auto explosions = std::count_if(map.entities.begin(), map.entities.end(), [](const auto& entity) {
-        return dynamic_cast<const Explosion*>(entity.get()) != nullptr;
-    });
-    EXPECT_EQ(explosions, 3);
+    EXPECT_EQ(objecttest::countOf<Explosion>(map), 3);
     EXPECT_EQ(services.soundsOf(Explosion::kSound), 3);
 }
 
