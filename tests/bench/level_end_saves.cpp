@@ -17,12 +17,9 @@ void LevelEndSaves(benchmark::State& state)
 {
     LevelGame g;
     PlaySession& play = g.game->play;
-    MapPack& pack = *g.progress->mapPacks.packs.front();
-    auto& maps = pack.loadMaps(false);
-    play.pack = &pack;
-    play.mapEntry = 0;
-    MapData& won = *maps[0];
-    won.points_needed = 10;
+    const LevelGame::FirstMap first = g.playFirstMap(10);
+    auto& maps = first.maps;
+    MapData& won = first.map;
     Trophy* trophy = g.progress->trophyList.trophies.front().get();
     for (auto _ : state) {
         // Every round is a first pass again.

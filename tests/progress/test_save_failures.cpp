@@ -150,12 +150,10 @@ TEST(SaveFailures, ALevelEndStoppedAfterAnyWriteNeverOpensTheNextMapAlone)
         SCOPED_TRACE("writes from the " + std::to_string(stopAt) + "th on fail");
         LevelGame g;
         PlaySession& play = g.game->play;
-        MapPack& pack = *g.progress->mapPacks.packs.front();
-        auto& maps = pack.loadMaps(false);
-        play.pack = &pack;
-        play.mapEntry = 0;
-        MapData& won = *maps[0];
-        won.points_needed = 10;
+        const LevelGame::FirstMap first = g.playFirstMap(10);
+        MapPack& pack = first.pack;
+        auto& maps = first.maps;
+        MapData& won = first.map;
         size_t next = 0;
         while (next < maps.size() && maps[next]->unlocked)
             ++next;

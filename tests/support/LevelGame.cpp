@@ -10,6 +10,8 @@
 #include "game/Game.h"
 #include "level/Map.h"
 #include "platform/s3eDevice.h"
+#include "progress/MapData.h"
+#include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "screens/IngameState.h"
 #include "support/platform_env.h"
@@ -80,4 +82,14 @@ std::string levelWith(const std::string& entities)
 {
     return "<?xml version=\"1.0\" ?>\n<Map name=\"test\" points_needed=\"10\">\n<Entities>\n" + entities
            + "\n</Entities>\n</Map>\n";
+}
+
+LevelGame::FirstMap LevelGame::playFirstMap(int pointsNeeded)
+{
+    MapPack& pack = *progress->mapPacks.packs.front();
+    auto& maps = pack.loadMaps(false);
+    game->play.pack = &pack;
+    game->play.mapEntry = 0;
+    maps[0]->points_needed = pointsNeeded;
+    return FirstMap{pack, maps, *maps[0]};
 }

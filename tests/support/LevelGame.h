@@ -4,6 +4,7 @@
 // and the Game, with an in-game state whose map the tests drive step by step.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/platform_env.h"
 
@@ -11,6 +12,8 @@ class Game;
 class InputCore;
 class IngameState;
 class Map;
+class MapData;
+class MapPack;
 class PersistenceStore;
 class PlayerProgress;
 
@@ -34,6 +37,15 @@ public:
     // (pumping events), the input manager updates, the map steps.
     void step();
     void steps(int count);
+
+    // The first map of the first built-in pack made the one being played (the
+    // pack's maps loaded), needing pointsNeeded points.
+    struct FirstMap {
+        MapPack& pack;
+        std::vector<std::unique_ptr<MapData>>& maps;
+        MapData& map;
+    };
+    FirstMap playFirstMap(int pointsNeeded);
 
     testsupport::PlatformEnv env;
     std::unique_ptr<PersistenceStore> store;
