@@ -99,12 +99,6 @@ bool DrawList::uses(const SDL_Texture* texture) const
     return texture && std::any_of(ops_.begin(), ops_.end(), [texture](const Op& op) { return op.texture == texture; });
 }
 
-void DrawList::destroyLater(SDL_Texture* texture)
-{
-    if (texture && std::find(graveyard_.begin(), graveyard_.end(), texture) == graveyard_.end())
-        graveyard_.push_back(texture);
-}
-
 void DrawList::replay(SDL_Renderer* r)
 {
     for (const Op& op : ops_) {
@@ -137,19 +131,42 @@ void DrawList::replay(SDL_Renderer* r)
     drop();
 }
 
-void DrawList::drop(bool rendererAlive)
+void DrawList::drop()
 {
     ops_.clear();
     vertices_.clear();
     indices_.clear();
-    customs_.clear();
-    if (rendererAlive)
-        for (SDL_Texture* texture : graveyard_)
-            SDL_DestroyTexture(texture);
-    graveyard_.clear();
+    // A custom draw may hold the last claim on held draws, which then leave the
+    // lists while these are cleared.
+    std::vector<std::function<void()>> customs;
+    customs.swap(customs_);
+    customs.clear();
+    detail::destroyUnused();
 }
 
 namespace detail {
+
+HeldDraws::HeldDraws()
+{
+    state().heldDraws.push_back(this);
+}
+
+HeldDraws::~HeldDraws()
+{
+    auto& held = state().heldDraws;
+    held.erase(std::remove(held.begin(), held.end(), this), held.end());
+    draws.drop();
+}
+
+RecordInto::RecordInto(DrawList& list) : previous_(state().recordingInto)
+{
+    state().recordingInto = &list;
+}
+
+RecordInto::~RecordInto()
+{
+    state().recordingInto = previous_;
+}
 
 bool recording()
 {
@@ -159,20 +176,49 @@ bool recording()
 
 namespace {
 
-// A list that outgrew its bounds is drawn now.
+// Where recording() puts a draw.
+DrawList& recordingList()
+{
+    auto& st = state();
+    return st.recordingInto ? *st.recordingInto : st.drawList;
+}
+
+// The window's list, grown past its bounds, is drawn now (draws held elsewhere
+// are as many as one picture has).
 void keepBounded()
 {
-    const DrawList& list = state().drawList;
-    if (list.size() > kMaxOps || list.vertexCount() > kMaxVertices)
+    auto& st = state();
+    const DrawList& list = st.drawList;
+    if (!st.recordingInto && (list.size() > kMaxOps || list.vertexCount() > kMaxVertices))
         rasterisePending();
+}
+
+bool usedByAnyList(const SDL_Texture* texture)
+{
+    const auto& st = state();
+    return st.drawList.uses(texture) ||
+           std::any_of(st.heldDraws.begin(), st.heldDraws.end(),
+                       [texture](const HeldDraws* held) { return held->draws.uses(texture); });
 }
 
 } // namespace
 
+void destroyUnused()
+{
+    auto& graveyard = state().textureGraveyard;
+    if (graveyard.empty() || !state().renderer)
+        return;
+    const auto unused = std::partition(graveyard.begin(), graveyard.end(), usedByAnyList);
+    std::vector<SDL_Texture*> gone(unused, graveyard.end());
+    graveyard.erase(unused, graveyard.end());
+    for (SDL_Texture* texture : gone)
+        SDL_DestroyTexture(texture);
+}
+
 void renderClear(SDL_Renderer* r, SDL_Color colour)
 {
     if (recording()) {
-        state().drawList.addClear(colour);
+        recordingList().addClear(colour);
         return;
     }
     SDL_SetRenderDrawColor(r, colour.r, colour.g, colour.b, colour.a);
@@ -183,7 +229,7 @@ void renderGeometry(SDL_Renderer* r, SDL_Texture* texture, const SDL_Vertex* ver
                     const int* indices, int indexCount)
 {
     if (recording()) {
-        state().drawList.addGeometry(texture, vertices, vertexCount, indices, indexCount);
+        recordingList().addGeometry(texture, vertices, vertexCount, indices, indexCount);
         keepBounded();
         return;
     }
@@ -193,7 +239,7 @@ void renderGeometry(SDL_Renderer* r, SDL_Texture* texture, const SDL_Vertex* ver
 void renderCopy(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect* dst)
 {
     if (recording()) {
-        state().drawList.addCopy(texture, src, dst);
+        recordingList().addCopy(texture, src, dst);
         keepBounded();
         return;
     }
@@ -202,24 +248,33 @@ void renderCopy(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect* src, cons
 
 void recordCustom(SDL_Texture* texture, std::function<void()> draw)
 {
-    state().drawList.addCustom(texture, std::move(draw));
+    recordingList().addCustom(texture, std::move(draw));
     keepBounded();
 }
 
 void texturePixelsChanging(SDL_Texture* texture)
 {
-    if (state().drawList.uses(texture))
+    auto& st = state();
+    if (st.drawList.uses(texture))
         rasterisePending();
+    // Held draws that read it (not those being recorded now) play first; a copy
+    // of the list, as playing ends held draws.
+    const std::vector<HeldDraws*> held = st.heldDraws;
+    for (HeldDraws* h : held)
+        if (&h->draws != st.recordingInto &&
+            std::find(st.heldDraws.begin(), st.heldDraws.end(), h) != st.heldDraws.end() && h->draws.uses(texture))
+            h->play();
 }
 
 void destroyTexture(SDL_Texture* texture)
 {
     if (!texture)
         return;
-    if (state().drawList.uses(texture))
-        state().drawList.destroyLater(texture);
-    else
+    auto& graveyard = state().textureGraveyard;
+    if (!usedByAnyList(texture))
         SDL_DestroyTexture(texture);
+    else if (std::find(graveyard.begin(), graveyard.end(), texture) == graveyard.end())
+        graveyard.push_back(texture);
 }
 
 void rasterisePending()
@@ -229,7 +284,7 @@ void rasterisePending()
         return;
     SDL_Renderer* r = st.renderer;
     if (!r) {
-        st.drawList.drop(false);
+        dropPending(false);
         return;
     }
     // The list holds draws on the window: a texture being drawn into now waits.
@@ -245,7 +300,14 @@ void rasterisePending()
 
 void dropPending(bool rendererAlive)
 {
-    state().drawList.drop(rendererAlive);
+    auto& st = state();
+    if (!rendererAlive)
+        st.textureGraveyard.clear();
+    st.drawList.drop();
+    const std::vector<HeldDraws*> held = st.heldDraws;
+    for (HeldDraws* h : held)
+        if (std::find(st.heldDraws.begin(), st.heldDraws.end(), h) != st.heldDraws.end())
+            h->draws.drop();
 }
 
 } // namespace detail

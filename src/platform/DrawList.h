@@ -8,7 +8,8 @@
 //
 // The functions below the class are the one way the platform draws on the
 // renderer: they draw at once, or record while lazy raster holds the window's
-// draws back.
+// draws back. A list can also wait elsewhere (detail::HeldDraws: a screen
+// layer's picture drawn only when something reads it).
 #include <SDL.h>
 
 #include <cstddef>
@@ -40,14 +41,11 @@ public:
     size_t size() const { return ops_.size(); }
     size_t vertexCount() const { return vertices_.size(); }
 
-    // A texture to destroy once no recorded draw needs it any more.
-    void destroyLater(SDL_Texture* texture);
-
     // Plays every draw into r's current target, then empties the list.
     void replay(SDL_Renderer* r);
-    // Empties the list without drawing (destroying what waited on it while the
-    // renderer lives; without one, the renderer took its textures along).
-    void drop(bool rendererAlive = true);
+    // Empties the list without drawing; textures whose destruction waited on it
+    // and on no other list are destroyed.
+    void drop();
 
 private:
     enum class Kind { Clear, Geometry, Copy, Custom };
@@ -74,10 +72,38 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<std::function<void()>> customs_;
-    std::vector<SDL_Texture*> graveyard_;
 };
 
 namespace detail {
+
+// Draws held back somewhere besides the window's list, to be played later where
+// they belong. While they wait, a texture they use is destroyed only after
+// them, and one whose pixels are about to change has them played first.
+class HeldDraws {
+public:
+    HeldDraws();
+    virtual ~HeldDraws();
+    HeldDraws(const HeldDraws&) = delete;
+    HeldDraws& operator=(const HeldDraws&) = delete;
+
+    // Plays draws where they belong, which empties them.
+    virtual void play() = 0;
+
+    DrawList draws;
+};
+
+// While one lives, what recording() holds back goes into list instead of the
+// window's list (a picture's draws into its HeldDraws).
+class RecordInto {
+public:
+    explicit RecordInto(DrawList& list);
+    ~RecordInto();
+    RecordInto(const RecordInto&) = delete;
+    RecordInto& operator=(const RecordInto&) = delete;
+
+private:
+    DrawList* previous_;
+};
 
 // Lazy raster holds back the draws on the window now (not those into a target
 // texture, and not while a list plays).
@@ -98,7 +124,10 @@ void texturePixelsChanging(SDL_Texture* texture);
 void destroyTexture(SDL_Texture* texture);
 // Rasterises every held-back draw into the window.
 void rasterisePending();
-// Forgets the held-back draws (the renderer is going away).
+// Destroys the textures that waited on lists which no longer use them.
+void destroyUnused();
+// Forgets every held-back draw, the window's and those held elsewhere (the
+// renderer is going away; without one, it took its textures along).
 void dropPending(bool rendererAlive);
 
 } // namespace detail

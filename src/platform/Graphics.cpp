@@ -475,6 +475,12 @@ int Texture::reductionFor(double drawnScale)
 
 bool Texture::upload(double drawnScale) const
 {
+    // Made for a renderer that is gone (the graphics started again): the old
+    // renderer took its texture along, the file is decoded again for this one.
+    if (tried_ && texture_ && state().renderer && generation_ != state().rendererGeneration) {
+        texture_ = nullptr;
+        tried_ = false;
+    }
     if (!tried_) {
         tried_ = true;
         return decode(reductionFor(drawnScale));

@@ -97,6 +97,11 @@ struct State {
     // until something reads its pixels.
     bool lazyRaster = false;
     bool replayingDraws = false;              // drawList plays into the renderer now
+    // Draw lists held back elsewhere, the list recording goes into when not
+    // drawList, and textures whose destruction waits on a list.
+    std::vector<gfx::detail::HeldDraws*> heldDraws;
+    gfx::DrawList* recordingInto = nullptr;
+    std::vector<SDL_Texture*> textureGraveyard;
     gfx::DrawList drawList;
 };
 

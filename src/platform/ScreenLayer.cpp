@@ -60,6 +60,82 @@ bool byteChannels(uint32_t format, uint32_t* shifts, bool* hasAlpha)
 
 } // namespace
 
+// A picture taken while lazy raster holds the window's draws back: its draws
+// wait here, and fill the layer's texture only when a frame showing it is read
+// (or fans are blended over it). Frames nobody reads fill no pixels.
+class HeldPicture final : public detail::HeldDraws {
+public:
+    HeldPicture(SDL_Texture* texture, uint32_t format, int width, int height)
+        : texture_(texture), format_(format), width_(width), height_(height),
+          generation_(state().rendererGeneration)
+    {
+    }
+
+    bool played() const { return played_; }
+
+    // Drawn on the window, as every frame is, with the window's pixels kept
+    // aside and put back: whatever the window held goes on as if nothing was
+    // drawn.
+    void play() override
+    {
+        if (played_)
+            return;
+        played_ = true;
+        auto& st = state();
+        SDL_Renderer* r = st.renderer;
+        if (!r || generation_ != st.rendererGeneration) {
+            draws.drop();
+            return;
+        }
+        SDL_Texture* target = SDL_GetRenderTarget(r);
+        if (target)
+            SDL_SetRenderTarget(r, nullptr);
+        SDL_RenderFlush(r);   // what the renderer still queues for the window lies below
+        const bool wasReplaying = st.replayingDraws;
+        st.replayingDraws = true;
+        SDL_Surface* window = st.window ? SDL_GetWindowSurface(st.window) : nullptr;
+        std::vector<uint8_t> kept;
+        SDL_Texture* scratch = nullptr;
+        if (window && window->pixels && !SDL_MUSTLOCK(window)) {
+            const auto* pixels = static_cast<const uint8_t*>(window->pixels);
+            kept.assign(pixels, pixels + static_cast<size_t>(window->pitch) * static_cast<size_t>(window->h));
+        } else {
+            window = nullptr;
+            scratch = SDL_CreateTexture(r, format_, SDL_TEXTUREACCESS_TARGET, width_, height_);
+            if (scratch && SDL_SetRenderTarget(r, scratch) != 0) {
+                SDL_DestroyTexture(scratch);
+                scratch = nullptr;
+            }
+        }
+        if (window || scratch) {
+            draws.replay(r);
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+                SDL_RenderReadPixels(r, nullptr, format_, pixels, pitch);
+                SDL_UnlockTexture(texture_);
+            }
+        }
+        draws.drop();
+        if (window)
+            std::copy(kept.begin(), kept.end(), static_cast<uint8_t*>(window->pixels));
+        if (scratch) {
+            SDL_SetRenderTarget(r, nullptr);
+            SDL_DestroyTexture(scratch);
+        }
+        st.replayingDraws = wasReplaying;
+        if (target)
+            SDL_SetRenderTarget(r, target);
+    }
+
+private:
+    SDL_Texture* texture_;
+    uint32_t format_;
+    int width_, height_;
+    uint32_t generation_;
+    bool played_ = false;
+};
+
 ScreenLayer::~ScreenLayer()
 {
     release();
@@ -70,6 +146,7 @@ void ScreenLayer::release()
     if (texture_ && state().renderer && generation_ == state().rendererGeneration)
         detail::destroyTexture(texture_);
     texture_ = nullptr;
+    held_.reset();
     shown_ = false;
     frameOpen_ = false;
     triangles_.clear();
@@ -122,27 +199,28 @@ bool ScreenLayer::capture(const std::function<void()>& draw)
     hasAlpha_ = hasAlpha;
     packed_ = !hasAlpha_ && shifts_[1] == 8 && shifts_[0] + shifts_[2] == 16 && shifts_[0] % 16 == 0;
     flush();   // fills queued so far belong on the screen
+    SDL_Texture* screen = SDL_GetRenderTarget(r);
+    if (state().softwareRenderer && !screen && detail::recording()) {
+        // Held back with the window's draws: only recorded now.
+        SDL_Texture* picture = reused ? reused : SDL_CreateTexture(r, format_, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!picture)
+            return false;
+        auto held = std::make_shared<HeldPicture>(picture, format_, w, h);
+        {
+            detail::RecordInto into(held->draws);
+            clear();
+            draw();
+            flush();
+        }
+        held_ = std::move(held);
+        std::vector<uint32_t>().swap(picture_);
+        return adopt(picture, w, h);
+    }
     // On SDL's software renderer the picture is drawn on the screen itself, the
     // way every frame is drawn (the platform's own blitter draws into the
     // window, not into target textures); the frame replaces it anyway.
-    SDL_Texture* screen = SDL_GetRenderTarget(r);
     SDL_Texture* target = nullptr;
-    // While lazy raster holds the window's draws back, the window's pixels are
-    // not the frame's: they are kept aside, the picture is drawn at once, and
-    // they are put back, so the frame held back goes on as if nothing was drawn.
-    SDL_Surface* window = nullptr;
-    std::vector<uint8_t> kept;
-    if (state().softwareRenderer && !screen && detail::recording()) {
-        window = state().window ? SDL_GetWindowSurface(state().window) : nullptr;
-        if (window && window->pixels && !SDL_MUSTLOCK(window)) {
-            const auto* pixels = static_cast<const uint8_t*>(window->pixels);
-            kept.assign(pixels, pixels + static_cast<size_t>(window->pitch) * static_cast<size_t>(window->h));
-        } else {
-            window = nullptr;
-        }
-    }
-    const bool keptAside = window != nullptr;
-    if (!state().softwareRenderer || screen || (detail::recording() && !keptAside)) {
+    if (!state().softwareRenderer || screen) {
         target = SDL_CreateTexture(r, format_, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!target || SDL_SetRenderTarget(r, target) != 0) {
             if (target)
@@ -152,8 +230,6 @@ bool ScreenLayer::capture(const std::function<void()>& draw)
             return false;
         }
     }
-    if (keptAside)
-        state().lazyRaster = false;
     clear();
     draw();
     flush();
@@ -174,10 +250,6 @@ bool ScreenLayer::capture(const std::function<void()>& draw)
         picture_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
         read = SDL_RenderReadPixels(r, nullptr, format_, picture_.data(), w * 4) == 0;
     }
-    if (keptAside) {
-        std::copy(kept.begin(), kept.end(), static_cast<uint8_t*>(window->pixels));
-        state().lazyRaster = true;
-    }
     if (target) {
         SDL_SetRenderTarget(r, screen);
         SDL_DestroyTexture(target);
@@ -188,6 +260,11 @@ bool ScreenLayer::capture(const std::function<void()>& draw)
             detail::destroyTexture(picture);
         return false;
     }
+    return adopt(picture, w, h);
+}
+
+bool ScreenLayer::adopt(SDL_Texture* picture, int w, int h)
+{
     texture_ = picture;
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     shown_ = picture_.empty();
@@ -199,6 +276,13 @@ bool ScreenLayer::capture(const std::function<void()>& draw)
     const int32_t transform[6] = {m.m00, m.m01, m.m10, m.m11, m.tx, m.ty};
     std::copy(std::begin(transform), std::end(transform), std::begin(transform_));
     return true;
+}
+
+void ScreenLayer::settle()
+{
+    if (held_)
+        held_->play();
+    held_.reset();
 }
 
 bool ScreenLayer::beginFrame()
@@ -351,11 +435,23 @@ void ScreenLayer::drawFrame()
         return;
     frameOpen_ = false;
     flush();   // fills queued before lie below
-    // Without fans a texture that already shows the picture is put up as it is.
+    if (held_ && held_->played())
+        held_.reset();
+    // Without fans a texture that already shows the picture is put up as it is
+    // (held back with the frame, the picture is drawn only when it is read).
     if (shown_ && triangles_.empty()) {
+        if (held_ && detail::recording()) {
+            detail::recordCustom(texture_, [held = held_, texture = texture_] {
+                held->play();
+                SDL_RenderCopy(state().renderer, texture, nullptr, nullptr);
+            });
+            return;
+        }
+        settle();
         detail::renderCopy(state().renderer, texture_, nullptr, nullptr);
         return;
     }
+    settle();   // the fans go over the picture's pixels
     void* pixels = nullptr;
     int pitch = 0;
     if (picture_.empty()) {

@@ -14,12 +14,15 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 struct SDL_Texture;
 
 namespace gfx {
+
+class HeldPicture;
 
 class ScreenLayer {
 public:
@@ -34,9 +37,10 @@ public:
     // Captures what draw puts on a screen cleared with the clear colour; draw
     // must submit everything it queues (sprite batches included). Fills queued
     // before are submitted to the screen first. On SDL's software renderer the
-    // picture is drawn on the screen itself (the frame replaces it). False when
-    // the renderer cannot draw into a texture: the caller then draws the
-    // picture itself.
+    // picture is drawn on the screen itself (the frame replaces it). While lazy
+    // raster holds the window's draws back, the picture's draws wait too, and
+    // fill it only when something reads it. False when the renderer cannot
+    // draw into a texture: the caller then draws the picture itself.
     bool capture(const std::function<void()>& draw);
 
     // A frame: the captured picture, fans blended over it, then put on the
@@ -75,7 +79,13 @@ private:
     void blendRow(const Triangle& t, int32_t y, uint32_t* row) const;
     void release();
 
+    // Takes picture (w x h) as the one captured for the screen as it is now.
+    bool adopt(SDL_Texture* picture, int w, int h);
+    // Draws a picture held back into the texture now.
+    void settle();
+
     SDL_Texture* texture_ = nullptr;   // streaming, the screen's size and pixel format
+    std::shared_ptr<HeldPicture> held_;   // its picture, while held back
     std::vector<uint32_t> picture_;
     bool shown_ = false;               // the texture holds the picture, no fan blended into it
     bool frameOpen_ = false;

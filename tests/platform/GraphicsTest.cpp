@@ -633,6 +633,25 @@ TEST_F(Drawing, PngPixelsAreDecodedWhenFirstDrawn)
         ASSERT_EQ(p, kBlack);
 }
 
+// Textures kept across a start of the graphics (a texture cache outlives the
+// renderer) draw again with the new renderer, not silently nothing.
+TEST_F(Drawing, TexturesDrawAgainAfterTheGraphicsStartAgain)
+{
+    writeHalvesPng("halves.png", 4, 4);
+    gfx::Texture t;
+    ASSERT_TRUE(t.loadFromFile("halves.png"));
+    drawWholeTexture(t, 100, 50, 140, 70, 0);
+    EXPECT_EQ(pixel(104, 60), kRed);
+
+    gfx::terminate();
+    ASSERT_TRUE(gfx::init());
+    draw2d::surfaceClear(kBlack);
+    drawWholeTexture(t, 100, 50, 140, 70, 0);
+    EXPECT_TRUE(t.isUsable());
+    EXPECT_EQ(pixel(104, 60), kRed);
+    EXPECT_EQ(pixel(130, 60), kBlue);
+}
+
 // A card shows as a DRM node or an NVIDIA device; anything else in the device
 // folder is no card.
 TEST(RendererChoice, GraphicsDeviceNodes)

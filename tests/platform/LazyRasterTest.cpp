@@ -201,8 +201,9 @@ TEST_F(LazyRaster, TexturesGoneOrDecodedAgainBeforeTheReadStillShow)
     });
 }
 
-// A screen layer captured in the middle of a held-back frame: the capture draws
-// into its own texture and reads it at once, the frame around it waits.
+// A screen layer captured in the middle of a held-back frame with fans over it:
+// the fans need the picture's pixels, so it is drawn at once; the frame around
+// it waits.
 TEST_F(LazyRaster, ACaptureInTheMiddleOfAFrameIsDrawnAtOnce)
 {
     gfx::Texture gradient;
@@ -225,6 +226,35 @@ TEST_F(LazyRaster, ACaptureInTheMiddleOfAFrameIsDrawnAtOnce)
         layer.drawFrame();
         draw2d::setColour(0xc0ffffff);
         draw2d::fillRect(100, 150, 60, 30);
+    });
+}
+
+// A screen layer's picture shown without fans waits with the frame: frames
+// nobody reads fill none of it. The read shows the last picture taken, though
+// the textures it drew, the layer and its texture are gone by then (and, under
+// the address sanitizer, reads none of them freed).
+TEST_F(LazyRaster, AHeldBackPictureShowsAtTheReadWhateverWentBefore)
+{
+    const char* const pictures[] = {"gradient.png", "halves.png", "rings.png"};
+    expectSameFrame([&] {
+        gfx::ScreenLayer layer;
+        for (int i = 0; i < 3; ++i) {
+            draw2d::surfaceClear(0xff302010);
+            auto texture = std::make_unique<gfx::Texture>();
+            ASSERT_TRUE(texture->loadFromFile(pictures[i]));
+            ASSERT_TRUE(layer.capture([&] {
+                quad(*texture, static_cast<int16_t>(i * 30), 0, 320, 200, kWhite);
+                draw2d::setColour(0x9020c0f0);
+                draw2d::fillRect(40, static_cast<int16_t>(40 + i * 20), 200, 60);
+                gfx::flush();
+            }));
+            ASSERT_TRUE(layer.beginFrame());
+            layer.drawFrame();
+            texture.reset();
+            draw2d::setColour(0xc0ffffff);
+            draw2d::fillRect(100, 150, 60, 30);
+            gfx::flush();
+        }
     });
 }
 

@@ -25,8 +25,8 @@ std::string shippedDataRoot()
 
 LevelGame::LevelGame(bool graphics, int width, int height) : env(graphics, shippedDataRoot(), width, height)
 {
-    // Sheets an earlier game of the same test run loaded were made for its
-    // renderer, which is gone: they would draw nothing.
+    // Sheets an earlier game of the same test run asked for without graphics
+    // never loaded: with graphics now, they are asked for afresh.
     clearTextureCache();
     store = std::make_unique<PersistenceStore>();
     gPersistenceStore = store.get();
