@@ -1,8 +1,7 @@
 #include "platform/CIwHTTP.h"
 
+#include "platform/CurlLibrary.h"
 #include "platform/PlatformState.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -82,6 +81,11 @@ struct CIwHTTP::Transfer {
 
 namespace {
 
+using platform::detail::CurlLibrary;
+using platform::detail::curlLibrary;
+
+// The clients that exist, and libcurl's multi handle once a transfer started
+// (the library is opened then, not for a client that never fetches).
 struct Multi {
     CURLM* handle = nullptr;
     std::vector<CIwHTTP::Transfer*> live;
@@ -90,12 +94,18 @@ struct Multi {
 Multi& multi()
 {
     static Multi m;
-    if (!m.handle) {
-        static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-        (void)initialised;
-        m.handle = curl_multi_init();
-    }
     return m;
+}
+
+// The multi handle, made on first use; null without the library.
+CURLM* multiHandle()
+{
+    Multi& m = multi();
+    if (!m.handle) {
+        if (const CurlLibrary* curl = curlLibrary())
+            m.handle = curl->multi_init();
+    }
+    return m.handle;
 }
 
 bool isLive(const CIwHTTP::Transfer* t)
@@ -108,9 +118,11 @@ void stopEasy(CIwHTTP::Transfer& t)
 {
     if (!t.easy)
         return;
+    // A handle exists only where the library was opened.
+    const CurlLibrary& curl = *curlLibrary();
     if (t.running)
-        curl_multi_remove_handle(multi().handle, t.easy);
-    curl_easy_cleanup(t.easy);
+        curl.multi_remove_handle(multi().handle, t.easy);
+    curl.easy_cleanup(t.easy);
     t.easy = nullptr;
     t.running = false;
 }
@@ -199,16 +211,17 @@ bool serveRead(CIwHTTP::Transfer& t)
 void collectFinished()
 {
     Multi& m = multi();
+    const CurlLibrary& curl = *curlLibrary();
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(m.handle, &left)) {
+    while (CURLMsg* msg = curl.multi_info_read(m.handle, &left)) {
         if (msg->msg != CURLMSG_DONE)
             continue;
         CIwHTTP::Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+        curl.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
         if (!t || !isLive(t))
             continue;
         const CURLcode result = msg->data.result;
-        curl_multi_remove_handle(m.handle, t->easy);
+        curl.multi_remove_handle(m.handle, t->easy);
         t->running = false;
         if (result != CURLE_OK) {
             fail(*t);
@@ -285,24 +298,26 @@ s3eResult CIwHTTP::get(const std::string& url, s3eCallback headersArrived, void*
     t_->owner = this;
     t_->bodyLimit = limit;
     t_->readTimeout = kDefaultTimeoutMs;
-    CURL* easy = curl_easy_init();
+    const CurlLibrary* curl = curlLibrary();
+    CURLM* handle = multiHandle();
+    CURL* easy = curl && handle ? curl->easy_init() : nullptr;
     if (!easy)
         return S3E_RESULT_ERROR;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(kDefaultTimeoutMs));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Quorble");
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeaderLine);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, t_.get());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t_.get());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, t_.get());
-    if (curl_multi_add_handle(multi().handle, easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+    curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(kDefaultTimeoutMs));
+    curl->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
+    curl->easy_setopt(easy, CURLOPT_USERAGENT, "Quorble");
+    curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeaderLine);
+    curl->easy_setopt(easy, CURLOPT_HEADERDATA, t_.get());
+    curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl->easy_setopt(easy, CURLOPT_WRITEDATA, t_.get());
+    curl->easy_setopt(easy, CURLOPT_PRIVATE, t_.get());
+    if (curl->multi_add_handle(handle, easy) != CURLM_OK) {
+        curl->easy_cleanup(easy);
         return S3E_RESULT_ERROR;
     }
     t_->easy = easy;
@@ -380,7 +395,7 @@ void CIwHTTP::setBodyLimit(uint32_t bytes)
 {
     t_->bodyLimit = bytes;
     if (t_->easy)
-        curl_easy_setopt(t_->easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bytes));
+        curlLibrary()->easy_setopt(t_->easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bytes));
 }
 
 void CIwHTTP::cancel()
@@ -407,10 +422,12 @@ void pollHttp(int32_t waitMs)
     if (anyRunning) {
         // With the real clock the yield has already waited; with the virtual one a
         // short real wait lets a local server answer before virtual time runs on.
+        // A running transfer was started by the library.
+        const CurlLibrary& curl = *curlLibrary();
         if (state().virtualClock)
-            curl_multi_poll(m.handle, nullptr, 0, std::clamp(waitMs, 1, 5), nullptr);
+            curl.multi_poll(m.handle, nullptr, 0, std::clamp(waitMs, 1, 5), nullptr);
         int stillRunning = 0;
-        curl_multi_perform(m.handle, &stillRunning);
+        curl.multi_perform(m.handle, &stillRunning);
         collectFinished();
     }
 
