@@ -1,12 +1,11 @@
 #include "core/SecureStore.h"
 
-#include <openssl/evp.h>
-
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/AtomicFile.h"
+#include "core/Md5.h"
 #include "core/PlayerFile.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eFile.h"
@@ -170,17 +169,11 @@ std::string digestToHex(const uint8_t digest[16]) {
 std::string fileDigestHex(s3eFile* file) {
     if (!file)
         return std::string();
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1)
-        return std::string();
+    Md5 md5;
     s3eFileSeek(file, 0, S3E_FILESEEK_SET);
     unsigned char chunk[255];
     uint32_t got;
     while ((got = s3eFileRead(chunk, 1, sizeof chunk, file)) != 0)
-        EVP_DigestUpdate(context.get(), chunk, got);
-    uint8_t digest[EVP_MAX_MD_SIZE];
-    unsigned int digestLength = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest, &digestLength) != 1 || digestLength != 16)
-        return std::string();
-    return digestToHex(digest);
+        md5.update(chunk, got);
+    return digestToHex(md5.finish().data());
 }
