@@ -27,6 +27,8 @@
 namespace {
 // The engine alive (there is at most one): layouts measure its screen.
 const Engine* gMeasured = nullptr;
+// A new state's frames after which what it did not draw is let go: a second.
+constexpr int kStateFramesBeforeRelease = 30;
 } // namespace
 
 ScreenMetrics screenMetrics()
@@ -215,6 +217,10 @@ void Engine::drawFrame()
     }
     gfx::flush();
     gfx::swapBuffers();
+    // Its first second shows what a new state draws: the large pictures of
+    // states before it that it did not draw need not stay in memory.
+    if (stateFramesBeforeRelease_ > 0 && --stateFramesBeforeRelease_ == 0)
+        releaseTexturesUndrawnSince(stateStartMs_);
 }
 
 GameState* Engine::changeState(std::unique_ptr<GameState> newState)
@@ -224,6 +230,8 @@ GameState* Engine::changeState(std::unique_ptr<GameState> newState)
             soundManager->playMusic(*music);
     }
     lastStepMs = s3eTimerGetMs();
+    stateStartMs_ = lastStepMs;
+    stateFramesBeforeRelease_ = kStateFramesBeforeRelease;
     if (state)
         replacedStates_.push_back(std::move(state));
     state = std::move(newState);

@@ -173,6 +173,11 @@ private:
     // screen or a constructor) it waits for the top of the next turn.
     bool betweenTurns_ = false;
     bool sizeChangePending_ = false;
+    // The clock when the current state began, and how many of its frames are
+    // still to come before the large pictures it has not drawn are let go (0:
+    // done).
+    uint64_t stateStartMs_ = 0;
+    int stateFramesBeforeRelease_ = 0;
     std::string bannerText_;   // what banner shows
 
     static int32_t onScreenSizeChanged(void* systemData, void* userData);

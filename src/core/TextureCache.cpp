@@ -153,6 +153,22 @@ gfx::Texture* getTexture(const std::string& name, const std::string& folder)
     return cached.texture.get();
 }
 
+size_t releaseTexturesUndrawnSince(uint64_t sinceMs)
+{
+    constexpr size_t kLargeBytes = 1u << 20;
+    flushSprites();
+    size_t dropped = 0;
+    for (auto& [key, cached] : textureCache) {
+        gfx::Texture& texture = *cached.texture;
+        const size_t bytes = texture.keptBytes();
+        if (bytes >= kLargeBytes && texture.lastDrawnMs() < sinceMs) {
+            texture.releasePixels();
+            dropped += bytes;
+        }
+    }
+    return dropped;
+}
+
 void clearTextureCache()
 {
     flushSprites();

@@ -59,6 +59,14 @@ gfx::Texture* getTexture(const std::string& name, const std::string& folder);
 // A new texture from the file folder + assetSetFolder + name, owned by the caller.
 std::unique_ptr<gfx::Texture> loadTexture(const std::string& name, const std::string& folder);
 
+// Drops the decoded pixels of the cached pictures of a megabyte or more that
+// were not drawn since sinceMs (s3eTimerGetMs), so that what a scene no longer
+// shows does not stay resident: each is decoded again when next drawn, and
+// every pointer to it stays valid. Smaller pictures stay: decoding them again
+// would cost more than they hold. Flushes the sprite batch first. Returns the
+// bytes dropped.
+size_t releaseTexturesUndrawnSince(uint64_t sinceMs);
+
 // Flushes the sprite batch, then deletes every cached texture. Texture pointers
 // held elsewhere are invalid afterwards.
 void clearTextureCache();

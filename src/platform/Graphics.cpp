@@ -431,17 +431,29 @@ Texture::~Texture()
 
 void Texture::release()
 {
+    releasePixels();
+    path_.clear();
+    width_ = height_ = 0;
+}
+
+void Texture::releasePixels()
+{
     if (texture_ && isUsable())
         detail::destroyTexture(texture_);
     texture_ = nullptr;
-    path_.clear();
     ahead_ = {};   // waits for a decode still running
     aheadReduction_ = 0;
     tried_ = false;
     reduction_ = 1;
     opaque_ = false;
     spans_.reset();
-    width_ = height_ = 0;
+}
+
+size_t Texture::keptBytes() const
+{
+    if (!isUsable())
+        return 0;
+    return static_cast<size_t>(reducedSide(width_, reduction_)) * reducedSide(height_, reduction_) * 4;
 }
 
 bool Texture::isUsable() const
@@ -475,6 +487,7 @@ int Texture::reductionFor(double drawnScale)
 
 bool Texture::upload(double drawnScale) const
 {
+    lastDrawnMs_ = s3eTimerGetMs();
     // Made for a renderer that is gone (the graphics started again): the old
     // renderer took its texture along, the file is decoded again for this one.
     if (tried_ && texture_ && state().renderer && generation_ != state().rendererGeneration) {

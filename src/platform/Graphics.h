@@ -111,6 +111,15 @@ public:
     std::shared_ptr<const blit::Spans> spans() const { return isUsable() ? spans_ : nullptr; }
     // The reduction a picture drawn at drawnScale is kept at.
     static int reductionFor(double drawnScale);
+    // Drops the decoded pixels (and pixels still being decoded ahead): the
+    // picture waits in its file again and is decoded when next drawn. Its
+    // size and file stay, and so does every pointer to it.
+    void releasePixels();
+    // The clock (s3eTimerGetMs) when the texture was last made ready to draw;
+    // 0 before that.
+    uint64_t lastDrawnMs() const { return lastDrawnMs_; }
+    // Bytes of decoded pixels held (0 while none).
+    size_t keptBytes() const;
 private:
     bool decode(int reduction) const;
     // Makes made the texture, kept at reduction.
@@ -132,6 +141,7 @@ private:
     mutable std::shared_ptr<const blit::Spans> spans_;
     uint16_t width_ = 0, height_ = 0;
     mutable uint32_t generation_ = 0;   // renderer generation the texture was made for
+    mutable uint64_t lastDrawnMs_ = 0;
     void release();
 };
 

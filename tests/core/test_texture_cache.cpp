@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/PersistenceStore.h"
 #include "core/SpriteBatcher.h"
 #include "core/TextureCache.h"
+#include "platform/Platform.h"
+#include "platform/s3eTimer.h"
 #include "support/DrawingSetup.h"
 
 namespace {
@@ -202,6 +205,54 @@ TEST_F(TextureCacheTest, ClearFlushesTheBatchAndEmptiesTheCache)
     EXPECT_EQ(textureCacheSize(), 0u);
     // Fetched anew afterwards.
     EXPECT_EQ(getTexture("world/sheet.png", "gfx/")->getWidth(), 64);
+}
+
+TEST_F(TextureCacheTest, LargePicturesNotDrawnSinceAMomentAreLetGoAndComeBackWhenDrawn)
+{
+    // 512 x 512 pixels hold a megabyte; each picture has its own colour.
+    const struct {
+        const char* name;
+        int side;
+        uint32_t colour;
+        bool decodedBefore;   // drawn before the moment
+        bool drawnSince;
+        bool released;
+    } cases[] = {
+        {"large, drawn since", 512, 0xFF0000FF, true, true, false},
+        {"large, not drawn since", 512, 0xFF00FF00, true, false, true},
+        {"large, never decoded", 512, 0xFFFF0000, false, false, false},
+        {"small, not drawn since", 256, 0xFFFFFF00, true, false, false},
+    };
+    std::vector<gfx::Texture*> textures;
+    for (const auto& c : cases) {
+        setup.writeSolid(std::string("gfx/1024/") + c.name + ".png", c.side, c.side, c.colour);
+        textures.push_back(getTexture(std::string(c.name) + ".png", "gfx/"));
+    }
+    const auto drawnColour = [this](gfx::Texture* texture) {
+        setup.clearScreen();
+        drawImageRegionUnscaled(texture, {0, 0}, {0, 0}, {16, 16});
+        flushSprites();
+        return readScreenPixel(8, 8);
+    };
+    for (size_t i = 0; i < textures.size(); ++i)
+        if (cases[i].decodedBefore)
+            drawnColour(textures[i]);
+    platform::advanceVirtualClock(100);
+    const uint64_t moment = s3eTimerGetMs();
+    for (size_t i = 0; i < textures.size(); ++i)
+        if (cases[i].drawnSince)
+            drawnColour(textures[i]);
+
+    EXPECT_EQ(releaseTexturesUndrawnSince(moment), size_t{512 * 512 * 4});
+    for (size_t i = 0; i < textures.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(textures[i]->isWaiting(), cases[i].released || !cases[i].decodedBefore);
+        EXPECT_EQ(getTexture(std::string(cases[i].name) + ".png", "gfx/"), textures[i]) << "the same texture";
+        EXPECT_EQ(textures[i]->getWidth(), cases[i].side);
+        EXPECT_EQ(drawnColour(textures[i]), cases[i].colour) << "decoded again when drawn";
+        EXPECT_FALSE(textures[i]->isWaiting());
+    }
+    EXPECT_EQ(releaseTexturesUndrawnSince(moment), 0u) << "everything was drawn since";
 }
 
 } // namespace
