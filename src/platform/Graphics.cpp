@@ -528,10 +528,13 @@ void Texture::decodeAhead(double drawnScale) const
         AheadPixels ahead;
         ahead.width = static_cast<int>(reducedSide(w, reduction));
         ahead.height = static_cast<int>(reducedSide(h, reduction));
-        ahead.pixels.resize(static_cast<size_t>(ahead.width) * static_cast<size_t>(ahead.height) * 4);
-        ahead.ok = decodePngRows(path, w, h, reduction, bgra, ahead.pixels.data(), ahead.width * 4);
+        // Not zeroed first: the decode writes every pixel, and a sheet's
+        // megabytes would be touched twice.
+        ahead.pixels = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(ahead.width) *
+                                                                 static_cast<size_t>(ahead.height) * 4);
+        ahead.ok = decodePngRows(path, w, h, reduction, bgra, ahead.pixels.get(), ahead.width * 4);
         if (ahead.ok) {
-            Classified c = classify(ahead.pixels.data(), ahead.width * 4, ahead.width, ahead.height, format, spans);
+            Classified c = classify(ahead.pixels.get(), ahead.width * 4, ahead.width, ahead.height, format, spans);
             ahead.opaque = c.opaque;
             ahead.spans = std::move(c.spans);
         }
@@ -563,7 +566,7 @@ bool Texture::decode(int reduction) const
         AheadPixels ahead = ahead_.get();
         const int access = state().softwareRenderer ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
         made = ahead.ok ? SDL_CreateTexture(r, format, access, ahead.width, ahead.height) : nullptr;
-        if (made && SDL_UpdateTexture(made, nullptr, ahead.pixels.data(), ahead.width * 4) != 0) {
+        if (made && SDL_UpdateTexture(made, nullptr, ahead.pixels.get(), ahead.width * 4) != 0) {
             SDL_DestroyTexture(made);
             made = nullptr;
         }

@@ -126,7 +126,7 @@ private:
     bool adopt(SDL_Texture* made, int reduction, bool opaque, std::unique_ptr<blit::Spans> spans) const;
     // Pixels decoded off the game thread, in the renderer's texture format.
     struct AheadPixels {
-        std::vector<uint8_t> pixels;
+        std::unique_ptr<uint8_t[]> pixels;   // every byte written by the decode
         int width = 0, height = 0;
         bool ok = false, opaque = false;
         std::unique_ptr<blit::Spans> spans;
