@@ -176,8 +176,9 @@ SoundManager::Decoded SoundManager::decodeFile(const std::string& path)
     if (!info || info->channels != 1 || pcmTotal < 0 || pcmTotal > INT_MAX) return decoded;
     const long total = static_cast<long>(pcmTotal);
 
-    // Zero-filled, so a stream shorter than its stated length ends in silence.
-    auto out = std::make_unique<int16_t[]>(static_cast<size_t>(total));
+    // Written once: the decoded samples, then silence after a stream shorter
+    // than its stated length (zeroing it all first would touch it twice).
+    auto out = std::make_unique_for_overwrite<int16_t[]>(static_cast<size_t>(total));
     char buffer[4096];
     long written = 0;
     int bitstream = 0;
@@ -189,6 +190,7 @@ SoundManager::Decoded SoundManager::decodeFile(const std::string& path)
         std::memcpy(out.get() + written, buffer, static_cast<size_t>(count) * 2);
         written += count;
     }
+    std::fill(out.get() + written, out.get() + total, int16_t{0});
     decoded.data = std::move(out);
     decoded.samples = static_cast<int>(total);
     return decoded;
