@@ -173,6 +173,10 @@ TEST_F(Install, InstalledGameRunsFromItsOwnFolderAfterThePrefixMoved)
     const std::string lib = moved + "/" QUORBLE_INSTALL_LIBDIR "/";
     for (const char* library : {"libquorble.so", "libxq_xinput.so", "libxq_desktopresolution.so"})
         EXPECT_NE(maps.find(lib + library), std::string::npos) << library << " not loaded from the prefix:\n" << maps;
+    // A game showing its menu has fetched nothing: the HTTP library (and the
+    // TLS and other libraries it brings) is opened at the first download.
+    for (const char* unused : {"libcurl.so", "libssl.so", "libcrypto.so"})
+        EXPECT_EQ(maps.find(unused), std::string::npos) << unused << " loaded for the menu:\n" << maps;
     std::istringstream lines(maps);
     for (std::string line; std::getline(lines, line);)
         if (line != FRAME_PROBE) {
