@@ -15,6 +15,9 @@ namespace {
 // through; opaque stretches shorter than this are blended rather than copied.
 constexpr int kShortGap = 8;
 constexpr int kShortOpaque = 16;
+// A scaled row is stretched in two passes while the source columns its taps
+// read are at most this many times its pixels (see drawScaled).
+constexpr int kTwoPassColumns = 3;
 
 inline uint32_t alphaOf(uint32_t pixel)
 {
@@ -28,8 +31,10 @@ inline uint32_t div255(uint32_t x)
     return (x + (x >> 8)) >> 8;
 }
 
-// One pixel of the blend and of the add, byte by byte; the vector kernels do the
-// same sums and leave the last few pixels of a row to these.
+#if !defined(__SSE2__)
+
+// The blend and the add pixel by pixel, byte by byte, where the processor has
+// no vectors: the vector kernels below do the same sums.
 inline uint32_t modulated(uint32_t s, const uint8_t* factors)
 {
     if (!factors)
@@ -75,7 +80,9 @@ void addRowScalar(uint32_t* dst, const uint32_t* src, int count, const uint8_t* 
         dst[i] = addPixel(dst[i], modulated(src[i], factors));
 }
 
-#if defined(__SSE2__)
+const RowKernels kSse2{"scalar", blendRowScalar, addRowScalar};
+
+#else
 
 // 16-bit lanes of at most 255 * 255, divided by 255 and rounded.
 inline __m128i div255x8(__m128i x)
@@ -103,38 +110,78 @@ inline __m128i blendLanes(__m128i d, __m128i s, __m128i alphaLane, __m128i all25
     return _mm_add_epi16(premultiplied, div255x8(_mm_mullo_epi16(d, _mm_sub_epi16(all255, a))));
 }
 
-void blendRowSse2(uint32_t* dst, const uint32_t* src, int count, const uint8_t* factors)
+// The first count (fewer than four) pixels at p, as four with the rest zero
+// (fully transparent, which changes nothing), and back.
+inline __m128i loadFewer(const uint32_t* p, int count)
+{
+    const __m128i first = _mm_cvtsi32_si128(static_cast<int>(p[0]));
+    if (count == 1)
+        return first;
+    const __m128i two = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return count == 2 ? two : _mm_unpacklo_epi64(two, _mm_cvtsi32_si128(static_cast<int>(p[2])));
+}
+
+inline void storeFewer(uint32_t* p, __m128i pixels, int count)
+{
+    if (count == 1) {
+        p[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(pixels));
+        return;
+    }
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), pixels);
+    if (count == 3)
+        p[2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(pixels, pixels)));
+}
+
+// A row's last pixels (fewer than four) through a kernel's step of four.
+template <class Step>
+inline void lastPixelsOfRow(uint32_t* dst, const uint32_t* src, int count, Step&& step)
+{
+    if (count <= 0)
+        return;
+    alignas(16) uint32_t s[4], d[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(s), loadFewer(src, count));
+    _mm_store_si128(reinterpret_cast<__m128i*>(d), loadFewer(dst, count));
+    step(d, s);
+    storeFewer(dst, _mm_load_si128(reinterpret_cast<const __m128i*>(d)), count);
+}
+
+// Four pixels of src over four of dst.
+inline void blendFourSse2(uint32_t* dst, const uint32_t* src, const uint8_t* factors, __m128i f)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i all255 = _mm_set1_epi16(255);
     const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
     const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i f = factors ? factorLanes(factors) : all255;
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        if (!factors) {
-            const __m128i alpha = _mm_and_si128(s, alphaBytes);
-            const int mask = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBytes));
-            if (mask == 0xFFFF) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
-                continue;
-            }
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF)
-                continue;
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    __m128i* out = reinterpret_cast<__m128i*>(dst);
+    if (!factors) {
+        const __m128i alpha = _mm_and_si128(s, alphaBytes);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBytes)) == 0xFFFF) {
+            _mm_storeu_si128(out, s);
+            return;
         }
-        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
-        const __m128i d = _mm_loadu_si128(out);
-        __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-        if (factors) {
-            sLo = div255x8(_mm_mullo_epi16(sLo, f));
-            sHi = div255x8(_mm_mullo_epi16(sHi, f));
-        }
-        const __m128i lo = blendLanes(_mm_unpacklo_epi8(d, zero), sLo, alphaLane, all255);
-        const __m128i hi = blendLanes(_mm_unpackhi_epi8(d, zero), sHi, alphaLane, all255);
-        _mm_storeu_si128(out, _mm_packus_epi16(lo, hi));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF)
+            return;
     }
-    blendRowScalar(dst + i, src + i, count - i, factors);
+    const __m128i d = _mm_loadu_si128(out);
+    __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    if (factors) {
+        sLo = div255x8(_mm_mullo_epi16(sLo, f));
+        sHi = div255x8(_mm_mullo_epi16(sHi, f));
+    }
+    const __m128i lo = blendLanes(_mm_unpacklo_epi8(d, zero), sLo, alphaLane, all255);
+    const __m128i hi = blendLanes(_mm_unpackhi_epi8(d, zero), sHi, alphaLane, all255);
+    _mm_storeu_si128(out, _mm_packus_epi16(lo, hi));
+}
+
+void blendRowSse2(uint32_t* dst, const uint32_t* src, int count, const uint8_t* factors)
+{
+    const __m128i f = factors ? factorLanes(factors) : _mm_set1_epi16(255);
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        blendFourSse2(dst + i, src + i, factors, f);
+    lastPixelsOfRow(dst + i, src + i, count - i,
+                       [factors, f](uint32_t* d, const uint32_t* s) { blendFourSse2(d, s, factors, f); });
 }
 
 // Two pixels' colour times their alpha (16-bit lanes), alpha lanes zero.
@@ -143,24 +190,30 @@ inline __m128i addedLanes(__m128i s, __m128i colourLanes)
     return div255x8(_mm_mullo_epi16(s, _mm_and_si128(spreadAlpha(s), colourLanes)));
 }
 
-void addRowSse2(uint32_t* dst, const uint32_t* src, int count, const uint8_t* factors)
+// Four pixels of src added to four of dst.
+inline void addFourSse2(uint32_t* dst, const uint32_t* src, const uint8_t* factors, __m128i f)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i colourLanes = _mm_set_epi16(0, 255, 255, 255, 0, 255, 255, 255);
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+    if (factors) {
+        sLo = div255x8(_mm_mullo_epi16(sLo, f));
+        sHi = div255x8(_mm_mullo_epi16(sHi, f));
+    }
+    __m128i* out = reinterpret_cast<__m128i*>(dst);
+    const __m128i added = _mm_packus_epi16(addedLanes(sLo, colourLanes), addedLanes(sHi, colourLanes));
+    _mm_storeu_si128(out, _mm_adds_epu8(_mm_loadu_si128(out), added));
+}
+
+void addRowSse2(uint32_t* dst, const uint32_t* src, int count, const uint8_t* factors)
+{
     const __m128i f = factors ? factorLanes(factors) : _mm_set1_epi16(255);
     int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-        if (factors) {
-            sLo = div255x8(_mm_mullo_epi16(sLo, f));
-            sHi = div255x8(_mm_mullo_epi16(sHi, f));
-        }
-        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
-        const __m128i added = _mm_packus_epi16(addedLanes(sLo, colourLanes), addedLanes(sHi, colourLanes));
-        _mm_storeu_si128(out, _mm_adds_epu8(_mm_loadu_si128(out), added));
-    }
-    addRowScalar(dst + i, src + i, count - i, factors);
+    for (; i + 4 <= count; i += 4)
+        addFourSse2(dst + i, src + i, factors, f);
+    lastPixelsOfRow(dst + i, src + i, count - i,
+                       [factors, f](uint32_t* d, const uint32_t* s) { addFourSse2(d, s, factors, f); });
 }
 
 // The same sums on eight pixels at a time, for processors with AVX2.
@@ -247,10 +300,6 @@ BLIT_AVX2 void addRowAvx2(uint32_t* dst, const uint32_t* src, int count, const u
 
 const RowKernels kSse2{"sse2", blendRowSse2, addRowSse2};
 const RowKernels kAvx2{"avx2", blendRowAvx2, addRowAvx2};
-
-#else
-
-const RowKernels kSse2{"scalar", blendRowScalar, addRowScalar};
 
 #endif
 
@@ -370,9 +419,104 @@ void mixAcross(const uint32_t* columns, const Scratch::Tap* across, const uint16
     }
 }
 
+#if defined(__SSE2__)
+// mixAcross eight target pixels at a time, for processors with AVX2. Where the
+// eight pixels' taps lie within eight neighbouring columns (always, where the
+// picture is enlarged), those columns are read at once and each pixel's two
+// picked out of them; elsewhere they are read one by one. firsts and seconds
+// are the taps' columns; the columns [0, available) may be read.
+#define BLIT_AVX2 __attribute__((target("avx2")))
+
+// Eight target pixels' bytes (16-bit lanes, as unpacked: four pixels in each
+// register) mixed across like mixAcross, modulated by byteFactors when given.
+BLIT_AVX2 inline __m256i mixedAcross16(__m256i left, __m256i right, __m256i rightShare, bool modulate,
+                                       __m256i byteFactors)
+{
+    const __m256i all256 = _mm256_set1_epi16(256);
+    __m256i sum = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(left, _mm256_sub_epi16(all256, rightShare)),
+                                                     _mm256_mullo_epi16(right, rightShare)),
+                                    8);
+    if (modulate) {
+        const __m256i product = _mm256_mullo_epi16(sum, byteFactors);
+        sum = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(product, _mm256_set1_epi16(1)), _mm256_srli_epi16(product, 8)), 8);
+    }
+    return sum;
+}
+
+// mixDown eight columns at a time, for processors with AVX2.
+BLIT_AVX2 void mixDownAvx2(const uint32_t* upper, const uint32_t* lower, uint32_t down, int from, int to,
+                           uint32_t* out)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lowerShare = _mm256_set1_epi16(static_cast<int16_t>(down));
+    const __m256i upperShare = _mm256_set1_epi16(static_cast<int16_t>(256 - down));
+    int i = from;
+    for (; i + 8 <= to; i += 8) {
+        const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(upper + i));
+        const __m256i l = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lower + i));
+        const __m256i lo = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(u, zero), upperShare),
+                             _mm256_mullo_epi16(_mm256_unpacklo_epi8(l, zero), lowerShare)),
+            8);
+        const __m256i hi = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(u, zero), upperShare),
+                             _mm256_mullo_epi16(_mm256_unpackhi_epi8(l, zero), lowerShare)),
+            8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+    }
+    mixDown(upper, lower, down, i, to, out);
+}
+
+BLIT_AVX2 void mixAcrossAvx2(const uint32_t* columns, int available, const Scratch::Tap* across, const int32_t* firsts,
+                             const int32_t* seconds, const uint16_t* shares, int count, uint32_t* out,
+                             const uint8_t* factors)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i byteFactors = factors ? factorLanes16(factors) : zero;
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        __m256i left, right;
+        const int lo = std::min({firsts[x], seconds[x], firsts[x + 7], seconds[x + 7]});
+        const int hi = std::max({firsts[x], seconds[x], firsts[x + 7], seconds[x + 7]});
+        const int base = std::min(lo, available - 8);
+        if (hi - lo < 8 && base >= 0) {
+            // The taps run one way along the row: its two ends bound them.
+            const __m256i near = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + base));
+            const __m256i offset = _mm256_set1_epi32(base);
+            left = _mm256_permutevar8x32_epi32(
+                near, _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(firsts + x)), offset));
+            right = _mm256_permutevar8x32_epi32(
+                near, _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(seconds + x)), offset));
+        } else {
+            const Scratch::Tap* t = across + x;
+            const auto at = [columns](int column) { return static_cast<int>(columns[column]); };
+            left = _mm256_set_epi32(at(t[7].first), at(t[6].first), at(t[5].first), at(t[4].first), at(t[3].first),
+                                    at(t[2].first), at(t[1].first), at(t[0].first));
+            right = _mm256_set_epi32(at(t[7].second), at(t[6].second), at(t[5].second), at(t[4].second),
+                                     at(t[3].second), at(t[2].second), at(t[1].second), at(t[0].second));
+        }
+        // The shares of pixels 0-3 and 4-7, arranged as the bytes unpack: the
+        // low halves hold pixels 0, 1 | 4, 5, the high ones 2, 3 | 6, 7.
+        const __m256i first4 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shares + 4 * x));
+        const __m256i last4 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shares + 4 * x + 16));
+        const __m256i lowShares = _mm256_permute2x128_si256(first4, last4, 0x20);
+        const __m256i highShares = _mm256_permute2x128_si256(first4, last4, 0x31);
+        const __m256i low = mixedAcross16(_mm256_unpacklo_epi8(left, zero), _mm256_unpacklo_epi8(right, zero),
+                                          lowShares, factors != nullptr, byteFactors);
+        const __m256i high = mixedAcross16(_mm256_unpackhi_epi8(left, zero), _mm256_unpackhi_epi8(right, zero),
+                                           highShares, factors != nullptr, byteFactors);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(low, high));
+    }
+    mixAcross(columns, across + x, shares + 4 * x, count - x, out + x, factors);
+}
+
+#undef BLIT_AVX2
+#endif
+
 // One row of a shrinking stretch, pixel by pixel: each mixes its two columns
 // of the upper and the lower source row, first down, then across, the same
-// sums as mixDown and mixAcross. When the picture is shrunk across, most
+// sums as mixDown and mixAcross. When the picture is shrunk far across, most
 // source columns lie between the taps of neighbouring target pixels, and
 // mixing whole rows down would mix more columns than there are target pixels.
 void stretchRowByPixel(const uint32_t* upper, const uint32_t* lower, uint32_t down, const Scratch::Tap* across, int count,
@@ -494,14 +638,29 @@ void drawScaled(Pixels target, ConstPixels source, const Spans* spans, const Qua
     sideTaps(scratch.down, top, bottom, q.y0, q.y1 - q.y0, q.sy, q.sh, q.flipY);
     const int count = right - left;
     scratch.row.resize(static_cast<size_t>(count));
-    const bool shrunkAcross = q.sw > q.x1 - q.x0;
-    if (!shrunkAcross) {
+    // Two passes while a row's taps read at most kTwoPassColumns source columns
+    // for each target pixel: mixing those down four at a time costs less than
+    // mixing two of them down for each target pixel. A picture shrunk further
+    // is stretched pixel by pixel. Both give the same pixels.
+    const bool byPixel = scratch.stretch == Stretch::PixelByPixel ||
+                         (scratch.stretch == Stretch::Auto && q.sw > kTwoPassColumns * (q.x1 - q.x0));
+    if (!byPixel) {
         // Each target pixel's share of its right column, in the four lanes of its bytes.
         scratch.shares.resize(static_cast<size_t>(count) * 4);
         for (size_t x = 0; x < static_cast<size_t>(count); ++x)
             std::fill_n(scratch.shares.begin() + static_cast<ptrdiff_t>(4 * x), 4,
                         static_cast<uint16_t>(scratch.across[x].weight));
         scratch.columns.resize(static_cast<size_t>(source.width));
+#if defined(__SSE2__)
+        if (&kernels == &kAvx2) {
+            scratch.firsts.resize(static_cast<size_t>(count));
+            scratch.seconds.resize(static_cast<size_t>(count));
+            for (size_t x = 0; x < static_cast<size_t>(count); ++x) {
+                scratch.firsts[x] = scratch.across[x].first;
+                scratch.seconds[x] = scratch.across[x].second;
+            }
+        }
+#endif
     }
     const Scratch::Tap* across = scratch.across.data();
     for (int y = top; y < bottom; ++y) {
@@ -534,7 +693,7 @@ void drawScaled(Pixels target, ConstPixels source, const Spans* spans, const Qua
         const uint32_t* lower = source.data + static_cast<ptrdiff_t>(row.second) * source.pitch;
         uint32_t* dst = target.data + static_cast<ptrdiff_t>(y) * target.pitch + left + from;
         uint32_t* out = replaces ? dst : scratch.row.data();
-        if (shrunkAcross) {
+        if (byPixel) {
             stretchRowByPixel(upper, lower, row.weight, across + from, to - from, out, factors);
         } else {
             // The source columns the row's taps read (backwards when mirrored).
@@ -543,11 +702,22 @@ void drawScaled(Pixels target, ConstPixels source, const Spans* spans, const Qua
             const int lastColumn = std::max({head.first, head.second, tail.first, tail.second});
             const uint32_t* columns = upper;
             if (row.weight != 0 && row.first != row.second) {
-                mixDown(upper, lower, row.weight, firstColumn, lastColumn + 1, scratch.columns.data());
+#if defined(__SSE2__)
+                if (&kernels == &kAvx2)
+                    mixDownAvx2(upper, lower, row.weight, firstColumn, lastColumn + 1, scratch.columns.data());
+                else
+#endif
+                    mixDown(upper, lower, row.weight, firstColumn, lastColumn + 1, scratch.columns.data());
                 columns = scratch.columns.data();
             }
-            mixAcross(columns, across + from, scratch.shares.data() + 4 * static_cast<ptrdiff_t>(from), to - from, out,
-                      factors);
+            const uint16_t* shares = scratch.shares.data() + 4 * static_cast<ptrdiff_t>(from);
+#if defined(__SSE2__)
+            if (&kernels == &kAvx2)
+                mixAcrossAvx2(columns, source.width, across + from, scratch.firsts.data() + from,
+                              scratch.seconds.data() + from, shares, to - from, out, factors);
+            else
+#endif
+                mixAcross(columns, across + from, shares, to - from, out, factors);
         }
         if (!replaces)
             drawRun(dst, out, to - from, false, nullptr, q.blend, kernels);
@@ -682,6 +852,27 @@ void draw(Pixels target, ConstPixels source, const Triangle& t, Scratch& scratch
         for (int e = 0; e < 3; ++e)
             rowValue[e] += down[e];
     }
+}
+
+int opaqueRowsFrom(const Spans& spans, const Quad& q, int height, Scratch& scratch)
+{
+    const int top = std::max(q.y0, 0), bottom = std::max(std::min(q.y1, height), top);
+    if (q.x1 <= q.x0 || q.sw <= 0 || q.sh <= 0 || q.sx < 0 || q.sy < 0 || q.sy + q.sh > spans.height() ||
+        q.blend != Blend::Blend || q.factors[3] != 255)
+        return bottom;
+    const auto opaque = [&](int row) { return opaqueOver(&spans, row, q.sx, q.sx + q.sw); };
+    int y = bottom;
+    if (q.sw == q.x1 - q.x0 && q.sh == q.y1 - q.y0) {
+        // Target row y shows source row sy + (y - y0), counted from the bottom when mirrored.
+        while (y > top && opaque(q.flipY ? q.sy + (q.y1 - y) : q.sy + (y - 1 - q.y0)))
+            --y;
+    } else {
+        sideTaps(scratch.down, top, bottom, q.y0, q.y1 - q.y0, q.sy, q.sh, q.flipY);
+        while (y > top && opaque(scratch.down[static_cast<size_t>(y - 1 - top)].first) &&
+               opaque(scratch.down[static_cast<size_t>(y - 1 - top)].second))
+            --y;
+    }
+    return y;
 }
 
 // Columns are kept in 16 bits: pictures up to 65535 pixels wide.

@@ -84,14 +84,24 @@ const RowKernels* avx2Kernels();
 // AVX2 where the processor has it, else SSE2 (chosen once, at the first call).
 const RowKernels& bestKernels();
 
+// How the rows of a scaled quad are stretched: both ways give the same pixels.
+// Auto takes the faster one for the quad; the others are for comparing them.
+enum class Stretch {
+    Auto,
+    TwoPasses,      // the source rows mixed down over the columns read, then across
+    PixelByPixel,   // each target pixel mixes its four source pixels
+};
+
 // Buffers a draw reuses, so that drawing does not allocate once warmed up.
 struct Scratch {
+    Stretch stretch = Stretch::Auto;
     struct Tap {
         int first, second;
         uint32_t weight;   // share of second, of 256
     };
     std::vector<Tap> across, down;
     std::vector<uint16_t> shares;     // the across taps' weights, one for each byte of a pixel
+    std::vector<int32_t> firsts, seconds;   // the across taps' columns, each in a row of its own
     std::vector<uint32_t> row, columns;
 };
 
@@ -99,6 +109,14 @@ struct Scratch {
 // must be those of source.
 void draw(Pixels target, ConstPixels source, const Spans* spans, const Quad& quad, Scratch& scratch,
           const RowKernels& kernels = bestKernels());
+
+// The first target row from which quad, drawn into a target height rows high,
+// covers every pixel of its columns [x0, x1) with an opaque one, each row down
+// to its last on the target: the rows drawn only from source rows that are
+// fully opaque across the quad's source rectangle (both, where it is scaled),
+// at full alpha under the plain blend. Its last row on the target (past
+// every row it covers) where that row is not covered. spans are the source's.
+int opaqueRowsFrom(const Spans& spans, const Quad& quad, int height, Scratch& scratch);
 
 // One triangle of a turned quad, as SDL's software renderer maps it: corners on
 // the target in half pixels, and the source pixel each corner shows. Target

@@ -78,8 +78,9 @@ std::vector<uint32_t> testPicture(int w, int h)
     return pixels;
 }
 
-// Whichever instruction set draws, and whether the picture's spans are known
-// or not (everything blended), the same pixels result.
+// Whichever instruction set draws, whether the picture's spans are known or not
+// (everything blended), and whichever way a scaled quad's rows are stretched,
+// the same pixels result.
 TEST(Blitter, EveryKernelSetAndTheSpansDrawTheSamePixels)
 {
     constexpr int kW = 37, kH = 23, kTW = 101, kTH = 67;
@@ -110,6 +111,9 @@ TEST(Blitter, EveryKernelSetAndTheSpansDrawTheSamePixels)
         {"part, past the left edge", quad(-9, 30, 20, 45, 3, 4, 29, 15)},
         {"enlarged past the right and bottom edges", quad(60, 40, 60 + 3 * kW, 40 + 2 * kH, 0, 0, kW, kH)},
         {"shrunk", quad(10, 10, 29, 21, 0, 0, kW, kH)},
+        {"shrunk a little", quad(3, 2, 3 + 30, 2 + 20, 0, 0, kW, kH)},
+        {"shrunk to a third across", quad(40, 5, 52, 25, 0, 0, kW, kH)},
+        {"shrunk to a quarter", quad(70, 30, 79, 36, 0, 0, kW, kH)},
     };
     for (size_t i = 0, n = cases.size(); i < n; ++i) {
         Case mirrored = cases[i], tinted = cases[i], added = cases[i];
@@ -128,17 +132,22 @@ TEST(Blitter, EveryKernelSetAndTheSpansDrawTheSamePixels)
     for (const Case& c : cases) {
         std::vector<uint32_t> reference;
         for (const blit::RowKernels* kernels : kernelSets)
-            for (const blit::Spans* known : {static_cast<const blit::Spans*>(nullptr), &spans}) {
-                std::vector<uint32_t> target = ground;
-                blit::Scratch scratch;
-                blit::draw(blit::Pixels{target.data(), kTW, kTH, kTW}, source, known, c.q, scratch, *kernels);
-                if (reference.empty()) {
-                    reference = target;
-                    EXPECT_NE(target, ground) << c.name << ": nothing drawn";
-                    continue;
+            for (const blit::Spans* known : {static_cast<const blit::Spans*>(nullptr), &spans})
+                for (const blit::Stretch stretch :
+                     {blit::Stretch::Auto, blit::Stretch::TwoPasses, blit::Stretch::PixelByPixel}) {
+                    std::vector<uint32_t> target = ground;
+                    blit::Scratch scratch;
+                    scratch.stretch = stretch;
+                    blit::draw(blit::Pixels{target.data(), kTW, kTH, kTW}, source, known, c.q, scratch, *kernels);
+                    if (reference.empty()) {
+                        reference = target;
+                        EXPECT_NE(target, ground) << c.name << ": nothing drawn";
+                        continue;
+                    }
+                    EXPECT_EQ(target, reference) << c.name << " with " << kernels->name
+                                                 << (known ? ", spans known" : "") << ", stretch "
+                                                 << static_cast<int>(stretch);
                 }
-                EXPECT_EQ(target, reference) << c.name << " with " << kernels->name << (known ? ", spans known" : "");
-            }
     }
 }
 
@@ -169,6 +178,45 @@ TEST(Blitter, BlendAndAddOfOnePixel)
             for (uint32_t p : dst)
                 EXPECT_EQ(p, c.expected) << c.name << " with " << kernels->name;
         }
+}
+
+// A row's last few pixels (fewer than a vector holds) get the same sums as the
+// rest: a row drawn whole, and drawn one pixel at a time (every pixel a last
+// one), come out the same, blended and added, tinted or not, and the pixels
+// past the row are left alone.
+TEST(Blitter, TheLastPixelsOfARowGetTheSameSumsAsTheRest)
+{
+    constexpr int kCount = 29;
+    std::vector<uint32_t> src(kCount), ground(kCount + 1);
+    for (int i = 0; i < kCount; ++i) {
+        src[static_cast<size_t>(i)] = static_cast<uint32_t>(i) * 2654435761u;
+        ground[static_cast<size_t>(i)] = static_cast<uint32_t>(i + 7) * 2246822519u;
+    }
+    src[3] |= 0xFF000000u;   // some opaque and some clear pixels among them
+    src[4] &= 0x00FFFFFFu;
+    ground[kCount] = 0x12345678u;   // just past the row
+    const uint8_t tint[4] = {200, 90, 255, 170};
+    for (const blit::RowKernels* kernels : {&blit::sse2Kernels(), blit::avx2Kernels()}) {
+        if (!kernels)
+            continue;
+        for (const bool add : {false, true})
+            for (const uint8_t* factors : {static_cast<const uint8_t*>(nullptr), tint}) {
+                const auto row = add ? kernels->add : kernels->blend;
+                std::vector<uint32_t> whole = ground, single = ground, tail = ground;
+                row(whole.data(), src.data(), kCount, factors);
+                for (int i = 0; i < kCount; ++i)
+                    row(single.data() + i, src.data() + i, 1, factors);
+                // Ending three short of a vector, with three pixels left to draw.
+                row(tail.data(), src.data(), kCount - 3, factors);
+                row(tail.data() + kCount - 3, src.data() + kCount - 3, 3, factors);
+                const std::string what = std::string(kernels->name) + (add ? " add" : " blend") +
+                                         (factors ? " tinted" : "");
+                EXPECT_NE(whole, ground) << what;
+                EXPECT_EQ(single, whole) << what;
+                EXPECT_EQ(tail, whole) << what;
+                EXPECT_EQ(whole[kCount], ground[kCount]) << what;
+            }
+    }
 }
 
 // The two triangles of a turned quad (corners 0, 1, 2 and 0, 2, 3) cover each
