@@ -79,6 +79,19 @@ SpriteQuad computeSpriteQuad(const SpriteQuadState& state, Point16 destPos, Size
     return quad;
 }
 
+SpriteQuad placedSpriteQuad(const gfx::Texture& texture, Point16 destPos, Size16 destSize, Point16 srcPos,
+                            Size16 srcSize)
+{
+    SpriteQuadState state;
+    state.textureWidth = texture.getWidth();
+    state.textureHeight = texture.getHeight();
+    state.assetScale = assetScale;
+    state.imageTransform = draw2d::getImageTransform();
+    state.transform = draw2d::getTransform();
+    state.colour = draw2d::getColour();
+    return computeSpriteQuad(state, destPos, destSize, srcPos, srcSize);
+}
+
 void drawImageRegion(const gfx::Texture* texture, Point16 destPos, Size16 destSize,
                      Point16 srcPos, Size16 srcSize)
 {
@@ -94,15 +107,8 @@ void drawImageRegion(const gfx::Texture* texture, Point16 destPos, Size16 destSi
     batchTexture = texture;
     batchAlphaMode = alphaMode;
 
-    SpriteQuadState state;
-    state.textureWidth = texture->getWidth();
-    state.textureHeight = texture->getHeight();
-    state.assetScale = assetScale;
-    state.imageTransform = draw2d::getImageTransform();
-    state.transform = draw2d::getTransform();
-    state.colour = draw2d::getColour();
     const int n = quadCount;
-    const SpriteQuad quad = computeSpriteQuad(state, destPos, destSize, srcPos, srcSize);
+    const SpriteQuad quad = placedSpriteQuad(*texture, destPos, destSize, srcPos, srcSize);
     for (int i = 0; i < 8; ++i) {
         positions[n * 8 + i] = quad.xy[i];
         texCoords[n * 8 + i] = quad.uv[i];

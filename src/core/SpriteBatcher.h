@@ -34,6 +34,11 @@ struct SpriteQuadState {
 SpriteQuad computeSpriteQuad(const SpriteQuadState& state, Point16 destPos, Size16 destSize,
                              Point16 srcPos, Size16 srcSize);
 
+// The quad drawImageRegion would queue for these rectangles now (in the 2D
+// state in force).
+SpriteQuad placedSpriteQuad(const gfx::Texture& texture, Point16 destPos, Size16 destSize, Point16 srcPos,
+                            Size16 srcSize);
+
 // Queues one quad of texture. Destination in pixels before the 2D transform, source
 // in "1024/"-set pixels. A null texture or one without pixels queues nothing.
 void drawImageRegion(const gfx::Texture* texture, Point16 destPos, Size16 destSize,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "core/ScreenMetrics.h"
@@ -13,6 +14,7 @@
 #include "core/SpriteBatcher.h"
 #include "level/Camera.h"
 #include "platform/Draw2D.h"
+#include "platform/Graphics.h"
 
 namespace {
 
@@ -47,6 +49,12 @@ double gameScale()
     if (m.longSide <= 0 || m.shortSide <= 0)
         return m.scale;
     return std::max(m.longSide / 480.0, m.shortSide / 320.0);
+}
+
+// Where Drawable::draw puts piece.
+Point16 placeOf(const Drawable& piece)
+{
+    return Vector2(piece.position.x + *piece.offsetX, piece.position.y + *piece.offsetY).toPoint();
 }
 
 // Truncated remainder with the sign of the dividend; 0 for a zero divisor.
@@ -170,16 +178,73 @@ void Background::forEachPiece(Visit&& visit)
          rise / 3.5 + (H - frontLayer.frameSize.h));
 }
 
+std::array<int, 3> Background::layerCovers()
+{
+    constexpr int kNone = std::numeric_limits<int>::max();
+    std::array<int, 3> covers{kNone, kNone, kNone};
+    // A mirror set by a piece would stay set for the pieces after it.
+    if (!leavesCoveredOut || draw2d::getImageTransform() != 0)
+        return covers;
+    const std::array<Drawable*, 3> layers{&backLayer, &midLayer, &frontLayer};
+    for (LayerQuads& quads : layerQuads_) {
+        quads.xy.clear();
+        quads.uv.clear();
+        quads.colours.clear();
+    }
+    bool mirrored = false;
+    forEachPiece([&](Drawable& piece) {
+        mirrored = mirrored || piece.flipX || piece.flipY;
+        const auto layer = std::find(layers.begin(), layers.end(), &piece);
+        const Point16 at = placeOf(piece);
+        // Drawable::draw draws nothing of these.
+        if (layer == layers.end() || piece.hidden || !piece.texture || piece.frameCount <= 0 ||
+            !piece.isOnScreen(at, piece.drawSize))
+            return;
+        const SpriteQuad quad =
+            placedSpriteQuad(*piece.texture, at, piece.drawSize, piece.currentFrameSource(), piece.frameSize);
+        LayerQuads& quads = layerQuads_[static_cast<size_t>(layer - layers.begin())];
+        quads.xy.insert(quads.xy.end(), std::begin(quad.xy), std::end(quad.xy));
+        quads.uv.insert(quads.uv.end(), std::begin(quad.uv), std::end(quad.uv));
+        quads.colours.insert(quads.colours.end(), std::begin(quad.colours), std::end(quad.colours));
+    });
+    if (mirrored)
+        return covers;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const LayerQuads& quads = layerQuads_[i];
+        if (!quads.colours.empty())
+            covers[i] = gfx::opaqueCoverFrom(*layers[i]->texture, quads.xy.data(), quads.uv.data(),
+                                             quads.colours.data(), static_cast<int>(quads.colours.size() / 4));
+    }
+    return covers;
+}
+
 void Background::drawPieces()
 {
-    forEachPiece([](Drawable& piece) { piece.draw(); });
+    // Each layer leaves out what the layers in front of it cover; the pieces
+    // before the back layer, what any of the three covers.
+    const std::array<int, 3> covers = layerCovers();
+    const std::array<int, 4> leftOut{std::min({covers[0], covers[1], covers[2]}), std::min(covers[1], covers[2]),
+                                     covers[2], std::numeric_limits<int>::max()};
+    leftOutFrom_ = leftOut[0];
+    size_t stage = 0;   // before the back layer, then in the back, middle, front layer
+    gfx::leaveOutRowsFrom(leftOut[stage]);
+    forEachPiece([&](Drawable& piece) {
+        const size_t now = &piece == &backLayer ? 1 : &piece == &midLayer ? 2 : &piece == &frontLayer ? 3 : stage;
+        if (now != stage) {
+            flushSprites();   // what was queued before is drawn with its rows left out
+            stage = now;
+            gfx::leaveOutRowsFrom(leftOut[stage]);
+        }
+        piece.draw();
+    });
     flushSprites();
+    gfx::leaveOutRowsFrom(std::numeric_limits<int>::max());
 }
 
 void Background::appendPlaced(std::vector<int64_t>& key, const Drawable& piece)
 {
     // Where Drawable::draw puts it, and whether it draws at all.
-    const Point16 at = Vector2(piece.position.x + *piece.offsetX, piece.position.y + *piece.offsetY).toPoint();
+    const Point16 at = placeOf(piece);
     if (piece.hidden || !piece.texture || !piece.isOnScreen(at, piece.drawSize)) {
         key.insert(key.end(), 12, 0);
         return;

@@ -58,6 +58,14 @@ public:
     // False: every frame draws the pieces afresh (what the kept picture must
     // look like).
     bool keepsPicture = true;
+    // The three landscape layers in front, each tiled across the whole window,
+    // cover its lower part with opaque pixels: what is drawn before a layer is
+    // left out of the rows it covers (most of the sky behind the hills). False:
+    // everything is drawn in full (what a frame must look like).
+    bool leavesCoveredOut = true;
+    // The topmost row of the window the pieces drawn last were left out from
+    // (those behind all three layers); the window's height or more for none.
+    int leftOutFrom() const { return leftOutFrom_; }
 
     // Appends to key where piece lands on the screen and what of its sheet it
     // shows, at the scale and transform in force (zeros for a piece that draws
@@ -70,6 +78,9 @@ private:
     template <class Visit>
     void forEachPiece(Visit&& visit);
     void drawPieces();
+    // The rows from which each landscape layer covers the window (see
+    // gfx::opaqueCoverFrom), back, middle and front, as drawn now.
+    std::array<int, 3> layerCovers();
     // Everything the picture depends on besides the screen and the transform
     // (the screen layer checks those), as it would be drawn now.
     void keyAll(std::vector<int64_t>& key, const Over* over);
@@ -80,4 +91,11 @@ private:
     std::vector<int64_t> placed_;     // this frame's, its storage reused
     std::vector<int64_t> previous_;   // the last frame's
     bool keptLastFrame_ = false;      // the last frame showed the kept picture as it was
+    // A landscape layer's quads as the sprite batch would take them, storage reused.
+    struct LayerQuads {
+        std::vector<int16_t> xy, uv;
+        std::vector<uint32_t> colours;
+    };
+    std::array<LayerQuads, 3> layerQuads_;
+    int leftOutFrom_ = 0;
 };

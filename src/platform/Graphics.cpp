@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -38,6 +39,8 @@ uint64_t gOwnStretches = 0;
 uint64_t gOwnBlits = 0;
 uint64_t gOwnTurns = 0;
 int gAlphaMode = 0;
+// Rows of the window from this one down are left out of our blitter's draws.
+int gLeftOutFrom = std::numeric_limits<int>::max();
 
 // Pending fills: one batch of triangles with the alpha mode they were queued in.
 std::vector<SDL_Vertex> gFillVertices;
@@ -880,9 +883,11 @@ void submitToSdl(SDL_Texture* texture, const int16_t* xy, const int16_t* uv, con
 // would have been drawn at once; by SDL should the window's pixels no longer
 // be ours to draw into.
 void replayBlit(SDL_Texture* picture, const blit::Spans* spans, const int16_t* xy, const int16_t* uv,
-                const uint32_t* colours, int alphaMode)
+                const uint32_t* colours, int alphaMode, int leftOutFrom)
 {
-    const std::optional<blit::Pixels> target = blitTarget();
+    std::optional<blit::Pixels> target = blitTarget();
+    if (target)
+        target->height = std::min(target->height, leftOutFrom);
     LockedPixels source;
     OwnQuad quad;
     if (!target || !source.lock(picture) ||
@@ -911,7 +916,10 @@ OwnDraws drawQuadsOf(SDL_Texture* picture, const std::shared_ptr<const blit::Spa
     // it needs to be drawn again when the list plays (the texture and its row
     // spans stay as they are until then); the window's pixels are not touched.
     const bool holdBack = detail::recording();
-    const std::optional<blit::Pixels> target = blitTarget();
+    std::optional<blit::Pixels> target = blitTarget();
+    const int leftOutFrom = gLeftOutFrom;
+    if (target)
+        target->height = std::min(target->height, leftOutFrom);
     LockedPixels source;
     int sourceW = 0, sourceH = 0;
     if (!target || !(holdBack ? blittable(picture, sourceW, sourceH) : source.lock(picture))) {
@@ -946,7 +954,7 @@ OwnDraws drawQuadsOf(SDL_Texture* picture, const std::shared_ptr<const blit::Spa
             std::copy_n(tints, 4, keptTints.begin());
             detail::recordCustom(picture, [=] {
                 replayBlit(picture, spans.get(), keptCorners.data(), keptCoordinates.data(), keptTints.data(),
-                           alphaMode);
+                           alphaMode, leftOutFrom);
             });
         } else {
             SDL_RenderFlush(r);
@@ -976,6 +984,47 @@ void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, con
     gOwnBlits += own.blits;
     gOwnStretches += own.stretches;
     gOwnTurns += own.turned;
+}
+
+int opaqueCoverFrom(const Texture& texture, const int16_t* xy, const int16_t* uv, const uint32_t* colours,
+                    int quadCount)
+{
+    const std::optional<blit::Pixels> target = blitTarget();
+    if (!target)
+        return std::numeric_limits<int>::max();
+    const int none = target->height;
+    const std::shared_ptr<const blit::Spans> spans = texture.spans();
+    int w = 0, h = 0;
+    // A texture kept reduced may be decoded again, finer, by the very next draw.
+    if (quadCount <= 0 || !xy || !uv || !colours || !spans || !texture.isUsable() || texture.reduction() != 1 ||
+        !blittable(texture.handle(), w, h))
+        return none;
+    int top = 0;
+    std::vector<std::pair<int, int>> across;   // the columns each quad covers
+    for (int q = 0; q < quadCount; ++q) {
+        blit::Quad quad;
+        if (!blitQuad(w, h, xy + q * 8, uv + q * 8, colours + q * 4, gAlphaMode, quad))
+            return none;
+        if (quad.x1 <= 0 || quad.x0 >= target->width)
+            continue;
+        if (quad.y1 < target->height)
+            return none;
+        top = std::max(top, blit::opaqueRowsFrom(*spans, quad, target->height, gBlitScratch));
+        across.emplace_back(std::max(quad.x0, 0), std::min(quad.x1, target->width));
+    }
+    std::sort(across.begin(), across.end());
+    int reached = 0;
+    for (const auto& [left, right] : across) {
+        if (left > reached)
+            return none;
+        reached = std::max(reached, right);
+    }
+    return reached >= target->width ? top : none;
+}
+
+void leaveOutRowsFrom(int top)
+{
+    gLeftOutFrom = top;
 }
 
 namespace detail {

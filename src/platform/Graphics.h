@@ -158,6 +158,22 @@ void drawQuads(const Texture& texture, const int16_t* xy, const int16_t* uv, con
 // way SDL draws it (two triangles, the nearest source pixel). Other quads, and
 // drawing into a target texture, go to SDL.
 
+// Overdraw left out: a scene whose later layers cover the lower part of the
+// window with opaque pixels (a landscape in front of the sky) says so, and our
+// blitter leaves those rows out of what it draws before them.
+//
+// The first row of the window from which texture's quads (as drawQuads takes
+// them), drawn now, cover the window's whole width with opaque pixels down to
+// its bottom; the window's height or more where they do not, or where that is
+// not known for certain (the pixels not decoded yet, or kept reduced and so
+// decoded again by any draw; not our blitter).
+int opaqueCoverFrom(const Texture& texture, const int16_t* xy, const int16_t* uv, const uint32_t* colours,
+                    int quadCount);
+// From now on our blitter leaves out the window's rows from top down (what it
+// would draw there is covered later in the frame), until this is called again;
+// top at or past the window's height leaves nothing out. SDL draws as before.
+void leaveOutRowsFrom(int top);
+
 namespace detail {
 
 // A picture the platform makes and draws itself (a line of text), with its

@@ -1,8 +1,9 @@
 // The level's backdrop, with the decoration and blocks in front of it, keeps its
-// picture while none of its pieces moves: every frame must look exactly like the
-// frame with all of it drawn afresh, while the camera rests, moves, rests again
-// and after the window changed its size, with the pixels filled at once and held
-// back (as the end-to-end runs do).
+// picture while none of its pieces moves, and leaves out what its landscape
+// layers cover: every frame must look exactly like the frame with all of it
+// drawn afresh and in full, while the camera rests, moves, rests again and after
+// the window changed its size, with the pixels filled at once and held back (as
+// the end-to-end runs do).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -25,18 +26,24 @@ namespace {
 struct Drawn {
     std::vector<uint32_t> pixels;
     uint64_t submissions = 0;   // quad lists the frame handed to the renderer
+    bool leftOut = false;       // rows behind the landscape were left out
 };
 
-Drawn drawFrame(LevelGame& level, bool keepsPicture)
+// plain: every piece drawn afresh and in full.
+Drawn drawFrame(LevelGame& level, bool plain)
 {
-    level.map().background.keepsPicture = keepsPicture;
+    Background& background = level.map().background;
+    background.keepsPicture = !plain;
+    background.leavesCoveredOut = !plain;
     Drawn drawn;
     const uint64_t before = gfx::submissionCount();
     level.game->drawFrame();
     drawn.submissions = gfx::submissionCount() - before;
     int w = 0, h = 0;
     EXPECT_TRUE(platform::readFrame(drawn.pixels, w, h));
-    level.map().background.keepsPicture = true;
+    drawn.leftOut = background.leftOutFrom() < h;
+    background.keepsPicture = true;
+    background.leavesCoveredOut = true;
     return drawn;
 }
 
@@ -83,16 +90,17 @@ TEST_P(LevelBackdrop, TheKeptPictureLooksLikeTheBackdropDrawnAfresh)
         level.steps(phase.settling);
         if (phase.heldKey)
             level.key(phase.heldKey, true);
-        int reused = 0, moved = 0;
+        int reused = 0, moved = 0, leftOut = 0;
         for (int i = 0; i < phase.steps; ++i) {
             const Vector2 before = map.camera.viewCentre();
             level.step();
             const Vector2 after = map.camera.viewCentre();
             moved += std::abs(after.x - before.x) > 0.5 || std::abs(after.y - before.y) > 0.5;
-            const Drawn kept = drawFrame(level, true);
-            const Drawn fresh = drawFrame(level, false);
+            const Drawn kept = drawFrame(level, false);
+            const Drawn fresh = drawFrame(level, true);
             ASSERT_GT(fresh.submissions, 0u) << "the level is drawn";
             reused += kept.submissions < fresh.submissions;
+            leftOut += kept.leftOut && !fresh.leftOut;
             ASSERT_EQ(kept.pixels.size(), fresh.pixels.size());
             int differing = 0;
             for (size_t p = 0; p < kept.pixels.size(); ++p)
@@ -103,6 +111,7 @@ TEST_P(LevelBackdrop, TheKeptPictureLooksLikeTheBackdropDrawnAfresh)
             level.key(phase.heldKey, false);
         if (phase.cameraMoves) {
             EXPECT_GT(moved, phase.steps / 2) << "the camera follows the crowd";
+            EXPECT_GT(leftOut, phase.steps / 2) << "what the landscape covers is left out while the camera moves";
         } else {
             EXPECT_EQ(moved, 0) << "the camera rests";
             EXPECT_GT(reused, phase.steps / 2) << "the picture is kept while the camera rests";
