@@ -630,10 +630,16 @@ bool opaqueOver(const Spans* spans, int row, int from, int to)
            spans->begin(row)->end >= to;
 }
 
-void drawScaled(Pixels target, ConstPixels source, const Spans* spans, const Quad& q, int left, int top, int right,
-                int bottom, Scratch& scratch, const RowKernels& kernels)
+// The rows [top, bottom) of a scaled quad stretched over its target columns
+// [left, right). For each row that shows any ink, place(y, from, to, opaque)
+// says where the row's pixels [from, to) (counted from left) are to go; they
+// are written there, modulated by factors when given, and then
+// done(y, from, to, opaque, out) is called with where they went. opaque: both
+// source rows of the target row are fully opaque across the source rectangle.
+template <class Place, class Done>
+void stretchRows(ConstPixels source, const Spans* spans, const Quad& q, int left, int top, int right, int bottom,
+                 const uint8_t* factors, Scratch& scratch, const RowKernels& kernels, Place&& place, Done&& done)
 {
-    const uint8_t* factors = anyFactor(q.factors) ? q.factors : nullptr;
     sideTaps(scratch.across, left, right, q.x0, q.x1 - q.x0, q.sx, q.sw, q.flipX);
     sideTaps(scratch.down, top, bottom, q.y0, q.y1 - q.y0, q.sy, q.sh, q.flipY);
     const int count = right - left;
@@ -666,7 +672,7 @@ void drawScaled(Pixels target, ConstPixels source, const Spans* spans, const Qua
     for (int y = top; y < bottom; ++y) {
         const Scratch::Tap& row = scratch.down[static_cast<size_t>(y - top)];
         int from = 0, to = count;
-        bool replaces = false;
+        bool opaque = false;
         if (spans) {
             int b0 = 0, e0 = 0, b1 = 0, e1 = 0;
             const bool upperInk = inkOf(spans, row.first, b0, e0);
@@ -685,14 +691,11 @@ void drawScaled(Pixels target, ConstPixels source, const Spans* spans, const Qua
                 --to;
             if (from == to)
                 continue;
-            replaces = q.blend == Blend::Blend && q.factors[3] == 255 &&
-                       opaqueOver(spans, row.first, q.sx, q.sx + q.sw) &&
-                       opaqueOver(spans, row.second, q.sx, q.sx + q.sw);
+            opaque = opaqueOver(spans, row.first, q.sx, q.sx + q.sw) && opaqueOver(spans, row.second, q.sx, q.sx + q.sw);
         }
         const uint32_t* upper = source.data + static_cast<ptrdiff_t>(row.first) * source.pitch;
         const uint32_t* lower = source.data + static_cast<ptrdiff_t>(row.second) * source.pitch;
-        uint32_t* dst = target.data + static_cast<ptrdiff_t>(y) * target.pitch + left + from;
-        uint32_t* out = replaces ? dst : scratch.row.data();
+        uint32_t* out = place(y, from, to, opaque);
         if (byPixel) {
             stretchRowByPixel(upper, lower, row.weight, across + from, to - from, out, factors);
         } else {
@@ -719,9 +722,53 @@ void drawScaled(Pixels target, ConstPixels source, const Spans* spans, const Qua
 #endif
                 mixAcross(columns, across + from, shares, to - from, out, factors);
         }
-        if (!replaces)
-            drawRun(dst, out, to - from, false, nullptr, q.blend, kernels);
+        done(y, from, to, opaque, out);
     }
+}
+
+// Each byte times its factor, divided by 255 and rounded down, as the stretch
+// modulates.
+void modulateRowDown(uint32_t* out, const uint32_t* in, int count, const uint8_t* factors)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i f = factorLanes(factors);
+    const auto modulate = [&](__m128i x) {
+        const __m128i product = _mm_mullo_epi16(x, f);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(product, one), _mm_srli_epi16(product, 8)), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_packus_epi16(modulate(_mm_unpacklo_epi8(p, zero)), modulate(_mm_unpackhi_epi8(p, zero))));
+    }
+#endif
+    for (; i < count; ++i)
+        out[i] = modulatedDown(in[i], factors);
+}
+
+// A stretched row drawn: opaque rows in full alpha under the plain blend
+// replace what is there (they were written straight into the target).
+inline bool replacesRow(const Quad& q, bool opaque)
+{
+    return opaque && q.blend == Blend::Blend && q.factors[3] == 255;
+}
+
+void drawScaled(Pixels target, ConstPixels source, const Spans* spans, const Quad& q, int left, int top, int right,
+                int bottom, Scratch& scratch, const RowKernels& kernels)
+{
+    const auto at = [&](int y, int from) {
+        return target.data + static_cast<ptrdiff_t>(y) * target.pitch + left + from;
+    };
+    stretchRows(
+        source, spans, q, left, top, right, bottom, anyFactor(q.factors) ? q.factors : nullptr, scratch, kernels,
+        [&](int y, int from, int, bool opaque) { return replacesRow(q, opaque) ? at(y, from) : scratch.row.data(); },
+        [&](int y, int from, int to, bool opaque, const uint32_t* out) {
+            if (!replacesRow(q, opaque))
+                drawRun(at(y, from), out, to - from, false, nullptr, q.blend, kernels);
+        });
 }
 
 // a / b rounded down, for b > 0.
@@ -852,6 +899,86 @@ void draw(Pixels target, ConstPixels source, const Triangle& t, Scratch& scratch
         for (int e = 0; e < 3; ++e)
             rowValue[e] += down[e];
     }
+}
+
+std::size_t StretchCache::KeyHash::operator()(const Key& k) const
+{
+    std::size_t h = std::hash<const void*>()(k.spans);
+    for (const int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.flipX ? 1 : 0, k.flipY ? 2 : 0})
+        h = h * 1000003u ^ static_cast<std::size_t>(v);
+    return h;
+}
+
+bool StretchCache::draw(Pixels target, ConstPixels source, const std::shared_ptr<const Spans>& spans, const Quad& q,
+                        Scratch& scratch, const RowKernels& kernels)
+{
+    const int w = q.x1 - q.x0, h = q.y1 - q.y0;
+    if (!spans || spans->height() != source.height || w <= 0 || h <= 0 ||
+        static_cast<std::size_t>(w) * static_cast<std::size_t>(h) > kLargest || (q.sw == w && q.sh == h))
+        return false;
+    if (!target.data || !source.data || q.sw <= 0 || q.sh <= 0 || q.sx < 0 || q.sy < 0 ||
+        q.sx + q.sw > source.width || q.sy + q.sh > source.height)
+        return true;   // draw draws nothing of it either
+    const Key key{spans.get(), q.sx, q.sy, q.sw, q.sh, w, h, q.flipX, q.flipY};
+    auto found = stretches_.find(key);
+    if (found == stretches_.end()) {
+        // Room first: the least recently used go.
+        const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        while (kept_ + size > kBudget && !stretches_.empty()) {
+            auto oldest = stretches_.begin();
+            for (auto it = stretches_.begin(); it != stretches_.end(); ++it)
+                if (it->second.used < oldest->second.used)
+                    oldest = it;
+            kept_ -= oldest->second.pixels.size();
+            stretches_.erase(oldest);
+        }
+        Stretched made;
+        made.spans = spans;
+        made.rows.resize(static_cast<std::size_t>(h));
+        made.pixels.resize(size);
+        // The whole quad stretched as if drawn at (0, 0), without its colour.
+        Quad placed = q;
+        placed.x1 -= q.x0;
+        placed.y1 -= q.y0;
+        placed.x0 = placed.y0 = 0;
+        stretchRows(
+            source, spans.get(), placed, 0, 0, w, h, nullptr, scratch, kernels,
+            [&](int y, int from, int to, bool opaque) {
+                made.rows[static_cast<std::size_t>(y)] = Stretched::Row{from, to, opaque};
+                return made.pixels.data() + static_cast<ptrdiff_t>(y) * w + from;
+            },
+            [](int, int, int, bool, const uint32_t*) {});
+        kept_ += size;
+        found = stretches_.emplace(key, std::move(made)).first;
+    }
+    Stretched& kept = found->second;
+    kept.used = ++draws_;
+    const uint8_t* factors = anyFactor(q.factors) ? q.factors : nullptr;
+    const int left = std::max(q.x0, 0), top = std::max(q.y0, 0);
+    const int right = std::min(q.x1, target.width), bottom = std::min(q.y1, target.height);
+    scratch.row.resize(static_cast<std::size_t>(std::max(right - left, 0)));
+    for (int y = top; y < bottom; ++y) {
+        const Stretched::Row& row = kept.rows[static_cast<std::size_t>(y - q.y0)];
+        const int from = std::max(row.from, left - q.x0), to = std::min(row.to, right - q.x0);
+        if (from >= to)
+            continue;
+        const uint32_t* stretched = kept.pixels.data() + static_cast<ptrdiff_t>(y - q.y0) * w + from;
+        uint32_t* dst = target.data + static_cast<ptrdiff_t>(y) * target.pitch + q.x0 + from;
+        const int count = to - from;
+        if (replacesRow(q, row.opaque)) {
+            if (factors)
+                modulateRowDown(dst, stretched, count, factors);
+            else
+                std::memcpy(dst, stretched, static_cast<std::size_t>(count) * 4);
+            continue;
+        }
+        if (factors) {
+            modulateRowDown(scratch.row.data(), stretched, count, factors);
+            stretched = scratch.row.data();
+        }
+        drawRun(dst, stretched, count, false, nullptr, q.blend, kernels);
+    }
+    return true;
 }
 
 int opaqueRowsFrom(const Spans& spans, const Quad& q, int height, Scratch& scratch)

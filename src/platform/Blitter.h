@@ -13,6 +13,8 @@
 // modulating each channel; the sums are done premultiplied.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace blit {
@@ -109,6 +111,49 @@ struct Scratch {
 // must be those of source.
 void draw(Pixels target, ConstPixels source, const Spans* spans, const Quad& quad, Scratch& scratch,
           const RowKernels& kernels = bestKernels());
+
+// Small scaled pictures drawn again and again at one size (a level's block
+// tiles and creatures at the camera's zoom): their stretched pixels are kept,
+// and each draw only colours, blends and copies them, the same pixels as draw
+// gives. A stretch is kept for the picture's spans (held, so that they stand
+// for the same pixels while kept), its source rectangle, drawn size and
+// mirrors; at most kBudget pixels in all, the least recently used dropped first.
+class StretchCache {
+public:
+    static constexpr std::size_t kLargest = 128 * 128;   // pixels of the largest stretch kept
+    static constexpr std::size_t kBudget = 256 * 1024;   // pixels kept in all
+
+    // Draws quad as draw does, from its kept stretch (made first when there is
+    // none). False, drawing nothing, for a quad it does not keep (unscaled,
+    // larger than kLargest, no spans): the caller draws it.
+    bool draw(Pixels target, ConstPixels source, const std::shared_ptr<const Spans>& spans, const Quad& quad,
+              Scratch& scratch, const RowKernels& kernels = bestKernels());
+    std::size_t keptPixels() const { return kept_; }
+
+private:
+    struct Key {
+        const Spans* spans;
+        int sx, sy, sw, sh, w, h;
+        bool flipX, flipY;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+    struct Stretched {
+        std::shared_ptr<const Spans> spans;
+        struct Row {
+            int from = 0, to = 0;   // the columns with ink (none: from == to)
+            bool opaque = false;
+        };
+        std::vector<Row> rows;
+        std::vector<uint32_t> pixels;   // w x h, not modulated
+        uint64_t used = 0;
+    };
+    std::unordered_map<Key, Stretched, KeyHash> stretches_;
+    std::size_t kept_ = 0;
+    uint64_t draws_ = 0;
+};
 
 // The first target row from which quad, drawn into a target height rows high,
 // covers every pixel of its columns [x0, x1) with an opaque one, each row down

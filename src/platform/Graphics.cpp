@@ -683,6 +683,8 @@ constexpr int64_t kLargeStretchArea = 128 * 128;
 
 // Buffers the blitter reuses, so that a draw does not allocate once warmed up.
 blit::Scratch gBlitScratch;
+// Small stretched pictures kept between draws.
+blit::StretchCache gStretchCache;
 
 // Where our blitter draws: the window's own pixels, when SDL's software
 // renderer draws straight to them (no target texture, clip, scale or viewport
@@ -840,10 +842,12 @@ struct OwnQuad {
                                                                                      : Kind::None;
         return kind != Kind::None;
     }
-    void draw(blit::Pixels target, const blit::ConstPixels& source, const blit::Spans* spans) const
+    void draw(blit::Pixels target, const blit::ConstPixels& source, const std::shared_ptr<const blit::Spans>& spans) const
     {
-        if (kind == Kind::Rectangle)
-            blit::draw(target, source, spans, rectangle, gBlitScratch);
+        if (kind == Kind::Rectangle) {
+            if (!gStretchCache.draw(target, source, spans, rectangle, gBlitScratch))
+                blit::draw(target, source, spans.get(), rectangle, gBlitScratch);
+        }
         else if (kind == Kind::Turned)
             for (const blit::Triangle& triangle : triangles)
                 blit::draw(target, source, triangle, gBlitScratch);
@@ -882,7 +886,7 @@ void submitToSdl(SDL_Texture* texture, const int16_t* xy, const int16_t* uv, con
 // blitter into the window's pixels, after what SDL queued before it, as it
 // would have been drawn at once; by SDL should the window's pixels no longer
 // be ours to draw into.
-void replayBlit(SDL_Texture* picture, const blit::Spans* spans, const int16_t* xy, const int16_t* uv,
+void replayBlit(SDL_Texture* picture, const std::shared_ptr<const blit::Spans>& spans, const int16_t* xy, const int16_t* uv,
                 const uint32_t* colours, int alphaMode, int leftOutFrom)
 {
     std::optional<blit::Pixels> target = blitTarget();
@@ -953,12 +957,12 @@ OwnDraws drawQuadsOf(SDL_Texture* picture, const std::shared_ptr<const blit::Spa
             std::copy_n(coordinates, 8, keptCoordinates.begin());
             std::copy_n(tints, 4, keptTints.begin());
             detail::recordCustom(picture, [=] {
-                replayBlit(picture, spans.get(), keptCorners.data(), keptCoordinates.data(), keptTints.data(),
+                replayBlit(picture, spans, keptCorners.data(), keptCoordinates.data(), keptTints.data(),
                            alphaMode, leftOutFrom);
             });
         } else {
             SDL_RenderFlush(r);
-            quad.draw(*target, source.pixels, spans.get());
+            quad.draw(*target, source.pixels, spans);
         }
         ++(quad.kind == OwnQuad::Kind::Turned ? own.turned : own.blits);
         const blit::Quad& rectangle = quad.rectangle;

@@ -5,7 +5,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -178,6 +180,83 @@ TEST(Blitter, BlendAndAddOfOnePixel)
             for (uint32_t p : dst)
                 EXPECT_EQ(p, c.expected) << c.name << " with " << kernels->name;
         }
+}
+
+// A small scaled picture drawn from its kept stretch looks exactly as drawn
+// afresh: enlarged, shrunk, mirrored, tinted, translucent and added, and drawn
+// again elsewhere (kept by then), also past the target's edges. A picture whose
+// pixels changed comes with other spans and is stretched anew.
+TEST(Blitter, AKeptStretchDrawsTheSamePixelsAsAFreshOne)
+{
+    constexpr int kW = 37, kH = 23, kTW = 101, kTH = 67;
+    std::vector<uint32_t> picture = testPicture(kW, kH);
+    const blit::ConstPixels source{picture.data(), kW, kH, kW};
+    const auto spans = std::make_shared<const blit::Spans>(blit::Spans::of(source));
+    std::vector<uint32_t> ground(static_cast<size_t>(kTW) * kTH);
+    for (size_t i = 0; i < ground.size(); ++i)
+        ground[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+
+    const auto quad = [](int w, int h, int sx, int sy, int sw, int sh) {
+        blit::Quad q;
+        q.x1 = w, q.y1 = h, q.sx = sx, q.sy = sy, q.sw = sw, q.sh = sh;
+        return q;
+    };
+    const uint8_t tint[4] = {200, 90, 255, 170};
+    const uint8_t opaqueTint[4] = {120, 255, 60, 255};
+    struct Case {
+        const char* name;
+        blit::Quad q;
+    };
+    std::vector<Case> cases{
+        {"enlarged", quad(80, 50, 0, 0, kW, kH)},
+        {"shrunk", quad(25, 17, 0, 0, kW, kH)},
+        {"part, enlarged across only", quad(60, 15, 3, 4, 29, 15)},
+    };
+    for (size_t i = 0, n = cases.size(); i < n; ++i) {
+        Case mirrored = cases[i], tinted = cases[i], opaqueTinted = cases[i], added = cases[i];
+        mirrored.q.flipX = true;
+        mirrored.q.flipY = i % 2 == 0;
+        mirrored.name = "mirrored";
+        std::copy(tint, tint + 4, tinted.q.factors);
+        tinted.name = "tinted translucent";
+        std::copy(opaqueTint, opaqueTint + 4, opaqueTinted.q.factors);
+        opaqueTinted.name = "tinted";
+        added.q.blend = blit::Blend::Add;
+        std::copy(tint, tint + 4, added.q.factors);
+        added.name = "added";
+        cases.insert(cases.end(), {mirrored, tinted, opaqueTinted, added});
+    }
+
+    blit::StretchCache cache;
+    blit::Scratch scratch;
+    const auto both = [&](const blit::Quad& q, const blit::ConstPixels& from,
+                          const std::shared_ptr<const blit::Spans>& its, const std::string& what) {
+        std::vector<uint32_t> fresh = ground, kept = ground;
+        blit::draw(blit::Pixels{fresh.data(), kTW, kTH, kTW}, from, its.get(), q, scratch);
+        ASSERT_TRUE(cache.draw(blit::Pixels{kept.data(), kTW, kTH, kTW}, from, its, q, scratch)) << what;
+        EXPECT_NE(fresh, ground) << what << ": nothing drawn";
+        EXPECT_EQ(kept, fresh) << what;
+    };
+    for (const Case& c : cases) {
+        for (const auto& [dx, dy] : {std::pair{10, 5}, std::pair{40, 30}, std::pair{-20, -9}, std::pair{70, 40}}) {
+            blit::Quad placed = c.q;
+            placed.x0 += dx, placed.x1 += dx, placed.y0 += dy, placed.y1 += dy;
+            both(placed, source, spans, std::string(c.name) + " at " + std::to_string(dx) + ", " + std::to_string(dy));
+        }
+    }
+    EXPECT_LE(cache.keptPixels(), blit::StretchCache::kBudget);
+
+    // The same rectangles of a changed picture.
+    for (uint32_t& p : picture)
+        p ^= 0x00FF00FFu;
+    const auto changed = std::make_shared<const blit::Spans>(blit::Spans::of(source));
+    both(cases.front().q, source, changed, "changed picture");
+
+    // Unscaled quads are not kept.
+    std::vector<uint32_t> target = ground;
+    EXPECT_FALSE(cache.draw(blit::Pixels{target.data(), kTW, kTH, kTW}, source, spans, quad(kW, kH, 0, 0, kW, kH),
+                            scratch));
+    EXPECT_EQ(target, ground);
 }
 
 // A row's last few pixels (fewer than a vector holds) get the same sums as the
