@@ -691,7 +691,8 @@ void stretchRows(ConstPixels source, const Spans* spans, const Quad& q, int left
                 --to;
             if (from == to)
                 continue;
-            opaque = opaqueOver(spans, row.first, q.sx, q.sx + q.sw) && opaqueOver(spans, row.second, q.sx, q.sx + q.sw);
+            opaque = opaqueOver(spans, row.first, q.sx, q.sx + q.sw) &&
+                     opaqueOver(spans, row.second, q.sx, q.sx + q.sw);
         }
         const uint32_t* upper = source.data + static_cast<ptrdiff_t>(row.first) * source.pitch;
         const uint32_t* lower = source.data + static_cast<ptrdiff_t>(row.second) * source.pitch;

@@ -1,8 +1,9 @@
 #pragma once
 // Our own blitter for SDL's software renderer: axis-aligned textured quads,
 // scaled or not, mirrored or not, and turned ones, in one colour, blended or
-// added straight into a 32-bit pixel buffer. Pure functions over pixel buffers (no SDL here), so
-// that they can be tested and measured on their own.
+// added straight into a 32-bit pixel buffer. Functions over pixel buffers (no
+// SDL here), and a store of small stretched pictures, so that they can be
+// tested and measured on their own.
 //
 // SDL's software renderer draws such quads through its general blitters, with
 // whole-picture intermediate surfaces for every scaled or mirrored copy. Here a
@@ -96,7 +97,7 @@ enum class Stretch {
 
 // Buffers a draw reuses, so that drawing does not allocate once warmed up.
 struct Scratch {
-    Stretch stretch = Stretch::Auto;
+    Stretch stretch = Stretch::Auto;   // how scaled quads' rows are stretched
     struct Tap {
         int first, second;
         uint32_t weight;   // share of second, of 256

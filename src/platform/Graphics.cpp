@@ -842,13 +842,13 @@ struct OwnQuad {
                                                                                      : Kind::None;
         return kind != Kind::None;
     }
-    void draw(blit::Pixels target, const blit::ConstPixels& source, const std::shared_ptr<const blit::Spans>& spans) const
+    void draw(blit::Pixels target, const blit::ConstPixels& source,
+              const std::shared_ptr<const blit::Spans>& spans) const
     {
         if (kind == Kind::Rectangle) {
             if (!gStretchCache.draw(target, source, spans, rectangle, gBlitScratch))
                 blit::draw(target, source, spans.get(), rectangle, gBlitScratch);
-        }
-        else if (kind == Kind::Turned)
+        } else if (kind == Kind::Turned)
             for (const blit::Triangle& triangle : triangles)
                 blit::draw(target, source, triangle, gBlitScratch);
     }
@@ -886,8 +886,8 @@ void submitToSdl(SDL_Texture* texture, const int16_t* xy, const int16_t* uv, con
 // blitter into the window's pixels, after what SDL queued before it, as it
 // would have been drawn at once; by SDL should the window's pixels no longer
 // be ours to draw into.
-void replayBlit(SDL_Texture* picture, const std::shared_ptr<const blit::Spans>& spans, const int16_t* xy, const int16_t* uv,
-                const uint32_t* colours, int alphaMode, int leftOutFrom)
+void replayBlit(SDL_Texture* picture, const std::shared_ptr<const blit::Spans>& spans, const int16_t* xy,
+                const int16_t* uv, const uint32_t* colours, int alphaMode, int leftOutFrom)
 {
     std::optional<blit::Pixels> target = blitTarget();
     if (target)
