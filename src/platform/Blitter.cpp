@@ -181,7 +181,7 @@ void blendRowSse2(uint32_t* dst, const uint32_t* src, int count, const uint8_t* 
     for (; i + 4 <= count; i += 4)
         blendFourSse2(dst + i, src + i, factors, f);
     lastPixelsOfRow(dst + i, src + i, count - i,
-                       [factors, f](uint32_t* d, const uint32_t* s) { blendFourSse2(d, s, factors, f); });
+                    [factors, f](uint32_t* d, const uint32_t* s) { blendFourSse2(d, s, factors, f); });
 }
 
 // Two pixels' colour times their alpha (16-bit lanes), alpha lanes zero.
@@ -213,7 +213,7 @@ void addRowSse2(uint32_t* dst, const uint32_t* src, int count, const uint8_t* fa
     for (; i + 4 <= count; i += 4)
         addFourSse2(dst + i, src + i, factors, f);
     lastPixelsOfRow(dst + i, src + i, count - i,
-                       [factors, f](uint32_t* d, const uint32_t* s) { addFourSse2(d, s, factors, f); });
+                    [factors, f](uint32_t* d, const uint32_t* s) { addFourSse2(d, s, factors, f); });
 }
 
 // The same sums on eight pixels at a time, for processors with AVX2.
