@@ -244,6 +244,18 @@ TEST(Blitter, AKeptStretchDrawsTheSamePixelsAsAFreshOne)
             both(placed, source, spans, std::string(c.name) + " at " + std::to_string(dx) + ", " + std::to_string(dy));
         }
     }
+    // An opaque picture: its rows replace what is there.
+    std::vector<uint32_t> opaquePicture = testPicture(kW, kH);
+    for (uint32_t& p : opaquePicture)
+        p |= 0xFF000000u;
+    const blit::ConstPixels opaqueSource{opaquePicture.data(), kW, kH, kW};
+    const auto opaqueSpans = std::make_shared<const blit::Spans>(blit::Spans::of(opaqueSource));
+    for (const Case& c : cases)
+        for (const int dx : {10, -20}) {
+            blit::Quad placed = c.q;
+            placed.x0 += dx, placed.x1 += dx, placed.y0 += 7, placed.y1 += 7;
+            both(placed, opaqueSource, opaqueSpans, std::string("opaque, ") + c.name + " at " + std::to_string(dx));
+        }
     EXPECT_LE(cache.keptPixels(), blit::StretchCache::kBudget);
 
     // The same rectangles of a changed picture.
