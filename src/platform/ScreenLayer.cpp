@@ -199,8 +199,7 @@ bool ScreenLayer::capture(const std::function<void()>& draw)
     hasAlpha_ = hasAlpha;
     packed_ = !hasAlpha_ && shifts_[1] == 8 && shifts_[0] + shifts_[2] == 16 && shifts_[0] % 16 == 0;
     flush();   // fills queued so far belong on the screen
-    SDL_Texture* screen = SDL_GetRenderTarget(r);
-    if (state().softwareRenderer && !screen && detail::recording()) {
+    if (state().softwareRenderer && detail::recording()) {
         // Held back with the window's draws: only recorded now.
         SDL_Texture* picture = reused ? reused : SDL_CreateTexture(r, format_, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!picture)
@@ -219,6 +218,7 @@ bool ScreenLayer::capture(const std::function<void()>& draw)
     // On SDL's software renderer the picture is drawn on the screen itself, the
     // way every frame is drawn (the platform's own blitter draws into the
     // window, not into target textures); the frame replaces it anyway.
+    SDL_Texture* screen = SDL_GetRenderTarget(r);
     SDL_Texture* target = nullptr;
     if (!state().softwareRenderer || screen) {
         target = SDL_CreateTexture(r, format_, SDL_TEXTUREACCESS_TARGET, w, h);
