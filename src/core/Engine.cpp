@@ -115,10 +115,6 @@ void Engine::computeScreenMetrics()
     inputManager.bindScreenMetrics(shortSide, longSide, scale);
 }
 
-Map* Engine::currentMap() const { return state ? state->currentMap() : nullptr; }
-
-Menu* Engine::currentMenu() const { return state ? state->currentMenu() : nullptr; }
-
 void Engine::resetFrameTimer() { lastStepMs = s3eTimerGetMs(); }
 
 void Engine::run()
@@ -178,8 +174,8 @@ void Engine::updateStep()
     if (state)
         state->update();
     afterStateUpdate();
-    if (arcade && inputManager.arcadeGiveUpPressed())
-        onArcadeGiveUp();
+    if (arcade && state && inputManager.arcadeGiveUpPressed())
+        state->onArcadeGiveUp();
     if (arcadeScreens)
         arcadeScreens->tick(*gInputCore);
     banner.tick();

@@ -5,7 +5,8 @@
 // arcade screens, the loading screen and full screen. It knows no level, no
 // progress and no screen: the game's root derives from it and acts through the
 // hooks below where the loop needs the game (downloads, the full-screen choice
-// kept in the player's progress, a suspend, the arcade give-up, a click counted).
+// kept in the player's progress, a suspend, a click counted); the arcade give-up
+// goes to the current state (GameState::onArcadeGiveUp).
 // While it lives it answers the widgets' questions (core/WidgetHost.h).
 #include <cstdint>
 #include <memory>
@@ -23,8 +24,6 @@
 
 class GameState;
 struct LayoutProbe;
-class Map;
-class Menu;
 class SoundManager;
 class UIBox;
 
@@ -51,10 +50,6 @@ public:
     }
     // The current state, or null before the first one.
     GameState* currentState() const { return state.get(); }
-    // The map of the current state when it runs a level, else null.
-    Map* currentMap() const;
-    // The menu of the current state when it is the menu, else null.
-    Menu* currentMenu() const;
     void resetFrameTimer();
     void quit() { running = false; }
     void showLoadingScreen(const std::string& text);
@@ -128,8 +123,6 @@ protected:
 
     // Once per step, right after the state's update.
     virtual void afterStateUpdate() {}
-    // The arcade cabinet's give-up key was pressed in this step.
-    virtual void onArcadeGiveUp() {}
     // Right before the loop's first turn.
     virtual void beforeLoop() {}
     // The full-screen choice kept between starts, or nothing when there is no

@@ -6,9 +6,6 @@
 #include <optional>
 #include <string>
 
-class Map;
-class Menu;
-
 class GameState {
 public:
     // Mode numbers seen outside the state classes (tests, the trace of a run).
@@ -23,16 +20,14 @@ public:
 
     // The music started when the state becomes current; nothing keeps what plays.
     virtual std::optional<std::string> music() const { return std::nullopt; }
-    // The running level of an in-game state, else null.
-    virtual Map* currentMap() { return nullptr; }
-    // The menu of the menu state, else null.
-    virtual Menu* currentMenu() { return nullptr; }
     // The window changed size (the engine has new metrics). A state that must be
     // built again for the new size returns its replacement; one that lays itself
     // out again in place returns null.
     virtual std::unique_ptr<GameState> onScreenSizeChanged() { return nullptr; }
     // The back key, when no modal box is up.
     virtual void onBack() {}
+    // The arcade cabinet's give-up key was pressed in this step (arcade mode only).
+    virtual void onArcadeGiveUp() {}
     // Whether a screen over the level (level info, pause, level end) is shown.
     virtual bool overlayShown() const { return false; }
 

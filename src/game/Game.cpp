@@ -3,12 +3,13 @@
 #include <vector>
 
 #include "core/SplashScreen.h"
-#include "level/LevelOverlay.h"
 #include "level/Map.h"
 #include "platform/s3eFile.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
+#include "screens/IngameState.h"
+#include "screens/MenuState.h"
 
 namespace {
 Game* gGame = nullptr;
@@ -86,13 +87,16 @@ MapPacks* Game::downloadedPacks()
 
 void Game::afterStateUpdate() { mapDownloader.update(); }
 
-void Game::onArcadeGiveUp()
+Map* Game::currentMap() const
 {
-    if (Map* map = currentMap()) {
-        map->score = 0;   // the run scores nothing and the level ends
-        if (map->levelOverlay)
-            map->levelOverlay->showLevelEnd();
-    }
+    auto* ingame = dynamic_cast<IngameState*>(currentState());
+    return ingame ? &ingame->map : nullptr;
+}
+
+Menu* Game::currentMenu() const
+{
+    auto* menu = dynamic_cast<MenuState*>(currentState());
+    return menu ? &menu->menu : nullptr;
 }
 
 void Game::beforeLoop()

@@ -14,8 +14,10 @@
 #include "progress/ProgressServices.h"
 #include "screens/ScreenContext.h"
 
+class Map;
 class MapData;
 class MapPacks;
+class Menu;
 class PlayerProgress;
 
 class Game final : public Engine {
@@ -28,6 +30,10 @@ public:
 
     // The pack's own entry of the current map, or null.
     MapData* currentMapData() const;
+    // The map of the current state when it runs a level, else null.
+    Map* currentMap() const;
+    // The menu of the current state when it is the menu, else null.
+    Menu* currentMenu() const;
     // What the screens are handed of this game (no arcade session: the screens'
     // own set adds the one it made).
     ScreenContext screenContext();
@@ -63,8 +69,6 @@ private:
     MapPacks* downloadedPacks();
 
     void afterStateUpdate() override;
-    // The run scores nothing and the level ends.
-    void onArcadeGiveUp() override;
     void beforeLoop() override;
     // The choice lives in the player's progress.
     std::optional<bool> storedFullscreen() const override;

@@ -96,6 +96,13 @@ void IngameState::onBack()
     MenuState::enterMapSelect(context, context.play.pack);   // this state lives to the end of the turn
 }
 
+void IngameState::onArcadeGiveUp()
+{
+    map.score = 0;   // the run scores nothing and the level ends
+    if (map.levelOverlay)
+        map.levelOverlay->showLevelEnd();
+}
+
 void IngameState::restartLevel()
 {
     Engine& game = context.game;

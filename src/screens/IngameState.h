@@ -25,13 +25,14 @@ public:
     void render() override;
 
     std::optional<std::string> music() const override;
-    Map* currentMap() override { return &map; }
     // The head-up controls and a shown screen are laid out again in place.
     std::unique_ptr<GameState> onScreenSizeChanged() override;
     // Opens the pause screen; with a screen shown, leaves for the map selection
     // of the current pack.
     void onBack() override;
     bool overlayShown() const override { return overlay.isShown(); }
+    // The arcade give-up: the run scores nothing and the level ends.
+    void onArcadeGiveUp() override;
 
     // What the level asks of the screens over it; the level-end screen also ends
     // the level for the arcade give-up.

@@ -17,7 +17,6 @@ public:
     void update() override { menu.update(); }
     void render() override { menu.render(); }
     std::optional<std::string> music() const override { return "sfx/bgm/menu.ogg"; }
-    Menu* currentMenu() override { return &menu; }
     // The menu lays itself out again at the new size, on the page the player is on.
     std::unique_ptr<GameState> onScreenSizeChanged() override;
     void onBack() override { menu.onBack(); }
