@@ -2,24 +2,64 @@
 """Prints which source folders include which: a cell counts the files of the
 row's folder that include at least one file of the column's folder. The folders
 are listed lowest first, so any number above the diagonal is an include that
-runs upwards. Usage: tools/include_table.py [source root, default src]"""
+runs upwards. The extensions stand apart: they may include the platform layer
+and themselves, and nothing of the game includes them.
+Usage: tools/include_table.py [--check] [source root, default src]
+With --check it prints every include that breaks that rule instead of the
+table and exits with 1 if there is one (the test suite runs it so)."""
 import pathlib
 import re
 import sys
 
-FOLDERS = ["platform", "core", "progress", "level", "screens", "game", "app", "extensions"]
+STACK = ["platform", "core", "progress", "level", "screens", "game", "app"]
+FOLDERS = STACK + ["extensions"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^/"]+)/', re.M)
+INCLUDE_LINE = re.compile(r'^\s*#\s*include\s+"(([^/"]+)/[^"]*)"', re.M)
 
-root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "src")
-table = {row: {col: 0 for col in FOLDERS} for row in FOLDERS}
-for path in root.rglob("*"):
-    if path.suffix not in (".h", ".cpp") or path.relative_to(root).parts[0] not in FOLDERS:
-        continue
-    row = path.relative_to(root).parts[0]
-    for col in set(INCLUDE.findall(path.read_text(errors="replace"))) & set(FOLDERS):
-        table[row][col] += 1
 
-print("| from \\ to | " + " | ".join(FOLDERS) + " |")
-print("|---" * (len(FOLDERS) + 1) + "|")
-for row in FOLDERS:
-    print(f"| {row} | " + " | ".join(str(table[row][col]) for col in FOLDERS) + " |")
+def allowed(row, col):
+    """Whether a file of folder row may include one of folder col."""
+    if row == "extensions":
+        return col in ("platform", "extensions")
+    if col == "extensions":
+        return False
+    return STACK.index(col) <= STACK.index(row)
+
+
+def sources(root):
+    for path in sorted(root.rglob("*")):
+        if path.suffix in (".h", ".cpp") and path.relative_to(root).parts[0] in FOLDERS:
+            yield path.relative_to(root).parts[0], path
+
+
+def check(root):
+    broken = 0
+    for row, path in sources(root):
+        text = path.read_text(errors="replace")
+        for match in INCLUDE_LINE.finditer(text):
+            col = match.group(2)
+            if col in FOLDERS and not allowed(row, col):
+                line = text.count("\n", 0, match.start()) + 1
+                print(f"{path}:{line}: {row}/ includes {match.group(1)}, a folder it may not include")
+                broken += 1
+    print(f"{broken} include(s) against the layer rule")
+    return 1 if broken else 0
+
+
+def table(root):
+    counts = {row: {col: 0 for col in FOLDERS} for row in FOLDERS}
+    for row, path in sources(root):
+        for col in set(INCLUDE.findall(path.read_text(errors="replace"))) & set(FOLDERS):
+            counts[row][col] += 1
+    print("| from \\ to | " + " | ".join(FOLDERS) + " |")
+    print("|---" * (len(FOLDERS) + 1) + "|")
+    for row in FOLDERS:
+        print(f"| {row} | " + " | ".join(str(counts[row][col]) for col in FOLDERS) + " |")
+    return 0
+
+
+args = [a for a in sys.argv[1:] if a != "--check"]
+root = pathlib.Path(args[0] if args else "src")
+if not root.is_dir():
+    sys.exit(f"no source folder {root}")
+sys.exit(check(root) if "--check" in sys.argv[1:] else table(root))
