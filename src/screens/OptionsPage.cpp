@@ -8,6 +8,7 @@
 #include "core/PersistenceStore.h"
 #include "core/SoundManager.h"
 #include "platform/s3eDevice.h"
+#include "platform/s3eExt.h"
 #include "screens/Menu.h"
 
 namespace {
@@ -61,6 +62,27 @@ std::unique_ptr<Button> makeToggle(OptionsPage& page, int sourceX, bool muted, i
     return toggle;
 }
 
+// The switch between full screen and a window. Its picture shows the state the
+// window is in now (frame 1: full screen), also after F11 or Alt+Enter switched
+// while the page is up.
+class ScreenModeButton : public Button {
+public:
+    ScreenModeButton(int x, int y, Callback callback)
+        : Button("screenmode", "menu", 2, 0, 0, 64, 64, 0.0, std::move(callback), x, y, false)
+    {
+        showState();
+    }
+
+    void draw() override
+    {
+        showState();
+        Button::draw();
+    }
+
+private:
+    void showState() { frame = s3eWindowIsFullscreen() ? 1.0 : 0.0; }
+};
+
 } // namespace
 
 void OptionsPage::build()
@@ -110,6 +132,20 @@ void OptionsPage::build()
         menu.placeInGrid(toggle.get(), 8, 6);
         buttons.push_back(std::move(toggle));
     }
+    // A player with only a mouse leaves full screen (or goes back) here; only
+    // where the game has a window of its own to switch.
+    if (s3eWindowAvailable()) {
+        auto screenMode = std::make_unique<ScreenModeButton>(350, 25, [this] { switchScreenMode(); });
+        menu.placeInGrid(screenMode.get(), 8, 0);
+        buttons.push_back(std::move(screenMode));
+    }
+}
+
+void OptionsPage::switchScreenMode()
+{
+    s3eWindowSetFullscreen(!s3eWindowIsFullscreen(), nullptr);
+    // Kept for the next start as the game's end keeps a switch made with F11.
+    menu.game.recordFullscreenState();
 }
 
 void OptionsPage::chooseInputMethod(int32_t method)

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Button.h"
+#include "core/Drawable.h"
 #include "core/GameState.h"
 #include "game/Game.h"
 #include "platform/s3eExt.h"
@@ -296,3 +298,62 @@ TEST(DesktopFullscreen, ASwitchNothingCarriesOutIsMadeByHandElseTheWindowStaysAn
 }
 
 } // namespace
+
+namespace {
+
+// A window of this start, not the whole display.
+void windowedStart(const E2EHarness& run)
+{
+    testsupport::writeFile(run.userRoot() + "/xml/persistence/persistence.xml",
+                           "<?xml version=\"1.0\" ?>\n<QuorblePersistence><General first_start=\"0\" "
+                           "start_in_fullscreen=\"0\" persistence_version=\"1\" /></QuorblePersistence>\n");
+}
+
+} // namespace
+
+// Leaving full screen gives back the window as the player had sized it, by
+// F11 and by the options page's switch.
+TEST(DesktopFullscreen, LeavingFullScreenGivesBackTheWindowsEarlierSize)
+{
+    enum class Way { F11, OptionsSwitch };
+    for (const Way way : {Way::F11, Way::OptionsSwitch}) {
+        SCOPED_TRACE(way == Way::F11 ? "F11" : "the options page's switch");
+        testsupport::ScopedEnv env;
+        env.set("SDL_VIDEODRIVER", "offscreen");
+        E2EHarness run;
+        windowedStart(run);
+        run.setWindowSize(kWidth, kHeight);
+        std::vector<Moment> seen;
+        auto look = [&](uint64_t ms) { run.at(ms, [&] { seen.push_back(momentNow()); }); };
+        auto toggle = [&](uint64_t ms) {
+            if (way == Way::F11)
+                tapF11(run, ms);
+            else
+                run.at(ms, [] {
+                    Menu* menu = menurun::shownMenu();
+                    ASSERT_TRUE(menu && menu->pageId == MenuPage::Options);
+                    for (const auto& button : menu->page()->buttons)
+                        if (button->texture == Drawable::loadImage("screenmode", "menu"))
+                            button->press();
+                });
+        };
+        run.at(menurun::kMenuUpMs, [] { menurun::openPage(MenuPage::Options); });
+        run.resize(800, 640, 500);   // the player drags the window's corner
+        look(1000);
+        toggle(1100);
+        look(1500);
+        toggle(1600);
+        look(2000);
+        run.quitAt(2100);
+        ASSERT_EQ(0, run.run());
+        ASSERT_EQ(seen.size(), 3u);
+        EXPECT_FALSE(seen[0].fullscreen);
+        EXPECT_EQ(seen[0].width, 640);
+        EXPECT_EQ(seen[0].height, 500);
+        expectFullScreen(seen[1], "after the first switch");
+        EXPECT_FALSE(seen[2].fullscreen);
+        EXPECT_EQ(seen[2].width, 640) << "the width the player gave the window";
+        EXPECT_EQ(seen[2].height, 500);
+        EXPECT_EQ(seen[2].longSide, 640) << "laid out for the window";
+    }
+}

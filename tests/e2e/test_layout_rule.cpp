@@ -731,6 +731,30 @@ TEST(LayoutRule, ArcadeScreensAtEveryWindowShape)
     });
 }
 
+// With a real window (SDL's offscreen driver) the options page also shows the
+// switch between full screen and the window.
+TEST(LayoutRule, OptionsPageWithAWindowToSwitchAtEveryWindowShape)
+{
+    testsupport::ScopedEnv env;
+    env.set("SDL_VIDEODRIVER", "offscreen");
+    const std::vector<Screen> screens = {
+        {"options_screen_mode", [] { page(MenuPage::Options); }, menuFocus, 400, false, {}, {}, 150,
+         [](const Frame& f) -> std::vector<std::string> {
+             const gfx::Texture* picture = Drawable::loadImage("screenmode", "menu");
+             for (const LayoutProbe::Control& c : f.probe.buttons)
+                 if (c.button && c.button->texture == picture)
+                     return {};
+             return {"no screen mode switch"};
+         }},
+    };
+    expectTheRuleAt(sizesToCheck(), screens, [](E2EHarness& run) {
+        // A window, not the whole display, on this start.
+        testsupport::writeFile(run.userRoot() + "/xml/persistence/persistence.xml",
+                               "<?xml version=\"1.0\" ?>\n<QuorblePersistence><General first_start=\"0\" "
+                               "start_in_fullscreen=\"0\" persistence_version=\"1\" /></QuorblePersistence>\n");
+    }, menurun::kMenuUpMs, false);
+}
+
 TEST(LayoutRule, HintBoxAndBannerAtEveryWindowShape)
 {
     const std::vector<Screen> screens = {

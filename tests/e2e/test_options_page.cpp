@@ -1,21 +1,30 @@
 // The options page as a player uses it, with mouse clicks: the check mark sits on
 // the input method in force, from the options file at start and after every
 // choice; a choice is in the options file at once, not only when the game ends;
-// the sound toggles show the muted state and flip it into the file.
+// the sound toggles show the muted state and flip it into the file; the switch
+// between full screen and the window switches and is kept for the next start.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/Button.h"
+#include "core/Drawable.h"
+#include "core/LayoutProbe.h"
 #include "core/InputManager.h"
 #include "core/Settings.h"
 #include "game/Game.h"
+#include "platform/s3eExt.h"
+#include "platform/s3eSurface.h"
 #include "screens/Menu.h"
 #include "screens/MenuActions.h"
 #include "support/E2EHarness.h"
 #include "support/MenuRun.h"
+#include "support/ScopedEnv.h"
 #include "support/platform_env.h"
 
 namespace {
@@ -204,4 +213,166 @@ TEST(OptionsPage, SoundTogglesShowTheirStateAndFlipIntoTheFile)
         EXPECT_EQ(after.checked, std::vector<int32_t>{InputMethodKeyboard});
         EXPECT_EQ(savedBeforeExit, optionsFile(InputMethodKeyboard, music, effects));
     }
+}
+
+namespace {
+
+// The options page's switch between full screen and the window, as drawn in
+// the frame: its hit area in window pixels, and the frame its picture shows.
+struct ScreenModeSeen {
+    bool shown = false;
+    LayoutProbe::Box area;
+    double frame = -1;
+};
+
+// Installs a probe on the running game for the next frame; read with screenModeSeen.
+class ControlProbe {
+public:
+    void install()
+    {
+        probe_.clear();
+        if (Game* game = Game::existing())
+            game->layoutProbe = &probe_;
+    }
+    ScreenModeSeen seen() const
+    {
+        ScreenModeSeen s;
+        const gfx::Texture* picture = Drawable::loadImage("screenmode", "menu");
+        for (const LayoutProbe::Control& c : probe_.buttons)
+            if (c.button && c.button->texture == picture) {
+                s.shown = true;
+                s.area = c.hitArea;
+                s.frame = c.button->frame;
+            }
+        return s;
+    }
+    ~ControlProbe()
+    {
+        if (Game* game = Game::existing(); game && game->layoutProbe == &probe_)
+            game->layoutProbe = nullptr;
+    }
+
+private:
+    LayoutProbe probe_;
+};
+
+// Pixels of the switch's orange face inside a box of the frame.
+int facePixels(const LayoutProbe::Box& box)
+{
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (!E2EHarness::grabFrame(pixels, w, h))
+        return -1;
+    const auto near = [](uint32_t value, int want) { return std::abs(static_cast<int>(value & 0xFF) - want) <= 24; };
+    int count = 0;
+    for (int y = std::max(box.top, 0); y < std::min(box.bottom, h); ++y)
+        for (int x = std::max(box.left, 0); x < std::min(box.right, w); ++x) {
+            const uint32_t p = pixels[static_cast<size_t>(y) * w + x];
+            count += near(p, 0xff) && near(p >> 8, 0x9d) && near(p >> 16, 0x2e);
+        }
+    return count;
+}
+
+std::string statisticsFile(const E2EHarness& run)
+{
+    return testsupport::readFile(run.userRoot() + "/xml/persistence/persistence.xml");
+}
+
+} // namespace
+
+// With a real window (SDL's offscreen driver stands in for a display), a click
+// on the page's switch makes the window fill the screen and a second click
+// gives the window back; each click is kept for the next start at once, and
+// the picture shows the state the window is in.
+TEST(OptionsPage, TheScreenModeSwitchTakesTheWindowToFullScreenAndBackAndIsKept)
+{
+    testsupport::ScopedEnv env;
+    env.set("SDL_VIDEODRIVER", "offscreen");
+    E2EHarness run;
+    windowedReturningPlayer(run);
+    ControlProbe probe;
+    struct Moment {
+        ScreenModeSeen control;
+        int facePixels = 0;
+        bool fullscreen = false;
+        int width = 0, height = 0;
+        std::string statistics;
+    };
+    std::vector<Moment> seen;
+    auto look = [&](uint64_t ms) {
+        run.at(ms - 100, [&] { probe.install(); });
+        run.at(ms, [&] {
+            const ScreenModeSeen control = probe.seen();
+            seen.push_back({control, facePixels(control.area), s3eWindowIsFullscreen(),
+                            s3eSurfaceGetInt(S3E_SURFACE_WIDTH), s3eSurfaceGetInt(S3E_SURFACE_HEIGHT),
+                            statisticsFile(run)});
+        });
+    };
+    // Clicks the control where the last look saw it.
+    int x = 0, y = 0;
+    auto click = [&](uint64_t ms) {
+        run.at(ms, [&] {
+            ASSERT_FALSE(seen.empty());
+            const LayoutProbe::Box& a = seen.back().control.area;
+            x = (a.left + a.right) / 2;
+            y = (a.top + a.bottom) / 2;
+            pushMouse(x, y, true);
+        });
+        run.at(ms + 100, [&] { pushMouse(x, y, false); });
+    };
+    run.at(menurun::kMenuUpMs, [] { menurun::openPage(MenuPage::Options); });
+    look(1000);
+    run.at(1050, [] { E2EHarness::saveFrame(E2EHarness::screenshotDir() + "/options_screen_mode_window.png"); });
+    click(1100);
+    look(1600);
+    for (int ms : {1250, 1400, 1550, 1650})
+        run.at(ms, [ms] { E2EHarness::saveFrame(E2EHarness::screenshotDir() + "/options_screen_mode_full" + std::to_string(ms) + ".png"); });
+    click(1700);
+    look(2200);
+    run.quitAt(2300);
+    ASSERT_EQ(run.run(), 0);
+
+    ASSERT_EQ(seen.size(), 3u);
+    const char* when[] = {"at start", "after the first click", "after the second click"};
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(when[i]);
+        const LayoutProbe::Box& a = seen[i].control.area;
+        EXPECT_GT(seen[i].facePixels * 20, (a.right - a.left) * (a.bottom - a.top))
+            << "the switch's face is drawn, in either state";
+        const bool full = i == 1;
+        EXPECT_TRUE(seen[i].control.shown);
+        EXPECT_EQ(seen[i].fullscreen, full);
+        EXPECT_EQ(seen[i].control.frame, full ? 1.0 : 0.0);
+        EXPECT_EQ(seen[i].width, full ? 1024 : 480);
+        EXPECT_EQ(seen[i].height, full ? 768 : 320);
+        EXPECT_NE(seen[i].statistics.find(full ? "start_in_fullscreen=\"1\"" : "start_in_fullscreen=\"0\""),
+                  std::string::npos)
+            << "kept at once: " << seen[i].statistics;
+    }
+
+    // The next start opens as the last click left it.
+    seen.clear();
+    run.at(menurun::kMenuUpMs, [] { menurun::openPage(MenuPage::Options); });
+    look(1000);
+    run.quitAt(1100);
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].fullscreen);
+    EXPECT_EQ(seen[0].width, 480);
+}
+
+// Without a window of its own (SDL's dummy driver) there is nothing to switch
+// and the page shows no switch.
+TEST(OptionsPage, NoScreenModeSwitchWithoutAWindow)
+{
+    E2EHarness run;
+    windowedReturningPlayer(run);
+    ControlProbe probe;
+    ScreenModeSeen seen;
+    run.at(menurun::kMenuUpMs, [] { menurun::openPage(MenuPage::Options); });
+    run.at(900, [&] { probe.install(); });
+    run.at(1000, [&] { seen = probe.seen(); });
+    run.quitAt(1100);
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_FALSE(seen.shown);
 }

@@ -286,7 +286,7 @@ TEST_F(ImageInventory, HoldsEverySheetTheGameNames)
         "overlay/left.png", "overlay/right.png", "overlay/up.png", "overlay/arrowleft.png",
         "overlay/arrowright.png", "overlay/finger.png", "overlay/play_leftright.png",
         "overlay/play_jump.png", "overlay/menu.png",
-        "menu/menubutton.png", "menu/selected.png", "menu/optionbuttons.png", "menu/yes.png",
+        "menu/menubutton.png", "menu/selected.png", "menu/optionbuttons.png", "menu/screenmode.png", "menu/yes.png",
         "menu/no.png", "menu/later.png", "menu/startbutton.png", "menu/guide.png",
         "menu/options.png", "menu/archievements.png", "menu/introbutton.png", "menu/ogg.png",
         "menu/facebook.png", "menu/quit.png", "menu/twitter.png", "menu/back.png", "menu/square.png",

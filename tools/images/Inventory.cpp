@@ -234,6 +234,12 @@ void addMenuSheets(std::vector<SheetSpec>& out)
     };
     out.push_back(options);
 
+    // The options page's switch between full screen and a window: one frame
+    // for each state it shows (the second starts a column after the first ends).
+    SheetSpec screenMode = single("gfx/", "menu/screenmode.png", 130, 64, Painter::Menu, "screenmode");
+    screenMode.rects = {{"screenmode", 0, 0, 64, 64, 2}};
+    out.push_back(screenMode);
+
     out.push_back(single("gfx/", "bouble.png", 256, 128, Painter::Menu, "bouble"));
 }
 

@@ -14,6 +14,35 @@ namespace images {
 
 namespace {
 
+// A screen with four corner marks: pointing out to the corners while the game
+// is in a window (the press fills the screen), in towards the middle while it
+// fills the screen (the press gives the window back).
+void screenModeSymbol(cairo_t* cr, double cx, double cy, bool fullscreen)
+{
+    roundedRectPath(cr, cx - 20, cy - 15, 40, 30, 3);
+    fillOutline(cr, 0x30304a, colour::ink, 1.6);
+    const double arm = 7.5;
+    for (double sx : {-1.0, 1.0})
+        for (double sy : {-1.0, 1.0}) {
+            // The corner of the mark and the directions its two arms go.
+            const double x = fullscreen ? cx + sx * 5 : cx + sx * 15;
+            const double y = fullscreen ? cy + sy * 3.5 : cy + sy * 10.5;
+            const double ax = fullscreen ? sx * arm : -sx * arm;
+            const double ay = fullscreen ? sy * arm * 0.8 : -sy * arm * 0.8;
+            for (int pass = 0; pass < 2; ++pass) {
+                cairo_new_path(cr);
+                cairo_move_to(cr, x + ax, y);
+                cairo_line_to(cr, x, y);
+                cairo_line_to(cr, x, y + ay);
+                setColour(cr, pass == 0 ? colour::ink : colour::white);
+                cairo_set_line_width(cr, pass == 0 ? 5.0 : 3.0);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+                cairo_stroke(cr);
+            }
+        }
+}
+
 void optionIcon(cairo_t* cr, const std::string& name, int frame, double w, double h)
 {
     // Every option picture keeps two clear columns on each side: the toggles'
@@ -31,6 +60,8 @@ void optionIcon(cairo_t* cr, const std::string& name, int frame, double w, doubl
     uint32_t face = 0x3d8bf2;
     if (name == "effects" || name == "music")
         face = frame == 0 ? 0xff9d2e : 0x9aa4b8;
+    else if (name == "screenmode")
+        face = 0xff9d2e;
     squareButton(cr, 4, 4, w - 8, h - 8, 12, face);
     if (name == "accelerometer") {
         // A tilted phone with motion marks.
@@ -104,6 +135,8 @@ void optionIcon(cairo_t* cr, const std::string& name, int frame, double w, doubl
         speakerSymbol(cr, cx, cy, 34, frame == 1);
     } else if (name == "music") {
         noteSymbol(cr, cx, cy, 34, frame == 1);
+    } else if (name == "screenmode") {
+        screenModeSymbol(cr, cx, cy, frame == 1);
     }
 }
 
@@ -313,7 +346,7 @@ void paintMenu(cairo_t* cr, const SheetSpec& sheet)
     const double w = sheet.width;
     const double h = sheet.height;
     const std::string& p = sheet.param;
-    if (p == "optionbuttons") {
+    if (p == "optionbuttons" || p == "screenmode") {
         for (const ImageRect& r : sheet.rects)
             eachFrame(cr, r, [&](int i, double fw, double fh) { optionIcon(cr, r.name, i, fw, fh); });
     } else if (p == "menubutton") {
