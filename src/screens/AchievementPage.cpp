@@ -6,7 +6,6 @@
 #include "core/DrawableText.h"
 #include "core/Engine.h"
 #include "progress/PlayerProgress.h"
-#include "screens/Menu.h"
 #include "screens/RecordGrid.h"
 
 void AchievementPage::build()
@@ -33,17 +32,16 @@ void AchievementPage::showRecord(int32_t index)
 
     // The pressed button is one of these: Button::press touches nothing of it afterwards.
     buttons.clear();
-    menu.selected = -1;
+    menu.selectIndex(-1);
     PlayerProgress* progress = menu.context.progress;
     if (!progress || index < 0 || static_cast<size_t>(index) >= progress->achievementList.size())
         return;
     const ::Achievement& record = *progress->achievementList.achievements[static_cast<size_t>(index)];
-    menu.texts.clear();
+    menu.clearTexts();
 
-    menu.texts.push_back(std::make_unique<DrawableText>(68, 75, record.name, s));
-    menu.texts.push_back(std::make_unique<DrawableText>(68, 100, record.thirdText, s));
+    menu.addText(std::make_unique<DrawableText>(68, 75, record.name, s));
+    menu.addText(std::make_unique<DrawableText>(68, 100, record.thirdText, s));
     buttons.push_back(std::make_unique<Button>("next", "menu", 1, 0, 0, 64, 64, 0.0, menu.opener(Achievement),
                                                truncateToInt(66 * s), truncateToInt(55 * s), false));
-    menu.selected = 0;
-    buttons.front()->setSelected(true);
+    menu.selectIndex(0);
 }

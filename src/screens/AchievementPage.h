@@ -9,7 +9,7 @@
 
 class AchievementPage : public MenuPage {
 public:
-    explicit AchievementPage(Menu& menu) : MenuPage(menu, Achievement, ScrollLayout::twoRows(true)) {}
+    explicit AchievementPage(MenuNavigator& menu) : MenuPage(menu, Achievement, ScrollLayout::twoRows(true)) {}
 
     const char* entryEvent() const override { return "Entered Achievment Menu"; }
     void build() override;

@@ -8,7 +8,6 @@
 #include "platform/s3eExt.h"
 #include "progress/MapDownloader.h"
 #include "progress/PlayerProgress.h"
-#include "screens/Menu.h"
 
 void DownloadPage::build()
 {
@@ -25,7 +24,7 @@ void DownloadPage::entered()
                                                376, truncateToInt(menu.height() - 84.0), false));
     // Without downloaded packs the add button is the page's only one: it takes
     // the selection, so keys and pad reach it too.
-    if (menu.selected < 0)
+    if (menu.selectedIndex() < 0)
         menu.selectIndex(0);
 }
 

@@ -10,7 +10,7 @@
 
 class DownloadPage : public MapPackPage {
 public:
-    explicit DownloadPage(Menu& menu) : MapPackPage(menu, DownloadMaps, ScrollLayout::oneRow(true)) {}
+    explicit DownloadPage(MenuNavigator& menu) : MapPackPage(menu, DownloadMaps, ScrollLayout::oneRow(true)) {}
 
     const char* entryEvent() const override { return "Entered DownloadMaps Menu"; }
     void build() override;

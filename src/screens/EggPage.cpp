@@ -8,7 +8,6 @@
 #include "core/Engine.h"
 #include "core/LinkSettings.h"
 #include "progress/PlayerProgress.h"
-#include "screens/Menu.h"
 
 void EggPage::build()
 {
@@ -18,7 +17,7 @@ void EggPage::build()
     const int32_t found = progress ? progress->eggList.foundCount() : 0;
     const int32_t count = progress ? progress->eggList.count() : EggList::kEggCount;
     // Text scale 1 like every menu text: texts already grow with the screen.
-    menu.texts.push_back(std::make_unique<DrawableText>(
+    menu.addText(std::make_unique<DrawableText>(
         20, 20, "Balls found: " + std::to_string(found) + "/" + std::to_string(count), 1.0));
 
     // Every found egg shows the same picture from the same place; the march

@@ -10,7 +10,7 @@
 
 class EggPage : public MenuPage {
 public:
-    explicit EggPage(Menu& menu) : MenuPage(menu, Egg) {}
+    explicit EggPage(MenuNavigator& menu) : MenuPage(menu, Egg) {}
 
     const char* entryEvent() const override { return "Entered Egg Menu"; }
     void build() override;

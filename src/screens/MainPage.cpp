@@ -12,7 +12,6 @@
 #include "platform/s3eExt.h"
 #include "progress/PlayerProgress.h"
 #include "screens/IntroState.h"
-#include "screens/Menu.h"
 #include "screens/MenuActions.h"
 
 namespace {
@@ -64,7 +63,7 @@ void MainPage::build()
 {
     const MainSwitches on = readSwitches();
     const double h = menu.height();
-    menu.gridMode = true;
+    menu.useGrid();
 
     Engine& game = menu.game;
     PlayerProgress* progress = menu.context.progress;
@@ -78,8 +77,7 @@ void MainPage::build()
     }
     start->setPosition(151, truncateToInt(h / 2.0 - 30.0));
     menu.placeInGrid(start.get(), 4, 4);
-    menu.gridColumn = 4;
-    menu.gridRow = 4;
+    menu.focusGridCell(4, 4);
     buttons.push_back(std::move(start));
 
     const SmallButton small[] = {
@@ -105,11 +103,11 @@ void MainPage::build()
 
     if (progress) {
         if (on.progress)
-            menu.texts.push_back(std::make_unique<DrawableText>(40, 30, progress->completionText(), 1.0));
+            menu.addText(std::make_unique<DrawableText>(40, 30, progress->completionText(), 1.0));
         auto line = std::make_unique<DrawableText>(0, truncateToInt(h - 45.0), progress->randomStatLine(), 1.0);
         line->alignment = 1;
         line->setBoxSize(Size16{480, 10});
-        menu.texts.push_back(std::move(line));
+        menu.addText(std::move(line));
     }
 }
 

@@ -11,7 +11,7 @@
 
 class MainPage : public MenuPage {
 public:
-    explicit MainPage(Menu& menu) : MenuPage(menu, Main) {}
+    explicit MainPage(MenuNavigator& menu) : MenuPage(menu, Main) {}
 
     const char* entryEvent() const override { return "Entered Main Menu"; }
     void build() override;

@@ -6,7 +6,6 @@
 #include "core/Engine.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
-#include "screens/Menu.h"
 #include "screens/MenuActions.h"
 
 namespace {
@@ -24,7 +23,7 @@ std::unique_ptr<Button> MapPackPage::packOpener(const std::string& imagePath, in
 
 int MapPackPage::addPacks(MapPacks& packs)
 {
-    menu.scroll.offset = 0.0;
+    menu.pageScroll().offset = 0.0;
     int k = 0;
     for (const auto& pack : packs.packs) {
         if (!pack->visible)
@@ -32,7 +31,7 @@ int MapPackPage::addPacks(MapPacks& packs)
         const std::string picture = "xml/" + pack->path + "mappack.png";
         auto button = packOpener(picture, 150, 150, pack.get());
         button->setPosition(50 + 200 * k, 50);
-        menu.texts.push_back(std::make_unique<DrawableText>(60 + 200 * k, 170, pack->percentText(), 1.0));
+        menu.addText(std::make_unique<DrawableText>(60 + 200 * k, 170, pack->percentText(), 1.0));
         if (!button->texture || button->texture->getWidth() == 0) {
             // A downloaded pack whose picture was refused or never sent: its name
             // in the middle of its button, which would show nothing else. (The
@@ -41,7 +40,7 @@ int MapPackPage::addPacks(MapPacks& packs)
             auto name = std::make_unique<DrawableText>(50 + 200 * k, 115, pack->name, 1.0);
             name->setBoxSize(Size16{150, 20});
             name->alignment = 1;
-            menu.texts.push_back(std::move(name));
+            menu.addText(std::move(name));
         }
         buttons.push_back(std::move(button));
         ++k;
@@ -61,7 +60,7 @@ void MapPackPage::build()
     auto download = std::make_unique<Button>("download", "menu", 1, 0, 0, 64, 64, 0.0, menu.opener(DownloadMaps),
                                              false);
     download->setPosition(50 + 200 * k + 43, 50 + 43);
-    menu.texts.push_back(std::make_unique<DrawableText>(50 + 200 * k + 35, 170, "Download", 1.0));
+    menu.addText(std::make_unique<DrawableText>(50 + 200 * k + 35, 170, "Download", 1.0));
     buttons.push_back(std::move(download));
 
     if (progress->first_start && !packs.packs.empty()) {
@@ -76,13 +75,13 @@ void MapPackPage::build()
         text->setBoxSize(Size16{128, 10});
         text->alignment = 1;
         text->setPanelColour();
-        menu.texts.push_back(std::move(text));
+        menu.addText(std::move(text));
     }
 }
 
 void MapPackPage::preselected()
 {
-    menu.scroll.autoScroll = true;
+    menu.pageScroll().autoScroll = true;
     int32_t steps = 0;
     int32_t shownPacks = 0;
     if (const PlayerProgress* progress = menu.context.progress) {

@@ -10,14 +10,14 @@ class MapPacks;
 
 class MapPackPage : public MenuPage {
 public:
-    explicit MapPackPage(Menu& menu) : MenuPage(menu, MapPack, ScrollLayout::oneRow(false)) {}
+    explicit MapPackPage(MenuNavigator& menu) : MenuPage(menu, MapPack, ScrollLayout::oneRow(false)) {}
 
     const char* entryEvent() const override { return "Entered MapPack Menu"; }
     void build() override;
     void preselected() override;
 
 protected:
-    MapPackPage(Menu& menu, int32_t id, ScrollLayout scroll) : MenuPage(menu, id, scroll) {}
+    MapPackPage(MenuNavigator& menu, int32_t id, ScrollLayout scroll) : MenuPage(menu, id, scroll) {}
     // One button per visible pack of packs, its completion below it; returns how many.
     int addPacks(MapPacks& packs);
     // A button of the picture at imagePath that shows pack's maps.

@@ -5,7 +5,6 @@
 #include "core/Engine.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
-#include "screens/Menu.h"
 #include "screens/MenuActions.h"
 
 std::string MapSelectPage::starSheet(int32_t star, int32_t difficulty)
@@ -19,7 +18,7 @@ std::string MapSelectPage::starSheet(int32_t star, int32_t difficulty)
 
 void MapSelectPage::build()
 {
-    menu.scroll.reset();
+    menu.pageScroll().reset();
 
     ::MapPack* pack = menu.context.play.pack;
     if (!pack)
@@ -49,14 +48,14 @@ void MapSelectPage::build()
                                                            42 + 16 * s + 100 * column, 50 + 100 * row));
         const int number = j + 1;
         const int numberX = 75 + 100 * column - (number >= 10 ? 7 : 0);
-        menu.texts.push_back(std::make_unique<DrawableText>(numberX, 75 + 100 * row, number, 1.0, false));
+        menu.addText(std::make_unique<DrawableText>(numberX, 75 + 100 * row, number, 1.0, false));
         ++j;
     }
 }
 
 void MapSelectPage::preselected()
 {
-    menu.scroll.autoScroll = true;
+    menu.pageScroll().autoScroll = true;
     int32_t steps = 0;
     if (::MapPack* pack = menu.context.play.pack)
         for (const auto& map : pack->loadMaps(true)) {

@@ -11,7 +11,7 @@
 
 class MapSelectPage : public MenuPage {
 public:
-    explicit MapSelectPage(Menu& menu) : MenuPage(menu, MapSelect, ScrollLayout::twoRows(false)) {}
+    explicit MapSelectPage(MenuNavigator& menu) : MenuPage(menu, MapSelect, ScrollLayout::twoRows(false)) {}
 
     const char* entryEvent() const override { return "Entered MapSelect Menu"; }
     void build() override;

@@ -17,6 +17,7 @@
 #include "progress/PlayerProgress.h"
 #include "screens/ArcadeSession.h"
 #include "screens/DownloadPage.h"
+#include "screens/MenuPageFactory.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ int wrap(int value)
 } // namespace
 
 Menu::Menu(const ScreenContext& handed)
-    : context(handed),
-      game(handed.game),
+    : MenuNavigator(handed),
       shortSide(&game.shortSide),
       longSide(&game.longSide),
       scale(game.scale > 0.0 ? game.scale : 1.0),
@@ -165,7 +165,7 @@ void Menu::switchMenu(int32_t page)
     game.inputManager.confirmHeld();
     game.inputManager.directionHeld();
     pageId = page;
-    page_ = MenuPage::make(page, *this);
+    page_ = makeMenuPage(page, *this);
     if (!page_) {
         // No page has this id: nothing is built.
         game.resetFrameTimer();
@@ -193,7 +193,7 @@ void Menu::layOutAgain()
     const MenuScroll keptScroll = scroll;
     const bool scrolled = navigable && !navigable->empty() && navigable->front()->offsetX == &scroll.offset;
     clearPage();
-    page_ = MenuPage::make(pageId, *this);
+    page_ = makeMenuPage(pageId, *this);
     page_->build();
     navigable = &page_->buttons;
     page_->entered();

@@ -12,6 +12,7 @@
 #include "core/DrawableText.h"
 #include "core/Geometry.h"
 #include "screens/MenuBackground.h"
+#include "screens/MenuNavigator.h"
 #include "screens/MenuPage.h"
 #include "screens/MenuScroll.h"
 #include "screens/MenuTicker.h"
@@ -20,7 +21,7 @@
 class Engine;
 class UIBox;
 
-class Menu {
+class Menu final : public MenuNavigator {
 public:
     using ButtonList = MenuPage::ButtonList;
     static constexpr int kGridSize = 10;
@@ -28,18 +29,16 @@ public:
     // Builds the scene and the main page for the game's current screen size.
     explicit Menu(const ScreenContext& context);
     ~Menu();
-    Menu(const Menu&) = delete;
-    Menu& operator=(const Menu&) = delete;
 
     // Leaves the current page and builds the given one. The page left lives
     // until the next tick begins: a button of it may have asked for the switch.
-    void switchMenu(int32_t page);
+    void switchMenu(int32_t page) override;
     // After a change of the window's size: the scene and the page shown are laid
     // out for the new size, keeping the page's selection and scroll. Only
     // between ticks (the page is built anew).
     void layOutAgain();
     // A button action that switches to page.
-    Button::Callback opener(int32_t page);
+    Button::Callback opener(int32_t page) override;
     // One tick. Returns at once after a button press: the press may have
     // replaced the game state and with it this menu.
     void update();
@@ -52,15 +51,15 @@ public:
 
     void resetGrid();
     // A back button of the given width at the place every page has it.
-    std::unique_ptr<Button> makeBackButton(int width, Button::Callback pressed) const;
+    std::unique_ptr<Button> makeBackButton(int width, Button::Callback pressed) const override;
     void gridRight();
     void gridLeft();
     void gridUp();
     void gridDown();
     // Puts a button of the page into a grid cell (column and row 0 to 9).
-    void placeInGrid(Button* button, int column, int row);
+    void placeInGrid(Button* button, int column, int row) override;
     // Screen height in menu units (the layout's H).
-    double height() const { return *shortSide / scale; }
+    double height() const override { return *shortSide / scale; }
     // The selected button in list mode, or null.
     Button* selectedButton() const;
     // The focused button: the grid cell's in grid mode, else the selected one.
@@ -70,12 +69,22 @@ public:
     // Marks the focused button, and only it, as selected: one focus marker.
     void markFocus();
     // Deselects the selected button and selects the one at index (-1: none).
-    void selectIndex(int32_t index);
+    void selectIndex(int32_t index) override;
     // Moves the selection steps buttons on, stopping at the last.
-    void walkSelection(int32_t steps);
+    void walkSelection(int32_t steps) override;
+    int32_t selectedIndex() const override { return selected; }
+    // What the pages build into (see MenuNavigator).
+    void replaceBackButton(std::unique_ptr<Button> button) override { backButton = std::move(button); }
+    void addText(std::unique_ptr<DrawableText> text) override { texts.push_back(std::move(text)); }
+    void clearTexts() override { texts.clear(); }
+    void useGrid() override { gridMode = true; }
+    void focusGridCell(int column, int row) override
+    {
+        gridColumn = column;
+        gridRow = row;
+    }
+    MenuScroll& pageScroll() override { return scroll; }
 
-    const ScreenContext context;   // handed on to the states the menu starts
-    Engine& game;
     const int32_t* shortSide;
     const int32_t* longSide;
     int32_t pageId = -1;

@@ -4,15 +4,16 @@
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
 #include "screens/IngameState.h"
-#include "screens/Menu.h"
+#include "screens/MenuNavigator.h"
+#include "screens/MenuPage.h"
 
-void openMapSelect(Menu& menu, MapPack* pack)
+void openMapSelect(MenuNavigator& menu, MapPack* pack)
 {
     menu.context.play.pack = pack;
     menu.switchMenu(MenuPage::MapSelect);
 }
 
-void startMapByIndex(Menu& menu, int32_t index)
+void startMapByIndex(MenuNavigator& menu, int32_t index)
 {
     MapPack* pack = menu.context.play.pack;
     if (!pack) {

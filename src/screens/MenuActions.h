@@ -4,11 +4,11 @@
 #include <cstdint>
 
 class MapPack;
-class Menu;
+class MenuNavigator;
 
 // Makes pack the game's current pack and shows its maps.
-void openMapSelect(Menu& menu, MapPack* pack);
+void openMapSelect(MenuNavigator& menu, MapPack* pack);
 // Starts the map at index in the current pack's full map list (invisible maps
 // counted) and shows its level-info screen; without such a map the menu shows
 // the packs instead.
-void startMapByIndex(Menu& menu, int32_t index);
+void startMapByIndex(MenuNavigator& menu, int32_t index);

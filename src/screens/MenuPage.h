@@ -3,17 +3,17 @@
 // buttons, decorations and texts, moves what it moves each tick, says how it
 // scrolls sideways, and where its back button and the back key lead. The Menu
 // holds the page shown and gives it the frame every page shares (the back
-// button, taps, keys, scrolling, the scene). MenuPage::make is the one place
-// that turns a page id into a page.
+// button, taps, keys, scrolling, the scene); a page sees the menu only as its
+// MenuNavigator. makeMenuPage (screens/MenuPageFactory.h) is the one place that
+// turns a page id into a page.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "core/Button.h"
 #include "core/Drawable.h"
+#include "screens/MenuNavigator.h"
 #include "screens/MenuScroll.h"
-
-class Menu;
 
 class MenuPage {
 public:
@@ -30,9 +30,6 @@ public:
     };
     using ButtonList = std::vector<std::unique_ptr<Button>>;
     using DecorationList = std::vector<std::unique_ptr<Drawable>>;
-
-    // The page of that id for menu, not built yet; null for an id without a page.
-    static std::unique_ptr<MenuPage> make(int32_t id, Menu& menu);
 
     virtual ~MenuPage() = default;
     MenuPage(const MenuPage&) = delete;
@@ -63,9 +60,9 @@ public:
     DecorationList decorations;
 
 protected:
-    MenuPage(Menu& owner, int32_t id, ScrollLayout scroll = ScrollLayout::none());
+    MenuPage(MenuNavigator& owner, int32_t id, ScrollLayout scroll = ScrollLayout::none());
 
-    Menu& menu;
+    MenuNavigator& menu;
 
 private:
     int32_t id_;

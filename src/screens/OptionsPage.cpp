@@ -9,7 +9,6 @@
 #include "core/SoundManager.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eExt.h"
-#include "screens/Menu.h"
 
 namespace {
 
@@ -102,13 +101,12 @@ void OptionsPage::build()
         std::fill(std::begin(enabled), std::end(enabled), true);
     }
 
-    menu.gridMode = true;
-    menu.texts.push_back(std::make_unique<DrawableText>(50, 8, "Input Options", 1.0));
+    menu.useGrid();
+    menu.addText(std::make_unique<DrawableText>(50, 8, "Input Options", 1.0));
     if (version)
-        menu.texts.push_back(
+        menu.addText(
             std::make_unique<DrawableText>(280, truncateToInt(menu.height() - 40.0), versionText(), 1.0));
-    menu.gridColumn = 8;
-    menu.gridRow = 6;
+    menu.focusGridCell(8, 6);
 
     Engine& game = menu.game;
     for (size_t i = 0; i < std::size(kMethods); ++i) {
@@ -155,7 +153,7 @@ void OptionsPage::chooseInputMethod(int32_t method)
         game.eventLog.logEventWithParams("Changed Input", false, "method", name);
     game.settings.setInputMethod(method);
     game.inputManager.setInputMethod(method);
-    Menu& owner = menu;   // this page is left by the switch
+    MenuNavigator& owner = menu;   // this page is left by the switch
     owner.switchMenu(Options);
     owner.game.settings.save();
 }

@@ -11,7 +11,7 @@
 
 class OptionsPage : public MenuPage {
 public:
-    explicit OptionsPage(Menu& menu) : MenuPage(menu, Options) {}
+    explicit OptionsPage(MenuNavigator& menu) : MenuPage(menu, Options) {}
 
     const char* entryEvent() const override { return "Entered Options Menu"; }
     void build() override;

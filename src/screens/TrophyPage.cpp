@@ -6,7 +6,6 @@
 #include "core/DrawableText.h"
 #include "core/Engine.h"
 #include "progress/PlayerProgress.h"
-#include "screens/Menu.h"
 #include "screens/RecordGrid.h"
 
 namespace {
@@ -32,7 +31,7 @@ void TrophyPage::build()
     // marker of the egg button beside it points past the text.
     const int first = buttons.empty() ? 1 : 0;
     if (first)
-        menu.texts.push_back(std::make_unique<DrawableText>(40, 30, "No Trophies found.", 1.0));
+        menu.addText(std::make_unique<DrawableText>(40, 30, "No Trophies found.", 1.0));
     // The trophies end with the way to the eggs, in the next place of the grid.
     buttons.push_back(std::make_unique<Button>("eggs", "menu", 1, 0, 0, 64, 64, 0.0, menu.opener(Egg), false));
     for (size_t k = 0; k < buttons.size(); ++k) {
@@ -49,8 +48,8 @@ void TrophyPage::showTrophy(int32_t index)
 
     // The pressed button is one of these: Button::press touches nothing of it afterwards.
     buttons.clear();
-    menu.selected = -1;
-    menu.texts.clear();
+    menu.selectIndex(-1);
+    menu.clearTexts();
     PlayerProgress* progress = menu.context.progress;
     if (!progress || index < 0 || static_cast<size_t>(index) >= progress->trophyList.size())
         return;
@@ -59,18 +58,17 @@ void TrophyPage::showTrophy(int32_t index)
     // Both texts wrap before the trophy's picture at x 330.
     auto name = std::make_unique<DrawableText>(68, 75, trophy.name, 1.0);
     name->setBoxSize(Size16{kTextWidth, 200});
-    menu.texts.push_back(std::move(name));
+    menu.addText(std::move(name));
     auto description = std::make_unique<DrawableText>(68, 100, trophy.description, 1.0);
     description->setBoxSize(Size16{kTextWidth, 200});
-    menu.texts.push_back(std::move(description));
+    menu.addText(std::move(description));
 
     // The trophy's picture beside its texts; pressing it does nothing.
     buttons.push_back(std::make_unique<Button>(trophy.image, kTrophyFolder, 1, 0, 0, 64, 64, 0.0, Button::Callback(),
                                                330, 55, false));
 
-    menu.backButton = std::make_unique<Button>("back", "menu", 1, 0, 0, 74, 42, 0.0, menu.opener(Trophy), 0,
-                                               truncateToInt(game.shortSide / s - 42), false);
+    menu.replaceBackButton(std::make_unique<Button>("back", "menu", 1, 0, 0, 74, 42, 0.0, menu.opener(Trophy), 0,
+                                                    truncateToInt(game.shortSide / s - 42), false));
 
-    menu.selected = 0;
-    buttons.front()->setSelected(true);
+    menu.selectIndex(0);
 }

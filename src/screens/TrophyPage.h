@@ -9,7 +9,7 @@
 
 class TrophyPage : public MenuPage {
 public:
-    explicit TrophyPage(Menu& menu) : MenuPage(menu, Trophy, ScrollLayout::twoRows(true)) {}
+    explicit TrophyPage(MenuNavigator& menu) : MenuPage(menu, Trophy, ScrollLayout::twoRows(true)) {}
 
     const char* entryEvent() const override { return "Entered Tropy Menu"; }
     void build() override;

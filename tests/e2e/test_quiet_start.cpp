@@ -9,6 +9,7 @@
 
 #include "game/Game.h"
 #include "progress/PlayerProgress.h"
+#include "screens/Menu.h"
 #include "screens/MenuActions.h"
 #include "support/E2EHarness.h"
 #include "support/MenuRun.h"
