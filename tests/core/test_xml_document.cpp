@@ -6,9 +6,11 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/PersistenceStore.h"
 #include "core/SecureStore.h"
@@ -137,3 +139,102 @@ TEST(XmlDocument, ATextEndingInsideACharacterIsDamagedAndNothingAfterItIsRead)
 }
 
 } // namespace
+
+namespace {
+
+// " z0="1" z1="1" ..." with count attributes.
+std::string manyAttributes(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += " z" + std::to_string(i) + "=\"1\"";
+    return text;
+}
+
+// Most attributes on any element of a parsed document.
+int mostAttributes(const TiXmlNode& node)
+{
+    int most = 0;
+    if (const TiXmlElement* element = node.ToElement()) {
+        for (const TiXmlAttribute* a = element->FirstAttribute(); a; a = a->Next())
+            ++most;
+    }
+    for (const TiXmlNode* child = node.FirstChild(); child; child = child->NextSibling())
+        most = std::max(most, mostAttributes(*child));
+    return most;
+}
+
+int deepest(const TiXmlNode& node)
+{
+    int below = 0;
+    for (const TiXmlNode* child = node.FirstChild(); child; child = child->NextSibling())
+        below = std::max(below, deepest(*child));
+    return below + (node.ToElement() ? 1 : 0);
+}
+
+} // namespace
+
+TEST(XmlDocument, ElementsWithMoreAttributesThanAnyGameFileAreRefused)
+{
+    TiXmlDocument doc;
+    EXPECT_TRUE(parseXmlText("<R" + manyAttributes(kMaxXmlAttributes) + "/>", doc));
+    EXPECT_FALSE(parseXmlText("<R" + manyAttributes(kMaxXmlAttributes + 1) + "/>", doc));
+    EXPECT_FALSE(parseXmlText("<R><S/><S" + manyAttributes(kMaxXmlAttributes + 1) + "></S></R>", doc));
+    // The bound is for one element: many elements each near it are a normal file.
+    std::string many = "<R>";
+    for (int i = 0; i < 100; ++i)
+        many += "<S" + manyAttributes(kMaxXmlAttributes) + "/>";
+    EXPECT_TRUE(parseXmlText(many + "</R>", doc));
+    // Equals signs inside values, text, comments and CDATA are no attributes.
+    const std::string equals(5000, '=');
+    EXPECT_TRUE(parseXmlText("<R v=\"" + equals + "\" w='" + equals + "'>" + equals + "<!--" + equals
+                                 + "--><![CDATA[" + equals + "]]></R>",
+                             doc));
+}
+
+// Texts whose attributes, or nesting, a scan that took every quote and every '<'
+// at face value would miss: the parser reads them differently (a '>' inside a
+// declaration's quoted value, an unknown tag whose quote opens nothing, a UTF-8
+// lead byte that swallows the quote or '<' after it). Each is read by the parser
+// itself first, to show the trick is real, then refused.
+TEST(XmlDocument, AttributesAndNestingAreCountedAsTheParserReadsThem)
+{
+    const std::string bomb = "<E" + manyAttributes(1000) + "/>";
+    std::string deep;
+    for (int i = 0; i < kMaxXmlDepth + 10; ++i)
+        deep += "<d>";
+    for (int i = 0; i < kMaxXmlDepth + 10; ++i)
+        deep += "</d>";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"quote inside a declaration's value", "<?xml version=\"x> <y z=' \"?>" + bomb},
+        {"unknown tag holding a quote", "< x='>" + bomb},
+        {"lead byte swallowing a value's quote",
+         "<?xml version=\"1.0\"?><E a=\"\xC3\" b='\"" + manyAttributes(1000) + "/>"},
+        {"lead byte swallowing a '<' in text", "<?xml version=\"1.0\"?><R>\xC3<x a='" + bomb + "</R>"},
+        {"byte order mark, then a declaration with a mark inside",
+         "\xEF\xBB\xBF<?xml \xEF\xBB\xBFversion=\"a>b <y z='\"?>" + bomb},
+        {"UTF-8 declared only after the first element",
+         "<a/><?xml version=\"1.0\"?><E a=\"\xC3\" b='\"" + manyAttributes(1000) + "/>"},
+        {"nesting behind a swallowed quote", "<?xml version=\"1.0\"?><E a=\"\xC3\" b='\">" + deep + "</E>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<char> padded(c.text.begin(), c.text.end());
+        padded.resize(c.text.size() + kXmlZeroPadding, '\0');
+        TiXmlBase::SetCondenseWhiteSpace(false);
+        TiXmlDocument direct;
+        direct.Parse(padded.data(), nullptr, TIXML_ENCODING_UNKNOWN);
+        ASSERT_FALSE(direct.Error()) << direct.ErrorDesc();
+        const int attributes = mostAttributes(direct);
+        const int depth = deepest(direct);
+        ASSERT_TRUE(attributes > kMaxXmlAttributes || depth > kMaxXmlDepth) << "the parser read no bomb";
+        const XmlShape shape = xmlShape(c.text);
+        EXPECT_GE(shape.attributes, attributes);
+        EXPECT_GE(shape.depth + 1, depth);   // the scan does not count a last, empty element
+        TiXmlDocument doc;
+        EXPECT_FALSE(parseXmlText(c.text, doc));
+    }
+}

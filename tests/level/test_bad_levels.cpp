@@ -76,3 +76,22 @@ TEST(BadLevelDepth, DeeplyNestedFilesAreRefusedBeforeParsing)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BadLevelAttributes, ALevelWithAnElementOfThousandsOfAttributesIsRefused)
+{
+    for (const int extra : {kMaxXmlAttributes - 3, 60000}) {
+        SCOPED_TRACE(extra);
+        std::string many;
+        for (int i = 0; i < extra; ++i)
+            many += " a" + std::to_string(i) + "=\"1\"";
+        LevelGame level;
+        level.writeFile("levels/wide.xml", "<Map><Entities><Quorble type=\"quorble\" x=\"50\" y=\"0\"" + many
+                                               + "/></Entities></Map>");
+        level.load("levels/wide.xml");
+        EXPECT_EQ(level.map().creatures.size(), extra > kMaxXmlAttributes ? 0u : 1u);
+    }
+}
+
+} // namespace

@@ -324,6 +324,31 @@ TEST_F(DownloaderTest, APictureDeclaringMoreThan4096ASideIsAFailedFile)
     EXPECT_TRUE(fs::is_empty(roots.userRoot + "/xml/maps/downloads/temp"));
 }
 
+// Pack and level files with an element of thousands of attributes are failed
+// files: refused before the parser spends time on them, never stored or listed.
+TEST_F(DownloaderTest, FilesWithAnAttributeBombAreFailedFiles)
+{
+    std::string many;
+    for (int i = 0; i < 4000; ++i)
+        many += " a" + std::to_string(i) + "=\"1\"";
+    server.route("/m/mappack.xml", packFile("Maps", {{"one.xml", server.url("/m/one.xml")}}));
+    server.route("/m/one.xml", "<?xml version=\"1.0\" ?>\n<Map name=\"One\"" + many + ">\n</Map>\n");
+    server.route("/p/mappack.xml", "<Mappack name=\"A\"" + many + "/>");
+    for (const char* address : {"/m/mappack.xml", "/p/mappack.xml"}) {
+        SCOPED_TRACE(address);
+        counted = 0;
+        ASSERT_TRUE(d.download(server.url(address)));
+        ASSERT_TRUE(runUntilEmpty(20000));
+        EXPECT_GE(counted, 1);
+    }
+    EXPECT_FALSE(roots.userFileExists("xml/maps/downloads/Maps/one.xml"));
+    EXPECT_FALSE(roots.userFileExists("xml/maps/downloads/A"));
+    for (const auto& pack : packs->packs)
+        EXPECT_NE(pack->name, "A") << "the refused pack is not listed";
+    const std::string temp = roots.userRoot + "/xml/maps/downloads/temp";
+    EXPECT_TRUE(!fs::exists(temp) || fs::is_empty(temp));
+}
+
 // A pack name as long as a name may be takes the next free name too: the number
 // replaces its last characters.
 TEST_F(DownloaderTest, APackNameOfTheLongestLengthTakesTheNextFreeNameToo)
