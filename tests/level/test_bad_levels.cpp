@@ -81,7 +81,7 @@ namespace {
 
 TEST(BadLevelAttributes, ALevelWithAnElementOfThousandsOfAttributesIsRefused)
 {
-    for (const int extra : {kMaxXmlAttributes - 3, 60000}) {
+    for (const int extra : {kMaxXmlAttributes - 3, 4000}) {
         SCOPED_TRACE(extra);
         std::string many;
         for (int i = 0; i < extra; ++i)

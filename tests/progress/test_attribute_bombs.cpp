@@ -112,7 +112,7 @@ TEST(AttributeBombs, EveryReaderRefusesAnElementWithThousandsOfAttributes)
             EXPECT_EQ(r.takesFile(), !bomb);
             const std::string damaged = std::string(r.gamePath) + ".damaged";
             if (r.playerFile && bomb)
-                EXPECT_EQ(roots.readUser(damaged), file) << "the player's file was lost";
+                EXPECT_TRUE(roots.readUser(damaged) == file) << "the player's file was lost";
             else
                 EXPECT_FALSE(roots.userFileExists(damaged));
         }
