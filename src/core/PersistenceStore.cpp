@@ -79,7 +79,7 @@ bool PersistenceStore::loadSection(const std::string& section) {
         return false;
     TiXmlDocument document;
     if (!parseXmlText(text, document)) {
-        s3eDebugTracePrintf("Can not read XML file. %s", path.c_str());
+        s3eDebugTracePrintf("%s %s", kUnreadableXml, path.c_str());
         return false;
     }
 

@@ -42,7 +42,7 @@ void Settings::load() {
 
     TiXmlDocument document;
     if (!loadPlayerXmlDocument(document, kFileName)) {
-        reportUnreadablePlayerFile(kFileName, "Can not read XML file.\n");
+        reportUnreadablePlayerFile(kFileName, unreadableXmlLine().c_str());
         return;
     }
     const TiXmlElement* root = document.FirstChildElement("QuorbleConfig");

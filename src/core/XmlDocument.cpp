@@ -356,3 +356,11 @@ int xmlNestingDepth(const std::string& text)
 {
     return xmlShape(text).depth;
 }
+
+std::string unreadableXmlLine(std::string_view where)
+{
+    std::string line = kUnreadableXml;
+    if (!where.empty())
+        line.append(" ").append(where).append(" ");
+    return line + "\n";
+}

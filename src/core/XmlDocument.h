@@ -22,6 +22,12 @@ constexpr int kMaxXmlAttributes = 256;
 // Largest file read, in bytes.
 constexpr int32_t kMaxXmlFileSize = 16 * 1024 * 1024;
 
+// What the debug output is told when a game file is not XML, word for word.
+inline constexpr char kUnreadableXml[] = "Can not read XML file.";
+// That sentence as one line of the debug output, followed by where (the reader)
+// when given: "Can not read XML file. MapData::load \n".
+std::string unreadableXmlLine(std::string_view where = {});
+
 // The whole file at the game path; false when it is missing or too large.
 bool readGameFile(const std::string& gamePath, std::string& out);
 // Zero bytes the parser finds after the end of every text it is given. The XML

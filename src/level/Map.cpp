@@ -10,6 +10,7 @@
 #include "core/DrawScale.h"
 #include "core/InputManager.h"
 #include "core/SpriteBatcher.h"
+#include "core/XmlDocument.h"
 #include "level/Box.h"
 #include "level/LevelOverlay.h"
 #include "level/LevelServices.h"
@@ -94,7 +95,7 @@ void Map::load(const std::string& path)
     clear();
     TiXmlDocument document;
     if (!xmlread::loadDocument(path, document)) {
-        s3eDebugOutputString("Can not read XML file.\n");
+        s3eDebugOutputString(unreadableXmlLine().c_str());
         return;
     }
     parse(document);

@@ -7,6 +7,7 @@
 
 #include "core/SoundManager.h"
 #include "core/XmlAttributes.h"
+#include "core/XmlDocument.h"
 #include "level/XmlReading.h"
 #include "platform/s3eDebug.h"
 
@@ -45,7 +46,7 @@ void QuorbleType::read(const std::string& path)
 {
     TiXmlDocument doc;
     if (!xmlread::loadDocument(path, doc)) {
-        s3eDebugOutputString("Can not read XML file.\n");
+        s3eDebugOutputString(unreadableXmlLine().c_str());
         return;
     }
 

@@ -1,4 +1,5 @@
 #pragma once
+// Our keyboard key codes and the mapping from SDL's scancodes to them.
 #include <cstdint>
 
 // Our keyboard key codes, 0 to 213. These numbers are stored in key-map

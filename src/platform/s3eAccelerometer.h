@@ -1,4 +1,5 @@
 #pragma once
+// The accelerometer: a desktop has none.
 #include "platform/s3eTypes.h"
 
 // A desktop has no accelerometer: it starts and reads 0.

@@ -1,4 +1,5 @@
 #pragma once
+// Debug output and traces of the platform layer, on standard error.
 #include "platform/s3eTypes.h"
 // Debug output: one line on standard error, at most 127 characters, written
 // only while debug output is on (platform::Options::debugOutput, QUORBLE_DEBUG=1).

@@ -1,4 +1,6 @@
 #pragma once
+// The machine the game runs on: its properties, its pause, unpause and exit
+// callbacks, the yield that gives it time, and the configuration lookup.
 #include "platform/s3eTypes.h"
 
 // Device properties: 0 OS id (5: Linux), 29 total memory in KiB.

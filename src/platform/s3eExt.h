@@ -1,4 +1,6 @@
 #pragma once
+// Extensions and the operating system's own services: extension lookup and
+// registration, opening links, the one-line text prompt, the window's full screen.
 #include "platform/s3eEdk.h"
 #include "platform/s3eTypes.h"
 #include <cstddef>

@@ -1,4 +1,5 @@
 #pragma once
+// Files of the game: the data and user roots, reading, writing, listing.
 #include "platform/s3eTypes.h"
 
 // Files live under two roots: the read-only data root and the writable user root.

@@ -1,4 +1,5 @@
 #pragma once
+// The keyboard: key states polled once an update (codes in KeyCodes.h).
 #include "platform/s3eTypes.h"
 #include "platform/KeyCodes.h"
 

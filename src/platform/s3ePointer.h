@@ -1,4 +1,6 @@
 #pragma once
+// The mouse and touch pointer: polled state and position, and callbacks for
+// buttons, motion and touches.
 #include "platform/s3eTypes.h"
 
 enum s3ePointerProperty { S3E_POINTER_MULTI_TOUCH_AVAILABLE = 4 };

@@ -1,4 +1,5 @@
 #pragma once
+// The secure store's one blob, kept in a file of the user root.
 #include "platform/s3eTypes.h"
 // One blob kept in a file of the user root.
 s3eResult s3eSecureStorageGet(void* data, uint16_t size);

@@ -1,4 +1,5 @@
 #pragma once
+// Sound output: mono 16-bit samples played on mixing channels, with volume.
 #include "platform/s3eTypes.h"
 
 enum s3eSoundProperty { S3E_SOUND_OUTPUT_FREQ = 2 };

@@ -1,4 +1,5 @@
 #pragma once
+// The window's surface: its size in pixels and the size-change callback.
 #include "platform/s3eTypes.h"
 
 // 0 width, 1 height (pixels of the window); 4 and 5 the device's pixel dimensions.

@@ -6,6 +6,7 @@
 #include "core/PlayerFile.h"
 #include "core/PlayerFileWriter.h"
 #include "core/XmlAttributes.h"
+#include "core/XmlDocument.h"
 #include "progress/PlayerProgress.h"
 #include "progress/XmlFile.h"
 
@@ -46,7 +47,7 @@ void applyAchievementFile(AchievementList& list)
 {
     TiXmlDocument doc;
     if (!loadPlayerXmlDocument(doc, kAchievementFile, {"QuorbleAchievements"})) {
-        reportUnreadablePlayerFile(kAchievementFile, "Can not read XML file.\n");
+        reportUnreadablePlayerFile(kAchievementFile, unreadableXmlLine().c_str());
         return;
     }
     const TiXmlElement* root = doc.FirstChildElement("QuorbleAchievements");

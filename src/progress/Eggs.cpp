@@ -1,6 +1,7 @@
 #include "progress/Eggs.h"
 
 #include "core/PlayerFile.h"
+#include "core/XmlDocument.h"
 
 namespace {
 const char* const kEggFile = "xml/persistence/eggs.xml";
@@ -25,7 +26,7 @@ EggList::EggList()
 void EggList::loadProgress()
 {
     if (!applyFoundFlags(eggs, kEggFile, "QuorbleEggs", "Egg"))
-        reportUnreadablePlayerFile(kEggFile, "Can not read XML file.\n");
+        reportUnreadablePlayerFile(kEggFile, unreadableXmlLine().c_str());
 }
 
 void EggList::save() const

@@ -6,6 +6,7 @@
 #include "core/PlayerFile.h"
 #include "core/PlayerFileWriter.h"
 #include "core/XmlAttributes.h"
+#include "core/XmlDocument.h"
 #include "platform/s3eDebug.h"
 #include "progress/XmlFile.h"
 
@@ -60,7 +61,7 @@ void MapData::load()
 {
     TiXmlDocument doc;
     if (!pathsAreSafe() || !loadXmlDocument(doc, levelPath())) {
-        s3eDebugOutputString("Can not read XML file. MapData::load \n");
+        s3eDebugOutputString(unreadableXmlLine("MapData::load").c_str());
     } else {
         for (const TiXmlElement* map = doc.FirstChildElement("Map"); map;
              map = map->NextSiblingElement("Map")) {
@@ -85,7 +86,7 @@ void MapData::getProgress()
 {
     TiXmlDocument doc;
     if (!pathsAreSafe() || !loadPlayerXmlDocument(doc, progressPath(), {"HighScores", "MapData"})) {
-        reportUnreadablePlayerFile(progressPath(), "Can not read XML file. MapData::getProgress \n");
+        reportUnreadablePlayerFile(progressPath(), unreadableXmlLine("MapData::getProgress").c_str());
         return;
     }
     // A run that does not enter the list asks for a save; while the file is being

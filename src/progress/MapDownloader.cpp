@@ -433,7 +433,7 @@ int32_t MapDownloader::classify(const std::string& path)
     }
     TiXmlDocument doc;
     if (!loadXmlDocument(doc, path)) {
-        s3eDebugOutputString("Can not read XML file.\n");
+        s3eDebugOutputString(unreadableXmlLine().c_str());
         ++errors_;
         return KindUnknown;
     }
@@ -448,7 +448,7 @@ std::string MapDownloader::readPack(const std::string& path)
 {
     TiXmlDocument doc;
     if (!loadXmlDocument(doc, path)) {
-        s3eDebugOutputString("Can not read XML file.\n");
+        s3eDebugOutputString(unreadableXmlLine().c_str());
         ++errors_;
         return {};
     }

@@ -7,6 +7,7 @@
 #include "core/PlayerFile.h"
 #include "core/PlayerFileWriter.h"
 #include "core/XmlAttributes.h"
+#include "core/XmlDocument.h"
 #include "platform/s3eDebug.h"
 #include "progress/XmlFile.h"
 
@@ -51,7 +52,7 @@ void MapPack::readFields()
 
     TiXmlDocument doc;
     if (!isContainedPath(path) || !loadXmlDocument(doc, packFilePath())) {
-        s3eDebugOutputString("Can not read XML file. MapPack::MapPack \n");
+        s3eDebugOutputString(unreadableXmlLine("MapPack::MapPack").c_str());
         return;
     }
     if (const TiXmlElement* pack = doc.FirstChildElement("Mappack")) {
@@ -237,7 +238,7 @@ void MapPacks::create(const std::string& file, bool withSplash)
     listFile = file;
     TiXmlDocument doc;
     if (!loadXmlDocument(doc, listFile)) {
-        s3eDebugOutputString("Can not read XML file. MapPacks::create \n");
+        s3eDebugOutputString(unreadableXmlLine("MapPacks::create").c_str());
         return;
     }
     int progress = 30;

@@ -58,7 +58,7 @@ PlayerProgress::PlayerProgress(PlayerFileWriter* writer, ProgressServices& hande
         mapPacks.revealNextPack();
     setDefaults();
     if (!load())
-        reportUnreadablePlayerFile(kStatisticsFile, "Can not read XML file.\n");
+        reportUnreadablePlayerFile(kStatisticsFile, unreadableXmlLine().c_str());
 }
 
 PlayerProgress::~PlayerProgress() = default;

@@ -6,6 +6,7 @@
 #include "core/PlayerFile.h"
 #include "core/PlayerFileWriter.h"
 #include "core/XmlAttributes.h"
+#include "core/XmlDocument.h"
 #include "platform/s3eDebug.h"
 #include "progress/XmlFile.h"
 
@@ -29,7 +30,7 @@ TrophyList::TrophyList()
 {
     TiXmlDocument doc;
     if (!loadXmlDocument(doc, kDefinitionFile)) {
-        s3eDebugOutputString("Can not read XML file.\n");
+        s3eDebugOutputString(unreadableXmlLine().c_str());
         return;
     }
     if (const TiXmlElement* root = doc.FirstChildElement("QuorbleTrophies")) {
@@ -52,7 +53,7 @@ TrophyList::TrophyList()
 void TrophyList::loadProgress()
 {
     if (!applyFoundFlags(trophies, kProgressFile, "QuorbleTrophies", "Trophy"))
-        reportUnreadablePlayerFile(kProgressFile, "Can not read XML file.\n");
+        reportUnreadablePlayerFile(kProgressFile, unreadableXmlLine().c_str());
 }
 
 void TrophyList::save() const
