@@ -111,6 +111,13 @@ bool IngameOverlay::textShown(size_t i, uint64_t now) const
     return !revealInTurn_ || shownAt + kTextStepMs * (i + 1) < now;
 }
 
+bool IngameOverlay::confirmActive(uint64_t now) const
+{
+    if (kind == overlaykind::Pause)
+        return true;
+    return drawnWholeAt_ && *drawnWholeAt_ + kConfirmGuardMs <= now;
+}
+
 void IngameOverlay::addBackdrop(int c)
 {
     images.push_back(std::make_unique<Drawable>("menu", "overlay", 1, 0, 0, 315, 202, 0.0, 80, c - 101));
@@ -143,6 +150,7 @@ void IngameOverlay::showLevelInfo(bool withGuide)
 
     kind = overlaykind::LevelInfo;
     revealInTurn_ = false;
+    drawnWholeAt_.reset();
     clear();
     addBackdrop(c);
     addButton("play", [this] { hide(); }, kPlayX, c + kButtonY);
@@ -193,6 +201,7 @@ void IngameOverlay::showLevelEnd()
     game_.inputManager.onlyFreshPresses();
     if (!levelEndRecorded_) {
         shownAt = s3eTimerGetMs();
+        drawnWholeAt_.reset();
         recordLevelEnd();
         levelEndRecorded_ = true;
     }
@@ -257,6 +266,7 @@ void IngameOverlay::buildLevelEnd()
 void IngameOverlay::layOutAgain()
 {
     const OverlayKind shownKind = kind;
+    const std::optional<uint64_t> drawnWholeAt = drawnWholeAt_;
     clear();
     if (shownKind == overlaykind::LevelEnd)
         showLevelEnd();
@@ -264,6 +274,7 @@ void IngameOverlay::layOutAgain()
         showPauseMenu();
     else
         showLevelInfo(true);
+    drawnWholeAt_ = drawnWholeAt;
 }
 
 void IngameOverlay::hide()
@@ -300,6 +311,8 @@ void IngameOverlay::render()
         for (auto& button : buttons)
             button->draw();
     }
+    if (!drawnWholeAt_ && buttonsActive(now) && (texts.empty() || textShown(texts.size() - 1, now)))
+        drawnWholeAt_ = now;
 }
 
 void IngameOverlay::update()
@@ -326,7 +339,10 @@ void IngameOverlay::update()
     for (auto& text : texts)
         text->countUpStep();
 
-    if (!input.confirmHeld() && input.confirmPressed() && !buttons.empty()) {
+    // A confirm pressed too early is let go unanswered: holding it on does not
+    // count as a fresh press later.
+    const bool freshConfirm = !input.confirmHeld() && input.confirmPressed();
+    if (freshConfirm && confirmActive(s3eTimerGetMs()) && !buttons.empty()) {
         input.jumpLatch = true;   // the press must not also make the crowd jump
         buttons[focus < buttons.size() ? focus : 0]->press();
         return;                   // the press may have ended this state

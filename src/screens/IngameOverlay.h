@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/Button.h"
@@ -45,6 +46,10 @@ public:
     static constexpr uint64_t kTextStepMs = 500;
     // Away from the desktop the level-end buttons wait this long after the screen opens.
     static constexpr uint64_t kButtonDelayMs = 2000;
+    // A confirm key or pad button acts on the level-info box and the level-end
+    // screen only when pressed this long after the screen was first drawn whole,
+    // so jump taps as a level ends do not skip its result. Clicks act at once.
+    static constexpr uint64_t kConfirmGuardMs = 500;
     // Opaque magenta: the run just entered, or the failed run.
     static constexpr uint32_t kHighlight = 0xFFC800FF;
     static constexpr int kSoundLevelComplete = 48;
@@ -89,6 +94,10 @@ public:
     // Whether text i is drawn at now: on the level-end screen one after another,
     // kTextStepMs apart; on the other screens at once.
     bool textShown(size_t i, uint64_t now) const;
+    // Whether a confirm pressed at now presses the focused button: on the pause
+    // screen always; on the level info and the level end only kConfirmGuardMs
+    // after the screen was first drawn with every text and button.
+    bool confirmActive(uint64_t now) const;
 
     bool animateLevel = false;
     bool enableGuide = true;
@@ -127,4 +136,6 @@ private:
     ArcadeGiveUp giveUp_;
     bool revealInTurn_ = false;   // the level-end screen shows its parts one after another
     int32_t rank_ = -1;   // place of the recorded run, 0 outside the top ten, -1 failed
+    // When the shown screen was first drawn whole; kept when it is laid out again.
+    std::optional<uint64_t> drawnWholeAt_;
 };

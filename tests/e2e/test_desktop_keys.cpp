@@ -256,10 +256,11 @@ TEST(DesktopKeys, AConfirmHeldAsALevelEndsAfterTheInfoWasClickedAwayActsOnlyWhen
         run.at(die + 1400, [&] { upWhileHeld = levelEndUp(); });
         confirm(die + 1500, false);
         run.at(die + 1800, [&] { upAfterRelease = levelEndUp(); });
-        confirm(die + 1900, true);
-        confirm(die + 2000, false);
-        run.at(die + 2600, [&] { upAfterFreshPress = levelEndUp(); });
-        run.quitAt(die + 2700);
+        // A fresh press once every line has been shown for a moment.
+        confirm(die + 3200, true);
+        confirm(die + 3300, false);
+        run.at(die + 3900, [&] { upAfterFreshPress = levelEndUp(); });
+        run.quitAt(die + 4000);
         ASSERT_EQ(0, run.run());
         ASSERT_TRUE(infoShown) << name;
         ASSERT_TRUE(infoClosed) << name << ": the click closed the level info and the level runs";

@@ -252,7 +252,8 @@ private:
             return;
         }
         case Stage::End:
-            if (!state || now <= state->overlay.shownAt + 2100)
+            // Every line is shown, and a confirm is taken (a while after the last line).
+            if (!state || now <= state->overlay.shownAt + 2100 || !state->overlay.confirmActive(now))
                 return;
             if (run.highlightPixels < 0) run.highlightPixels = highlightPixels();
             if (atLevelEnd && !atLevelEnd(current_, *game, *state)) return;

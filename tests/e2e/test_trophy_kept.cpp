@@ -67,12 +67,13 @@ FirstRun playAndLeave(E2EHarness& run, Leave leave)
                 game->quit();
             return;
         }
-        // The screen's buttons take presses a little after it appeared.
+        // The screen's buttons take presses a little after it appeared; a confirm
+        // only once every line has been shown for a moment.
         const uint64_t since = (t - endAt) / kStepMs;
         if (leave == Leave::BackKey && (since == 40 || since == 42))
             testsupport::pushKey(SDL_SCANCODE_ESCAPE, since == 40);
-        if (leave == Leave::ExitButton && since >= 40 && since < 48 && since % 2 == 0)
-            testsupport::pushKey(since < 44 ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_RETURN, since % 4 == 0);
+        if (leave == Leave::ExitButton && since >= 90 && since < 98 && since % 2 == 0)
+            testsupport::pushKey(since < 94 ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_RETURN, since % 4 == 2);
         if (game->currentState() && game->currentState()->type == GameState::MENU) {
             seen.inMenu = true;
             game->quit();
