@@ -267,6 +267,7 @@ void IngameOverlay::layOutAgain()
 {
     const OverlayKind shownKind = kind;
     const std::optional<uint64_t> drawnWholeAt = drawnWholeAt_;
+    const size_t focused = focus;
     clear();
     if (shownKind == overlaykind::LevelEnd)
         showLevelEnd();
@@ -275,6 +276,9 @@ void IngameOverlay::layOutAgain()
     else
         showLevelInfo(true);
     drawnWholeAt_ = drawnWholeAt;
+    // The same screen has the same buttons: the player's focus stays where it was.
+    if (focused < buttons.size())
+        focusOn(focused);
 }
 
 void IngameOverlay::hide()

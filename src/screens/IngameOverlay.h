@@ -75,8 +75,8 @@ public:
     // completion, unlocking, files) and shows the heading, the three best runs and
     // the buttons to go on. Records only the first time for a level.
     void showLevelEnd();
-    // Builds the shown screen again for a new screen size; the level end keeps its
-    // recorded result and records nothing.
+    // Builds the shown screen again for a new screen size, with the focus on the
+    // same button; the level end keeps its recorded result and records nothing.
     void layOutAgain();
     // Hides the overlay; the level goes on.
     void hide();

@@ -1,11 +1,13 @@
 // A change of the window's size keeps the player's place: every menu page with
-// its focus and scroll, the intro's slide and moment, a paused level with its
-// pause screen. Each is laid out again for the new size, not built anew.
+// its focus and scroll, the intro's slide and moment, a level with its pause or
+// level-end screen and that screen's focus. Each is laid out again for the new
+// size, not built anew.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "core/GameState.h"
 #include "game/Game.h"
 #include "level/Map.h"
+#include "progress/MapData.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "screens/IngameOverlay.h"
@@ -182,50 +185,97 @@ TEST(ResizeKeepsPlace, TheIntroGoesOnWithTheSameSlide)
     EXPECT_GT(after.storyY, before.storyY) << "the story line moves to the new bottom edge";
 }
 
-TEST(ResizeKeepsPlace, APausedLevelStaysPausedInTheSameLevel)
+// Ends the running level as passed: the level-end screen with "next", "exit" and "replay".
+void passTheLevel()
 {
-    E2EHarness run;
-    menurun::skipFirstStart(run);
-    run.at(kMenuUpMs + 100, [] { E2EHarness::enterPackLevel(0, 0); });
-    run.keyTap(kMenuUpMs + 700, SDL_SCANCODE_SPACE);    // closes the level info
-    run.keyTap(kMenuUpMs + 1200, SDL_SCANCODE_ESCAPE);  // pause
-    struct LevelSeen {
-        const GameState* state = nullptr;
-        const Map* map = nullptr;
-        bool shown = false;
-        OverlayKind kind = -1;
+    Game* game = Game::instance();
+    auto* state = dynamic_cast<IngameState*>(game->currentState());
+    Map* map = game->currentMap();
+    const MapData* data = game->currentMapData();
+    if (!state || !map || !data)
+        return;
+    map->score = data->points_needed;
+    state->showLevelEnd();
+}
+
+struct OverlayCase {
+    const char* name;
+    OverlayKind kind;
+    int openKey;                       // opens the screen over the running level, or
+    std::function<void()> open = {};   // this does
+};
+
+TEST(ResizeKeepsPlace, ALevelStaysInTheSameLevelWithItsScreenAndThatScreensFocus)
+{
+    const OverlayCase cases[] = {
+        {"paused_level", overlaykind::Pause, SDL_SCANCODE_ESCAPE},
+        {"level_end", overlaykind::LevelEnd, SDL_SCANCODE_UNKNOWN, passTheLevel},
     };
-    auto levelNow = [] {
-        LevelSeen s;
-        Game* game = Game::existing();
-        auto* state = game ? dynamic_cast<IngameState*>(game->currentState()) : nullptr;
-        if (!state)
+    for (const OverlayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        E2EHarness run;
+        menurun::skipFirstStart(run);
+        run.at(kMenuUpMs + 100, [] { E2EHarness::enterPackLevel(0, 0); });
+        run.keyTap(kMenuUpMs + 700, SDL_SCANCODE_SPACE);   // closes the hint box
+        if (c.open)
+            run.at(kMenuUpMs + 1200, c.open);
+        else
+            run.keyTap(kMenuUpMs + 1200, c.openKey);
+        run.keyTap(kMenuUpMs + 1500, SDL_SCANCODE_RIGHT);   // the focus to the second button
+        struct LevelSeen {
+            const GameState* state = nullptr;
+            const Map* map = nullptr;
+            bool shown = false;
+            OverlayKind kind = -1;
+            size_t buttons = 0, focus = 99;
+            int selected = -1;   // the one button drawn as focused
+            int topY = -1;       // the first button's top edge
+        };
+        auto levelNow = [] {
+            LevelSeen s;
+            Game* game = Game::existing();
+            auto* state = game ? dynamic_cast<IngameState*>(game->currentState()) : nullptr;
+            if (!state)
+                return s;
+            s.state = state;
+            s.map = game->currentMap();
+            s.shown = state->overlay.isShown();
+            s.kind = state->overlay.kind;
+            s.buttons = state->overlay.buttons.size();
+            s.focus = state->overlay.focus;
+            for (size_t i = 0; i < s.buttons; ++i)
+                if (state->overlay.buttons[i]->selected)
+                    s.selected = s.selected == -1 ? static_cast<int>(i) : -2;
+            if (s.buttons > 0)
+                s.topY = truncateToInt(state->overlay.buttons.front()->position.y);
             return s;
-        s.state = state;
-        s.map = game->currentMap();
-        s.shown = state->overlay.isShown();
-        s.kind = state->overlay.kind;
-        return s;
-    };
-    LevelSeen before, after;
-    const uint64_t resizeAt = kMenuUpMs + 1800;
-    run.at(resizeAt, [&] {
-        before = levelNow();
-        saveShot("paused_level_before");
-    });
-    run.resize(resizeAt, kTallWidth, kTallHeight);
-    run.at(resizeAt + 300, [&] {
-        after = levelNow();
-        saveShot("paused_level_after");
-    });
-    run.quitAt(resizeAt + 400);
-    ASSERT_EQ(0, run.run());
-    ASSERT_TRUE(before.shown);
-    ASSERT_EQ(before.kind, overlaykind::Pause);
-    EXPECT_EQ(after.state, before.state);
-    EXPECT_EQ(after.map, before.map);
-    EXPECT_TRUE(after.shown);
-    EXPECT_EQ(after.kind, overlaykind::Pause);
+        };
+        LevelSeen before, after;
+        const uint64_t resizeAt = kMenuUpMs + 1800;
+        run.at(resizeAt, [&] {
+            before = levelNow();
+            saveShot(std::string(c.name) + "_before");
+        });
+        run.resize(resizeAt, kTallWidth, kTallHeight);
+        run.at(resizeAt + 300, [&] {
+            after = levelNow();
+            saveShot(std::string(c.name) + "_after");
+        });
+        run.quitAt(resizeAt + 400);
+        ASSERT_EQ(0, run.run());
+        ASSERT_TRUE(before.shown);
+        ASSERT_EQ(before.kind, c.kind);
+        ASSERT_GE(before.buttons, 2u);
+        ASSERT_EQ(before.focus, 1u) << "Right moved the focus to the second button";
+        EXPECT_EQ(after.state, before.state);
+        EXPECT_EQ(after.map, before.map);
+        EXPECT_TRUE(after.shown);
+        EXPECT_EQ(after.kind, c.kind);
+        EXPECT_NE(after.topY, before.topY) << "laid out for the new height";
+        EXPECT_EQ(after.buttons, before.buttons);
+        EXPECT_EQ(after.focus, 1u) << "the focus stays on the second button";
+        EXPECT_EQ(after.selected, 1) << "and is drawn there, on it alone";
+    }
 }
 
 } // namespace
