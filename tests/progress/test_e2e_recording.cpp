@@ -74,13 +74,14 @@ TEST(ProgressEndToEnd, FirstLevelRaisesCountersAndItsPassIsRecordedOnce)
     harness.keyDown(kLevelStartMs + 5 * kStepMs, SDL_SCANCODE_RIGHT);
     harness.keyUp(kLevelStartMs + 400 * kStepMs, SDL_SCANCODE_RIGHT);
     // Once the level has ended, the level-end screen is left as a player does:
-    // "right" let go, twice left from "next" to "exit", then Enter.
+    // "right" let go, twice left from "next" to "exit", then Enter once every line
+    // has been shown for a moment (a confirm earlier is not taken).
     uint64_t endedAt = 0, leftAt = 0;
     int keysSent = 0;
     const std::vector<std::pair<uint64_t, std::pair<int, bool>>> leave{
         {0, {SDL_SCANCODE_RIGHT, false}},   {100, {SDL_SCANCODE_LEFT, true}},   {166, {SDL_SCANCODE_LEFT, false}},
         {300, {SDL_SCANCODE_LEFT, true}},   {366, {SDL_SCANCODE_LEFT, false}},
-        {500, {SDL_SCANCODE_RETURN, true}}, {566, {SDL_SCANCODE_RETURN, false}}};
+        {3000, {SDL_SCANCODE_RETURN, true}}, {3066, {SDL_SCANCODE_RETURN, false}}};
     harness.everyYield([&](uint64_t t) {
         Game* game = Game::existing();
         if (!game || !game->progress || t < kLevelStartMs || done)
