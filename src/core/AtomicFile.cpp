@@ -16,7 +16,9 @@ bool saveTextAtomically(const std::string& text, const std::string& gamePath, in
     if (gamePath.empty())
         return false;
     const std::string temporary = gamePath + ".tmp";
-    s3eFile* file = s3eFileOpen(temporary.c_str(), "wb");
+    // Created fresh: a temporary file left by a killed run, or a link planted in
+    // its place, goes first, and nothing is written through a link.
+    s3eFile* file = s3eFileOpen(temporary.c_str(), "wbx");
     bool ok = check(file != nullptr);
     if (file) {
         ok = text.empty()

@@ -25,7 +25,9 @@ bool loadPlayerXmlDocument(TiXmlDocument& doc, const std::string& gamePath,
 // the file is not there yet: a new player has none of them, and that is no error.
 void reportUnreadablePlayerFile(const std::string& gamePath, const char* line);
 
-// Copies the file at gamePath to gamePath + ".damaged" in the user root,
-// replacing an older copy in one step; a file that cannot be opened for reading
-// is moved there instead. False when nothing could be kept.
+// Keeps the file at gamePath as gamePath + ".damaged" in the user root, replacing
+// an older copy in one step: a second name for the same bytes (a hard link, no
+// room needed), else a copy; a file that can be neither (one the game may not
+// read, a folder, a copy the disk has no room for) is moved there instead. False
+// when nothing could be kept.
 bool keepDamagedCopy(const std::string& gamePath);

@@ -99,6 +99,20 @@ bool exists(const std::string& p)
     return !p.empty() && fs::exists(p, ec);
 }
 
+// Whether anything has that name, a symbolic link too (even one that leads
+// nowhere): the link itself is what a delete or a rename acts on.
+bool present(const std::string& p)
+{
+    std::error_code ec;
+    return !p.empty() && fs::exists(fs::symlink_status(p, ec));
+}
+
+bool isPlainFile(const std::string& p)
+{
+    std::error_code ec;
+    return !p.empty() && fs::symlink_status(p, ec).type() == fs::file_type::regular;
+}
+
 // Makes sure the folder of a file to be written exists in the user root: a folder
 // that exists in either root is created in the user root as needed.
 bool prepareParent(const Location& loc)
@@ -120,15 +134,40 @@ bool prepareParent(const Location& loc)
 
 // For modifying an existing file: the user-root copy, copying the data-root file
 // there first when only that one exists. Empty when there is no such file.
+// A link or a folder in the user root's place is never written through.
 std::string writableCopy(const Location& loc)
 {
-    if (isFile(loc.user))
+    if (isPlainFile(loc.user))
         return loc.user;
-    if (!isFile(loc.data) || !prepareParent(loc))
+    if (present(loc.user) || !isFile(loc.data) || !prepareParent(loc))
         return {};
     std::error_code ec;
-    fs::copy_file(loc.data, loc.user, fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(loc.data, loc.user, fs::copy_options::none, ec);
     return ec ? std::string() : loc.user;
+}
+
+// Removes a file or symbolic link (never a folder) that has the name already.
+void removeStale(const std::string& real)
+{
+    unlink(real.c_str());
+}
+
+// open(2) flags for an fopen-style mode. Whatever is opened for writing is never
+// opened through a symbolic link; "x" beside "w" creates the file fresh and
+// fails when the name is taken (after removeStale, by a folder or a file made in
+// between).
+int openFlags(char kind, bool update, bool fresh)
+{
+    int flags = O_CLOEXEC;
+    switch (kind) {
+    case 'r':
+        return flags | (update ? O_RDWR | O_NOFOLLOW : O_RDONLY);
+    case 'w':
+        flags |= (update ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW;
+        return flags | (fresh ? O_EXCL : O_TRUNC);
+    default:
+        return flags | (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND | O_NOFOLLOW;
+    }
 }
 
 } // namespace
@@ -142,6 +181,7 @@ s3eFile* s3eFileOpen(const char* path, const char* mode)
     }
     const char kind = mode[0];
     const bool update = std::strchr(mode, '+') != nullptr;
+    const bool fresh = kind == 'w' && std::strchr(mode, 'x') != nullptr;
     std::string real;
     const char* fmode = nullptr;
     switch (kind) {
@@ -180,9 +220,15 @@ s3eFile* s3eFileOpen(const char* path, const char* mode)
             return nullptr;
         }
     }
-    FILE* fp = std::fopen(real.c_str(), fmode);
+    if (fresh)
+        removeStale(real);
+    const int fd = open(real.c_str(), openFlags(kind, update, fresh), 0666);
+    FILE* fp = fd < 0 ? nullptr : fdopen(fd, fmode);
     if (!fp) {
-        fail(errorFromErrno(errno), errno);
+        const int error = errno;
+        if (fd >= 0)
+            close(fd);
+        fail(errorFromErrno(error), error);
         return nullptr;
     }
     succeed();
@@ -297,7 +343,13 @@ s3eResult s3eFileTruncate(const char* path, uint32_t length)
     const std::string real = writableCopy(loc);
     if (real.empty())
         return fail(S3E_FILE_ERR_NOT_FOUND);
-    return truncate(real.c_str(), static_cast<off_t>(length)) == 0 ? succeed() : fail(errorFromErrno(errno));
+    const int fd = open(real.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errorFromErrno(errno), errno);
+    const bool cut = ftruncate(fd, static_cast<off_t>(length)) == 0;
+    const int error = errno;
+    close(fd);
+    return cut ? succeed() : fail(errorFromErrno(error), error);
 }
 
 s3eResult s3eFileRename(const char* from, const char* to)
@@ -306,11 +358,25 @@ s3eResult s3eFileRename(const char* from, const char* to)
     const Location dst = locate(to);
     if (!src.valid || !dst.valid || src.romOnly || dst.romOnly || src.rel.empty() || dst.rel.empty())
         return fail(S3E_FILE_ERR_GENERIC);
-    if (!exists(src.user))
+    if (!present(src.user))
         return fail(exists(src.data) ? S3E_FILE_ERR_GENERIC : S3E_FILE_ERR_NOT_FOUND);
     if (!prepareParent(dst))
         return fail(S3E_FILE_ERR_NOT_FOUND);
     return std::rename(src.user.c_str(), dst.user.c_str()) == 0 ? succeed() : fail(errorFromErrno(errno), errno);
+}
+
+s3eResult s3eFileLink(const char* from, const char* to)
+{
+    const Location src = locate(from);
+    const Location dst = locate(to);
+    if (!src.valid || !dst.valid || src.romOnly || dst.romOnly || src.rel.empty() || dst.rel.empty())
+        return fail(S3E_FILE_ERR_GENERIC);
+    if (!isPlainFile(src.user))
+        return fail(present(src.user) || exists(src.data) ? S3E_FILE_ERR_GENERIC : S3E_FILE_ERR_NOT_FOUND);
+    if (!prepareParent(dst))
+        return fail(S3E_FILE_ERR_NOT_FOUND);
+    removeStale(dst.user);
+    return link(src.user.c_str(), dst.user.c_str()) == 0 ? succeed() : fail(errorFromErrno(errno), errno);
 }
 
 s3eResult s3eFileDelete(const char* path)
@@ -318,7 +384,7 @@ s3eResult s3eFileDelete(const char* path)
     const Location loc = locate(path);
     if (!loc.valid || loc.romOnly || loc.rel.empty())
         return fail(S3E_FILE_ERR_GENERIC);
-    if (!exists(loc.user))
+    if (!present(loc.user))
         return fail(exists(loc.data) ? S3E_FILE_ERR_GENERIC : S3E_FILE_ERR_NOT_FOUND);
     return std::remove(loc.user.c_str()) == 0 ? succeed() : fail(errorFromErrno(errno));
 }

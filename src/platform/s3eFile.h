@@ -12,7 +12,11 @@ enum s3eFileSeekOrigin { S3E_FILESEEK_SET = 0, S3E_FILESEEK_CUR = 1, S3E_FILESEE
 enum s3eFileError { S3E_FILE_ERR_NONE = 0, S3E_FILE_ERR_GENERIC = 1, S3E_FILE_ERR_NOT_FOUND = 4,
                     S3E_FILE_ERR_EXISTS = 1001 };
 
-s3eFile* s3eFileOpen(const char* path, const char* mode);   // "r", "w", "w+", "r+", also "rb"/"wb"
+// Modes "r", "w", "w+", "r+", "a", also "rb"/"wb". A file opened for writing is
+// never opened through a symbolic link (the open fails). "x" beside "w" ("wbx")
+// creates the file fresh: a file or link of that name is removed first, and a
+// folder there, or a name taken again in between, fails the open.
+s3eFile* s3eFileOpen(const char* path, const char* mode);
 uint32_t s3eFileRead(void* buffer, uint32_t elementSize, uint32_t count, s3eFile* file);
 uint32_t s3eFileWrite(const void* buffer, uint32_t elementSize, uint32_t count, s3eFile* file);
 s3eResult s3eFileSeek(s3eFile* file, int32_t offset, int32_t origin);
@@ -28,7 +32,12 @@ s3eResult s3eFileSync(s3eFile* file);
 // file renamed into it is still there after a power cut.
 s3eResult s3eFileSyncFolder(const char* path);
 s3eResult s3eFileTruncate(const char* path, uint32_t length);
+// Rename and delete act on a symbolic link itself, never on what it leads to.
 s3eResult s3eFileRename(const char* from, const char* to);  // replaces "to" atomically
+// Gives the user root's plain file at "from" a second name "to" (a hard link): the
+// same bytes under both, no room needed on the disk. A file or link named "to" is
+// removed first; a folder there fails.
+s3eResult s3eFileLink(const char* from, const char* to);
 s3eResult s3eFileDelete(const char* path);
 bool s3eFileCheckExists(const char* path);
 s3eResult s3eFileMakeDirectory(const char* path);           // error 1001 when it exists

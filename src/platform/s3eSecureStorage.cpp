@@ -12,7 +12,9 @@
 
 // The blob lives in the user root as "securestorage.bin", replaced atomically:
 // written to a temporary file and synced, renamed over the old one, and the
-// folder synced, so that a power cut leaves the old or the new blob.
+// folder synced, so that a power cut leaves the old or the new blob. The
+// temporary file is created fresh (a stale one removed first) and never opened
+// through a symbolic link.
 
 namespace {
 
@@ -21,6 +23,20 @@ std::string storagePath()
 {
     const auto& st = platform::detail::state();
     return st.initialised ? st.userRoot + "/securestorage.bin" : std::string();
+}
+
+// A new file at path, for writing; a file or link of that name is removed first,
+// and a folder there or a name taken again in between fails the open.
+FILE* createFresh(const std::string& path)
+{
+    unlink(path.c_str());
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    FILE* fp = fdopen(fd, "wb");
+    if (!fp)
+        close(fd);
+    return fp;
 }
 
 } // namespace
@@ -50,7 +66,7 @@ s3eResult s3eSecureStoragePut(const void* data, uint16_t size)
         errno = fault;
         return S3E_RESULT_ERROR;
     }
-    FILE* fp = std::fopen(temp.c_str(), "wb");
+    FILE* fp = createFresh(temp);
     if (!fp)
         return S3E_RESULT_ERROR;
     bool ok = (size == 0 || std::fwrite(data, 1, size, fp) == size);
@@ -76,13 +92,19 @@ s3eResult s3eSecureStorageKeepDamaged()
         return S3E_RESULT_ERROR;
     const std::string target = source + ".damaged";
     const std::string temp = target + ".tmp";
-    std::error_code ec;
-    std::filesystem::copy_file(source, temp, std::filesystem::copy_options::overwrite_existing, ec);
-    if (!ec)
-        std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        return S3E_RESULT_ERROR;
+    unlink(temp.c_str());
+    // A second name for the same bytes needs no room on the disk; a copy is the
+    // way where the file system has no such names. The blob is only ever replaced
+    // by a rename, so the kept bytes never change.
+    bool kept = link(source.c_str(), temp.c_str()) == 0;
+    if (!kept) {
+        std::error_code ec;
+        std::filesystem::copy_file(source, temp, std::filesystem::copy_options::none, ec);
+        kept = !ec;
     }
-    return S3E_RESULT_SUCCESS;
+    if (kept)
+        kept = std::rename(temp.c_str(), target.c_str()) == 0;
+    // A rename between two names of the same file leaves both: the copy was kept already.
+    unlink(temp.c_str());
+    return kept ? S3E_RESULT_SUCCESS : S3E_RESULT_ERROR;
 }

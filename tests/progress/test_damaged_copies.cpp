@@ -7,11 +7,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/Settings.h"
+#include "platform/Platform.h"
 #include "platform/s3eFile.h"
 #include "progress/HighscoreTable.h"
 #include "progress/MapPacks.h"
@@ -78,9 +81,8 @@ struct Case {
     std::string savedAfter;       // "" where the check is that nothing was lost
 };
 
-} // namespace
-
-TEST(DamagedCopies, FilesReplacedByDefaultsAreKeptBesideThem)
+// Each damaged file, how it is read, and what the save after it writes.
+std::vector<Case> damagedCases()
 {
     const auto options = [] {
         Settings settings;   // saved at the end
@@ -91,7 +93,7 @@ TEST(DamagedCopies, FilesReplacedByDefaultsAreKeptBesideThem)
         HighscoreTable scores;   // saved at the end
         EXPECT_EQ(scores.size(), 0u);
     };
-    const Case cases[] = {
+    return {
         {"options under another root", Settings::kFileName,
          "<?xml version=\"1.0\" ?>\n<Config>\n    <General input_method=\"2\" />\n</Config>\n", false, options,
          kDefaultOptions},
@@ -104,6 +106,13 @@ TEST(DamagedCopies, FilesReplacedByDefaultsAreKeptBesideThem)
         {"arcade table the game may not read", "arcade.highscore",
          "<Highscore><Score name=\"TOP\" totalPoints=\"999\" /></Highscore>", true, table, "<Highscore />\n"},
     };
+}
+
+} // namespace
+
+TEST(DamagedCopies, FilesReplacedByDefaultsAreKeptBesideThem)
+{
+    const std::vector<Case> cases = damagedCases();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempGameRoots roots;
@@ -121,6 +130,48 @@ TEST(DamagedCopies, FilesReplacedByDefaultsAreKeptBesideThem)
             fs::permissions(roots.userRoot + "/" + damaged, fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(roots.readUser(damaged), c.file) << "the player's file was lost";
         EXPECT_FALSE(roots.userFileExists(damaged + ".tmp"));
+    }
+}
+
+// On a disk without room for a copy of the damaged file, it is kept all the same:
+// when only the small defaults fit, and when nothing fits at all (read twice
+// before anything is saved). The disk refuses through the platform's write-fault
+// hook, as a full disk refuses a new file.
+TEST(DamagedCopies, KeptOnAFullDisk)
+{
+    const struct {
+        const char* disk;
+        bool defaultsFit;
+    } disks[] = {{"room for the defaults, not for a copy", true}, {"no room at all", false}};
+    for (const auto& disk : disks) {
+        for (const Case& c : damagedCases()) {
+            SCOPED_TRACE(std::string(disk.disk) + ": " + c.name);
+            TempGameRoots roots;
+            s3eFileMakeDirectory("xml/persistence");
+            roots.writeUser(c.gamePath, c.file);
+            const std::string damaged = std::string(c.gamePath) + ".damaged";
+            const bool defaultsFit = disk.defaultsFit;
+            platform::setWriteFaultHook([defaultsFit](const std::string& realPath) {
+                const bool copy = realPath.find(".damaged") != std::string::npos;
+                return copy || !defaultsFit ? ENOSPC : 0;
+            });
+            {
+                std::unique_ptr<ReadRefused> refused;
+                if (c.unreadable)
+                    refused = std::make_unique<ReadRefused>(roots.userRoot + "/" + c.gamePath);
+                c.load();
+                if (!defaultsFit)
+                    c.load();
+            }
+            platform::setWriteFaultHook(nullptr);
+            if (defaultsFit) {
+                EXPECT_EQ(roots.readUser(c.gamePath), c.savedAfter);
+            }
+            if (roots.userFileExists(damaged))
+                fs::permissions(roots.userRoot + "/" + damaged, fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_EQ(roots.readUser(damaged), c.file) << "the player's file was lost";
+            EXPECT_FALSE(roots.userFileExists(damaged + ".tmp"));
+        }
     }
 }
 
