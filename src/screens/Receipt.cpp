@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/AtomicFile.h"
 #include "core/ExtPrinter.h"
+#include "core/PlayerFileWriter.h"
 #include "core/LinkSettings.h"
+#include "platform/s3eDebug.h"
 #include "platform/s3eFile.h"
 
 namespace {
@@ -37,38 +40,32 @@ std::string takePromoCode()
     if (!s3eFileCheckExists(kVoucherFile))
         return "promocodes.txt missing";
     const std::string noCode = "No codes avalaible";
-    s3eFile* file = s3eFileOpen(kVoucherFile, "r+");
+    s3eFile* file = s3eFileOpen(kVoucherFile, "rb");
     if (!file)
         return noCode;
     const int32_t size = s3eFileGetSize(file);
-    std::string code;
-    int32_t cut = 0;   // the file's new length
-    if (size > 0) {
-        // Walk back from the last byte to the start of the last line.
-        int32_t start = 0;
-        for (int32_t pos = size - 1; pos >= 0; --pos) {
-            s3eFileSeek(file, pos, S3E_FILESEEK_SET);
-            if (s3eFileGetChar(file) == '\n') {
-                start = pos + 1;
-                break;
-            }
-        }
-        if (start > 0) {
-            // Cut the line end before the last line: CR LF, or a lone LF.
-            cut = start - 1;
-            s3eFileSeek(file, start - 2 >= 0 ? start - 2 : 0, S3E_FILESEEK_SET);
-            if (start >= 2 && s3eFileGetChar(file) == '\r')
-                cut = start - 2;
-        }
-        std::vector<char> line(kMaxCodeBytes, '\0');
-        s3eFileSeek(file, start, S3E_FILESEEK_SET);
-        if (s3eFileReadString(line.data(), kMaxCodeBytes, file))
-            code = line.data();
-        while (!code.empty() && (code.back() == '\n' || code.back() == '\r'))
-            code.pop_back();
-    }
+    std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    const bool read = size >= 0 && s3eFileRead(text.data(), 1, static_cast<uint32_t>(text.size()), file) == text.size();
     s3eFileClose(file);
-    s3eFileTruncate(kVoucherFile, static_cast<uint32_t>(cut));
+    if (!read || text.empty())
+        return noCode;
+    // The last line, and the line end before it (CR LF, or a lone LF) goes with it.
+    const size_t lastEnd = text.rfind('\n');
+    const size_t start = lastEnd == std::string::npos ? 0 : lastEnd + 1;
+    size_t cut = lastEnd == std::string::npos ? 0 : lastEnd;
+    if (cut > 0 && text[cut - 1] == '\r')
+        --cut;
+    std::string code = text.substr(start, kMaxCodeBytes - 1).c_str();   // one line read as before
+    while (!code.empty() && (code.back() == '\n' || code.back() == '\r'))
+        code.pop_back();
+    // The file without the code is on the disk before the code is handed out: after
+    // a crash or a power cut at any moment, a code handed out is never in the file
+    // again. A file that cannot be rewritten hands out nothing.
+    int error = 0;
+    if (!saveTextAtomically(text.substr(0, cut), kVoucherFile, &error)) {
+        s3eDebugTracePrintf("Could not save %.40s: %.60s", kVoucherFile, PlayerFileWriter::reasonText(error).c_str());
+        return noCode;
+    }
     return code.empty() ? noCode : code;
 }
 

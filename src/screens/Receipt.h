@@ -7,8 +7,10 @@
 
 // The voucher file's last code, removed from the file; "promocodes.txt missing"
 // when there is no file and "No codes avalaible" when it holds none or cannot be
-// opened. Lines end in CR LF; a file with LF line ends is cut at its LF, so the
-// code before keeps every byte.
+// read or saved. Lines end in CR LF; a file with LF line ends is cut at its LF, so
+// the code before keeps every byte. The file is saved without the code (whole,
+// on the disk) before the code is returned: a code is never handed out twice,
+// whenever the game is stopped.
 std::string takePromoCode();
 
 // The receipt's text, every line ending in a line feed.
