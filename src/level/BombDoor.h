@@ -12,5 +12,6 @@ public:
     BombDoor(int32_t x, int32_t y, int32_t width, int32_t height);
 
     void draw() override;
+    bool isDecor() const override { return false; }   // a bomb opens it
     void switchAction(int32_t value) override;
 };

@@ -26,6 +26,8 @@ public:
     ~Box() override = default;
 
     void draw() override;
+    // A plain block never changes on its own: its tiles are fixed when it is made.
+    bool isDecor() const override { return true; }
 
     // A size raised to the next multiple of 32 (truncating division), kept within
     // -kMaxSize..kMaxSize.

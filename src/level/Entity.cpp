@@ -49,6 +49,7 @@ void Entity::setPosition(double x, double y)
 {
     position = Vector2(x, y);
     if (body) body->setPosition(x, y);
+    if (map_ && isDecor()) map_->noteChange();
 }
 
 void Entity::setSize(int width, int height)

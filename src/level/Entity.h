@@ -44,7 +44,13 @@ public:
     // The game's services through the map; the neutral ones outside a map.
     const LevelServices& services() const;
 
-    // Position, and the body moved to it (plus the body's offset).
+    // Whether the object is decor: drawn the same every frame until the map
+    // changes (no motion or animation of its own), so the map may keep it in the
+    // background's kept picture. Only plain blocks are.
+    virtual bool isDecor() const { return false; }
+
+    // Position, and the body moved to it (plus the body's offset). Moving decor
+    // is a change of the map.
     void setPosition(double x, double y);
     // Frame size, drawn size and body size.
     void setSize(int width, int height);

@@ -4,14 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <typeinfo>
 
 #include "core/Button.h"
 #include "core/DrawScale.h"
 #include "core/InputManager.h"
 #include "core/SpriteBatcher.h"
 #include "core/XmlDocument.h"
-#include "level/Box.h"
 #include "level/LevelOverlay.h"
 #include "level/LevelServices.h"
 #include "level/ObjectFactory.h"
@@ -82,6 +80,7 @@ void Map::clear()
     foundTrophy = nullptr;
     creatures.clear();
     entities.clear();
+    noteChange();
     broadPhase_.clear();
     hudImages.clear();
     hudButtons.clear();
@@ -106,6 +105,7 @@ Entity* Map::addEntity(std::unique_ptr<Entity> entity)
     if (!entity) return nullptr;
     entity->map_ = this;
     entities.push_back(std::move(entity));
+    noteChange();
     return entities.back().get();
 }
 
@@ -114,6 +114,7 @@ Entity* Map::replaceWater(std::unique_ptr<Entity> newWater)
     if (water) forgetEverywhere(water.get());
     water = std::move(newWater);
     if (water) water->map_ = this;
+    noteChange();
     return water.get();
 }
 
@@ -304,6 +305,7 @@ void Map::deleteEntityAt(size_t index)
 {
     std::unique_ptr<Entity> gone = std::move(entities[index]);
     entities.erase(entities.begin() + static_cast<std::ptrdiff_t>(index));
+    noteChange();
     forgetEverywhere(gone.get());
 }
 
@@ -346,23 +348,24 @@ void Map::render()
     const bool imagesKept = std::none_of(backgroundImages.begin(), backgroundImages.end(),
                                          [](const auto& image) { return image->flipX || image->flipY; });
     size_t stillBlocks = 0;
-    while (imagesKept && stillBlocks < entities.size() && typeid(*entities[stillBlocks]) == typeid(Box))
+    while (imagesKept && stillBlocks < entities.size() && entities[stillBlocks]->isDecor())
         ++stillBlocks;
     const Background::Over still{
         [this, stillBlocks](std::vector<int64_t>& key) {
             DrawScaleScope worldLayer(DrawScaleScope::World, worldTransform);
             const draw2d::Matrix& t = worldTransform;
             key.insert(key.end(), {t.m00, t.m01, t.m10, t.m11, t.tx, t.ty});
+            // Decor looks the same until the map changes.
+            key.push_back(static_cast<int64_t>(generation_));
             for (const auto& image : backgroundImages)
                 Background::appendPlaced(key, *image);
             for (size_t i = 0; i < stillBlocks; ++i) {
-                // What a block's drawing depends on: its tiles (fixed when it
-                // is made), place and size, and the sheet.
+                // What else a block's drawing depends on: its place and size
+                // and the sheet.
                 const Entity& block = *entities[i];
                 const Vector2 size = block.body ? block.body->getSize() : Vector2();
                 const gfx::Texture* sheet = block.texture;
-                key.insert(key.end(), {static_cast<int64_t>(reinterpret_cast<uintptr_t>(&block)),
-                                       block.body != nullptr, truncateToInt(block.position.x),
+                key.insert(key.end(), {block.body != nullptr, truncateToInt(block.position.x),
                                        truncateToInt(block.position.y), truncateToInt(size.x), truncateToInt(size.y),
                                        static_cast<int64_t>(reinterpret_cast<uintptr_t>(sheet ? sheet->handle() : nullptr)),
                                        sheet ? sheet->reduction() : 0, block.hidden, block.flipX, block.flipY});

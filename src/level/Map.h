@@ -70,6 +70,11 @@ public:
     Entity* addEntity(std::unique_ptr<Entity> entity);
     // Makes entity the level's water; a previous water is unlinked and deleted.
     Entity* replaceWater(std::unique_ptr<Entity> newWater);
+    // Counts a change of what the level holds or where its decor stands (an
+    // entity added or deleted, the water replaced, decor moved): the kept
+    // picture of the backdrop and decor is drawn again after one.
+    void noteChange() { ++generation_; }
+    uint64_t generation() const { return generation_; }
     // Deletes every entity whose remove flag is set and updates the others, in
     // list order (the end of a step, and behind the level-end screen).
     void stepEntities();
@@ -137,6 +142,7 @@ private:
     void fitLevel();
 
     BroadPhase broadPhase_;
+    uint64_t generation_ = 0;   // changes counted by noteChange
     const LevelServices* services_ = nullptr;
     std::vector<uint32_t> candidates_;
 };

@@ -18,6 +18,7 @@ public:
     void addWaypoint(int16_t x, int16_t y) { waypoints.push_back(Point16{x, y}); }
 
     void update() override;
+    bool isDecor() const override { return false; }   // it moves
     // The creature rides along with the last displacement.
     void touch(Quorble& creature) override;
     // The switch value becomes the speed (0 stops the platform).

@@ -10,11 +10,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/ScreenMetrics.h"
 #include "game/Game.h"
+#include "level/Box.h"
 #include "level/Map.h"
 #include "platform/Graphics.h"
 #include "platform/Platform.h"
@@ -118,6 +121,61 @@ TEST_P(LevelBackdrop, TheKeptPictureLooksLikeTheBackdropDrawnAfresh)
         }
     }
     gfx::setLazyRaster(false);
+}
+
+// Every change of what the level holds or where its decor stands makes the kept
+// picture stale: the frame after it is drawn afresh and looks like the frame
+// drawn in full, and the picture is kept again from then on.
+TEST_P(LevelBackdrop, EachChangeOfTheMapDrawsTheKeptPictureAgain)
+{
+    struct Change {
+        const char* what;
+        std::function<void(Map&)> apply;
+    };
+    const Change changes[] = {
+        {"an entity added", [](Map& map) { map.addEntity(std::make_unique<Box>(-4000, -4000, 32, 32)); }},
+        {"an entity deleted",
+         [](Map& map) {
+             map.entities.back()->remove = true;
+             map.stepEntities();
+         }},
+        {"the water replaced", [](Map& map) { map.replaceWater(nullptr); }},
+        {"a block moved",
+         [](Map& map) {
+             Entity& block = *map.entities.front();
+             ASSERT_TRUE(block.isDecor());
+             block.setPosition(block.position.x + 0.25, block.position.y);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        LevelGame level(true, 480, 320);
+        gfx::setLazyRaster(GetParam());
+        level.load("xml/maps/korvane1/map01.xml");
+        Map& map = level.map();
+        ASSERT_FALSE(map.entities.empty());
+        level.steps(150);   // the camera rests on the crowd
+        // A few frames after the scene stands still its picture is kept.
+        const auto keptWithin = [&level](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                level.step();
+                const Drawn kept = drawFrame(level, false);
+                if (kept.submissions < drawFrame(level, true).submissions)
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(keptWithin(10)) << "the picture is kept while nothing changes";
+
+        change.apply(map);
+        const Drawn kept = drawFrame(level, false);
+        const Drawn fresh = drawFrame(level, true);
+        EXPECT_GE(kept.submissions, fresh.submissions) << "the kept picture is drawn again";
+        ASSERT_EQ(kept.pixels.size(), fresh.pixels.size());
+        EXPECT_EQ(kept.pixels, fresh.pixels);
+        EXPECT_TRUE(keptWithin(10)) << "and kept again";
+        gfx::setLazyRaster(false);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Raster, LevelBackdrop, ::testing::Values(false, true),
