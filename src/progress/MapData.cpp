@@ -8,6 +8,7 @@
 #include "core/XmlAttributes.h"
 #include "core/XmlDocument.h"
 #include "platform/s3eDebug.h"
+#include "progress/ListingAttributes.h"
 #include "progress/XmlFile.h"
 
 HighScore::HighScore(int32_t points_, uint64_t time_)
@@ -66,13 +67,7 @@ void MapData::load()
         for (const TiXmlElement* map = doc.FirstChildElement("Map"); map;
              map = map->NextSiblingElement("Map")) {
             const Attributes at(*map);
-            visible = at.flag("visible", visible);
-            unlocked = at.flag("unlocked", unlocked);
-            completed = at.flag("completed", completed);
-            name = at.s("name", name);
-            if (at.has("difficulty"))
-                difficulty = at.a("difficulty") % 11;
-            date = at.a("date", date);
+            readListing(at, {visible, unlocked, completed, name, difficulty, date});
             points_needed = at.a("points_needed", points_needed);
             const std::string music = at.s("bgm");
             if (!music.empty() && isContainedPath(music))

@@ -9,6 +9,7 @@
 #include "core/XmlAttributes.h"
 #include "core/XmlDocument.h"
 #include "platform/s3eDebug.h"
+#include "progress/ListingAttributes.h"
 #include "progress/XmlFile.h"
 
 namespace {
@@ -57,13 +58,7 @@ void MapPack::readFields()
     }
     if (const TiXmlElement* pack = doc.FirstChildElement("Mappack")) {
         const Attributes at(*pack);
-        visible = at.flag("visible", visible);
-        unlocked = at.flag("unlocked", unlocked);
-        completed = at.flag("completed", completed);
-        name = at.s("name", name);
-        if (at.has("difficulty"))
-            difficulty = at.a("difficulty") % 11;
-        date = at.a("date", date);
+        readListing(at, {visible, unlocked, completed, name, difficulty, date});
         version = at.a("version", version);
         selection_margin = at.a("selection_margin", selection_margin);
         totalMaps = at.within("totalMaps", 0, kMaxMapCount, totalMaps);
