@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #include "core/AtomicFile.h"
 #include "core/ExtPrinter.h"
-#include "core/PlayerFileWriter.h"
 #include "core/LinkSettings.h"
+#include "core/PlayerFileWriter.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eFile.h"
 
