@@ -19,7 +19,8 @@ int main(int argc, char** argv)
     // once freed; a fixed threshold hands every large block back to the system.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     platform::Options options;
-    platform::init(options);
+    if (!platform::init(options))
+        return 1;   // no display: said on standard error
     GameScreens screens;
     const int code = gameMain(argc, argv, screens);
     platform::shutdown();

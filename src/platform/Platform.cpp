@@ -3,6 +3,7 @@
 #include "platform/Draw2D.h"
 #include "platform/Font.h"
 #include "platform/Graphics.h"
+#include "platform/LibraryMessages.h"
 #include "platform/PlatformState.h"
 
 #include <SDL.h>
@@ -89,24 +90,79 @@ std::string absoluteRoot(const std::string& root)
     return s;
 }
 
+// SDL's video drivers that show nothing: without a window of their own
+// (offscreen, dummy) or drawing into no display (evdev is the dummy driver
+// with the console's input).
+bool showsNothing(const char* driver)
+{
+    for (const char* unseen : {"offscreen", "dummy", "evdev"})
+        if (SDL_strcasecmp(driver, unseen) == 0)
+            return true;
+    return false;
+}
+
+// The state kept over a restart of the layer: a fresh State otherwise.
+void resetState(detail::State& st)
+{
+    const uint32_t generation = st.rendererGeneration;
+    void* const alsa = st.alsaLibrary;
+    void* const wayland = st.waylandLibrary;
+    st = detail::State{};
+    st.rendererGeneration = generation;
+    st.alsaLibrary = alsa;
+    st.waylandLibrary = wayland;
+}
+
+// Starts SDL's video on a driver that shows a window. Unless SDL_VIDEODRIVER
+// names one, SDL tries only those (where none opens it would fall back to one
+// that shows nothing, and the game would run unseen for ever). False, with one
+// line on standard error that names the cause, when none opens.
+bool startVideo()
+{
+    const std::string asked = envOr("SDL_VIDEODRIVER");
+    if (asked.empty()) {
+        std::string shown;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            const char* driver = SDL_GetVideoDriver(i);
+            if (driver && !showsNothing(driver))
+                shown += (shown.empty() ? "" : ",") + std::string(driver);
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, shown.c_str());
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        return true;
+    const std::string x = envOr("DISPLAY"), wayland = envOr("WAYLAND_DISPLAY");
+    if (!asked.empty())
+        std::fprintf(stderr, "Quorble: can not open a window with SDL_VIDEODRIVER=%s: %s\n", asked.c_str(),
+                     SDL_GetError());
+    else if (x.empty() && wayland.empty())
+        std::fprintf(stderr, "Quorble: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+    else
+        std::fprintf(stderr, "Quorble: can not open a window on the display (%s%s%s): %s\n",
+                     x.empty() ? "" : ("DISPLAY=" + x).c_str(), !x.empty() && !wayland.empty() ? ", " : "",
+                     wayland.empty() ? "" : ("WAYLAND_DISPLAY=" + wayland).c_str(), SDL_GetError());
+    return false;
+}
+
 } // namespace
 
-void init(const Options& options)
+bool init(const Options& options)
 {
     detail::State& st = state();
     if (st.initialised)
         shutdown();
-    const uint32_t generation = st.rendererGeneration;
-    st = detail::State{};
-    st.rendererGeneration = generation;
+    resetState(st);
     st.options = options;
     st.debugOutput = options.debugOutput.value_or(envOr("QUORBLE_DEBUG") == "1");
+    detail::routeLibraryMessages();
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         std::fprintf(stderr, "SDL init failed: %s\n", SDL_GetError());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        std::fprintf(stderr, "No video: %s\n", SDL_GetError());
+    if (!startVideo()) {
+        SDL_Quit();
+        return false;
+    }
 
     st.dataRoot = absoluteRoot(chooseDataRoot(options));
     st.userRoot = absoluteRoot(chooseUserRoot(options));
@@ -119,6 +175,7 @@ void init(const Options& options)
     st.virtualNow = 0;
     st.realOffset = 0;
     st.initialised = true;
+    return true;
 }
 
 void shutdown()
@@ -133,9 +190,7 @@ void shutdown()
     detail::closeControllers();
     detail::unloadExtensions();
     SDL_Quit();
-    const uint32_t generation = st.rendererGeneration;
-    st = detail::State{};
-    st.rendererGeneration = generation;
+    resetState(st);
 }
 
 const std::string& dataRoot()

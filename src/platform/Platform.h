@@ -33,7 +33,11 @@ struct Options {
     std::string linkOpener;
 };
 
-void init(const Options& options);   // SDL core, roots, clock; safe to call again after shutdown
+// SDL core, video, roots, clock; safe to call again after shutdown. False when
+// no video driver that shows a window opens (one line on standard error says
+// why): the game must not run unseen. SDL's offscreen and dummy drivers open
+// only when SDL_VIDEODRIVER names them.
+bool init(const Options& options);
 void shutdown();
 
 const std::string& dataRoot();

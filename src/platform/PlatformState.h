@@ -90,6 +90,10 @@ struct State {
     bool coveringDisplay = false;                    // full screen made by hand: a borderless window over the display
     std::vector<int> swallowedKeys;           // SDL scancodes held down from a window-layer shortcut
     uint32_t rendererGeneration = 0;          // bumped each time a renderer is destroyed
+    // Libraries opened to route their messages (LibraryMessages.h): kept open
+    // for the program's life, over every restart of the layer.
+    void* alsaLibrary = nullptr;
+    void* waylandLibrary = nullptr;
     bool softwareRenderer = true;             // SDL's software renderer draws (else an accelerated one)
     uint32_t textureFormat = 0;               // the screen's channel order with alpha (SDL_PixelFormatEnum)
     gfx::FrameCounter frames;                 // frames put on the screen

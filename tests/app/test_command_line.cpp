@@ -100,4 +100,38 @@ TEST_F(CommandLine, HelpThatCannotBeWrittenIsAFailure)
     }
 }
 
+// Started where no display can be reached (a text console, ssh), the game
+// says so in one line and ends at once: it never runs unseen.
+TEST(NoDisplay, TheGameSaysWhyInOneLineAndEndsWithStatusOne)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> env;
+        const char* says;
+    } cases[] = {
+        {"neither variable", {}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {"an X display that is not there", {"DISPLAY=:97"}, "DISPLAY=:97"},
+        {"a Wayland display that is not there", {"WAYLAND_DISPLAY=quorble-no-display"},
+         "WAYLAND_DISPLAY=quorble-no-display"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir user;
+        testsupport::Program program;
+        program.argv = {testsupport::buildRoot() + "/quorble"};
+        std::vector<std::string> add = c.env;
+        add.push_back("QUORBLE_USER_DIR=" + user.path());
+        program.env = testsupport::environmentWith({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "QUORBLE_DEBUG"},
+                                                   add);
+        program.guardSeconds = 10;   // it would otherwise run unseen for ever
+        const ProgramRun result = testsupport::runProgram(program);
+        EXPECT_FALSE(result.timedOut) << "the game ran without a display";
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        ASSERT_FALSE(result.err.empty());
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line:\n" << result.err;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    }
+}
+
 } // namespace
