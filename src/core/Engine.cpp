@@ -21,6 +21,7 @@
 #include "platform/s3eDebug.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eExt.h"
+#include "platform/s3eSound.h"
 #include "platform/s3eSurface.h"
 #include "platform/s3eTimer.h"
 
@@ -178,6 +179,12 @@ void Engine::updateStep()
         state->onArcadeGiveUp();
     if (arcadeScreens)
         arcadeScreens->tick(*gInputCore);
+    // The sound is opened when it is first played: the player hears nothing
+    // and is told why once.
+    if (!noSoundDeviceTold_ && s3eSoundDeviceMissing()) {
+        noSoundDeviceTold_ = true;
+        showBanner(kNoSoundDeviceText);
+    }
     banner.tick();
     const bool backRests = arcadeScreens && arcadeScreens->holdsBackKey();
     if (state && !popup && !boxWasUp && !backRests && inputManager.backPressed())

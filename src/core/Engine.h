@@ -111,6 +111,8 @@ public:
     void showBanner(const std::string& text);
     static constexpr int32_t kBannerFrames = 150;
     Notification banner;
+    // Told once in the banner when the sound device could not be opened.
+    static constexpr const char* kNoSoundDeviceText = "No sound device was found: the game plays without sound.";
 
 protected:
     // Reads the screen, the input method and the arcade flag; registers for the
@@ -172,6 +174,7 @@ private:
     uint64_t stateStartMs_ = 0;
     int stateFramesBeforeRelease_ = 0;
     std::string bannerText_;   // what banner shows
+    bool noSoundDeviceTold_ = false;
 
     static int32_t onScreenSizeChanged(void* systemData, void* userData);
     static int32_t onExit(void* systemData, void* userData);

@@ -68,6 +68,11 @@ void dropChunk(int32_t channel)
 
 } // namespace
 
+bool s3eSoundDeviceMissing()
+{
+    return gTried && !gOpen;
+}
+
 s3eResult s3eSoundSetInt(int32_t property, int32_t value)
 {
     if (property != S3E_SOUND_OUTPUT_FREQ || value <= 0)

@@ -15,3 +15,6 @@ s3eResult s3eSoundChannelSetInt(int32_t channel, int32_t property, int32_t value
 int32_t s3eSoundChannelGetInt(int32_t channel, int32_t property);
 s3eResult s3eSoundChannelStop(int32_t channel);
 void s3eSoundStopAllChannels();
+// Ours: true once the sound device was asked for and could not be opened (no
+// device, or none SDL can use); the game then plays without sound.
+bool s3eSoundDeviceMissing();
