@@ -60,6 +60,11 @@ struct GameLifetime {
     ~GameLifetime() { Game::destroy(); }
 };
 
+// The splash: gone when start-up ends, also when a quit ends it early.
+struct SplashLifetime {
+    ~SplashLifetime() { SplashScreen::destroy(); }
+};
+
 // Runs the game between the start-up and the shutdown of the layers. The core
 // services are declared in the order they are created; leaving this function
 // deletes them in reverse: the game, the sound manager, the player progress,
@@ -75,6 +80,7 @@ void runGame(std::unique_ptr<font::Font>& gameFont, ScreenSet& screens)
     selectAssetSet(PlayerProgress::storedStartInFullscreen());
 
     s3eDebugOutputString("Loadingscreen");
+    SplashLifetime splashLifetime;
     if (s3eDeviceGetInt(S3E_DEVICE_OS) != kOsIdIos)
         SplashScreen::instance();
     s3eDebugOutputString("Loadingscreen End");
@@ -138,7 +144,8 @@ void runGame(std::unique_ptr<font::Font>& gameFont, ScreenSet& screens)
 
 int gameMain(int, char**, ScreenSet& screens)
 {
-    gfx::init();
+    if (!gfx::init())
+        return 1;   // no window: said on standard error
     s3eDebugOutputString("Init");
     draw2d::init();
     font::init();

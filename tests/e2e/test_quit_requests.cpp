@@ -1,6 +1,6 @@
 // A request to quit (the quit event, a termination signal, the window's close
 // button) ends the game whenever it comes: before the game object exists,
-// during the splash, in the menu and in a level.
+// during the splash, in the menu and in a level; the splash is freed either way.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "core/SplashScreen.h"
 #include "game/Game.h"
 #include "support/E2EHarness.h"
 #include "support/MenuRun.h"
@@ -131,6 +132,7 @@ TEST(QuitRequests, EndTheGameAtEveryMomentOfStartUpAndPlay)
             if (!out.gameWhenAsked) {
                 EXPECT_FALSE(out.gameMadeAfter) << "start-up ends without making the game";
             }
+            EXPECT_EQ(SplashScreen::existing(), nullptr) << "the splash is freed";
             if (moment.playing) {
                 EXPECT_NE(statistics.find("game_started=\"2\""), std::string::npos)
                     << "the player's files are saved:\n" << statistics;
