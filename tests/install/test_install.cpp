@@ -125,6 +125,11 @@ TEST_F(Install, PutsTheGameItsLibrariesDataAndDesktopFilesUnderThePrefix)
         }
     }
 
+    // Docks match the running game to its entry by the window's class, which
+    // SDL takes from the executable's name.
+    const std::string entryText = testsupport::readFile(stage + "/share/applications/" + kAppId + ".desktop");
+    EXPECT_NE(entryText.find("\nStartupWMClass=quorble\n"), std::string::npos) << entryText;
+
     const std::string desktopValidate = toolPath("desktop-file-validate");
     const std::string appstream = toolPath("appstreamcli");
     ASSERT_FALSE(desktopValidate.empty()) << "desktop-file-validate is missing (package desktop-file-utils; test.sh installs it)";
