@@ -6,7 +6,7 @@ PKGS=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libtinyxml-dev libvorbisidec-dev libvorbis-dev libboost-dev
-  libcurl4-openssl-dev libssl-dev libcups2-dev libcairo2-dev libpng-dev
+  libcurl4-openssl-dev libcups2-dev libcairo2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-dejavu-core
