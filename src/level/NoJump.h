@@ -2,16 +2,12 @@
 // A zone where creatures cannot jump.
 #include <cstdint>
 
-#include "level/Entity.h"
+#include "level/TiledZone.h"
 
-class NoJump : public Entity {
+class NoJump : public TiledZone {
 public:
     NoJump(int32_t x, int32_t y, int32_t width, int32_t height);
 
     void touch(Quorble& creature) override;
     void draw() override;
-    void switchAction(int32_t value) override;
-
-    int32_t width;
-    int32_t height;
 };

@@ -19,6 +19,17 @@ constexpr double kWallDropLift = 14.0;
 constexpr double kSideMargin = 15.0;
 constexpr double kClearance = 0.1;
 
+// A body's box as the collision passes read it: its corner and its size.
+struct Extent {
+    double x, y, w, h;
+};
+
+Extent extentOf(const CollisionBody& body)
+{
+    const Vector2 size = body.getSize();
+    return {static_cast<double>(body.getX()), static_cast<double>(body.getY()), size.x, size.y};
+}
+
 double clampSpeed(double v)
 {
     if (std::fabs(v) > Quorble::kMaxSpeed) return std::copysign(Quorble::kMaxSpeed, v);
@@ -188,16 +199,8 @@ void Quorble::collideSide(const Entity& other)
 {
     if (type->walksThroughWall || !other.solid || !body || !other.body) return;
 
-    const double bx = body->getX();
-    const double by = body->getY();
-    const Vector2 bodySize = body->getSize();
-    const double bw = bodySize.x;
-    const double bh = bodySize.y;
-    const double ox = other.body->getX();
-    const double oy = other.body->getY();
-    const Vector2 otherSize = other.body->getSize();
-    const double ow = otherSize.x;
-    const double oh = otherSize.y;
+    const auto [bx, by, bw, bh] = extentOf(*body);
+    const auto [ox, oy, ow, oh] = extentOf(*other.body);
     const double offX = body->offset.x;
     const double offY = body->offset.y;
     const double s = worldVelocity().x;
@@ -268,11 +271,7 @@ void Quorble::collideVertical(const Entity& other)
     const Vector2 bodySize = body->getSize();
     const double bw = bodySize.x;
     const double bh = bodySize.y;
-    const double ox = other.body->getX();
-    const double oy = other.body->getY();
-    const Vector2 otherSize = other.body->getSize();
-    const double ow = otherSize.x;
-    const double oh = otherSize.y;
+    const auto [ox, oy, ow, oh] = extentOf(*other.body);
     const double vy = velocity.y;
 
     enum Outcome { Land, Bump, Squeezed } outcome = Squeezed;
