@@ -8,6 +8,7 @@
 #include "core/Engine.h"
 #include "core/LinkSettings.h"
 #include "progress/PlayerProgress.h"
+#include "screens/MainPage.h"
 
 void EggPage::build()
 {
@@ -28,8 +29,11 @@ void EggPage::build()
         decorations.push_back(std::move(egg));
     }
 
-    buttons.push_back(std::make_unique<Button>("twitter", "menu", 1, 0, 0, 28, 29, 0.0, [this] { shareEggCount(); },
-                                               410, truncateToInt(menu.height() - 60), false));
+    // Shared only where the main page shares too.
+    if (MainPage::shareOffered())
+        buttons.push_back(std::make_unique<Button>("twitter", "menu", 1, 0, 0, 28, 29, 0.0,
+                                                   [this] { shareEggCount(); }, 410,
+                                                   truncateToInt(menu.height() - 60), false));
 }
 
 std::string EggPage::shareAddress(int32_t found)

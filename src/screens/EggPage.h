@@ -2,7 +2,7 @@
 // The egg page of the menu: how many of the hundred eggs the player has found,
 // one egg picture per found egg, which the page's march spreads into a line
 // across the screen, and a button that shares the count through the player's
-// browser.
+// browser where the main page offers sharing.
 #include <cstdint>
 #include <string>
 

@@ -17,6 +17,7 @@
 namespace {
 
 const std::string kSection = "menu";
+const char* const kShareSwitch = "enable_twitter";
 
 // The page's switches, all true when missing except start_immediately.
 struct MainSwitches {
@@ -38,7 +39,7 @@ MainSwitches readSwitches()
     s.intro = store.getBoolOr(kSection, "enable_intro", true);
     s.ogg = store.getBoolOr(kSection, "enable_ogg", true);
     s.social = store.getBoolOr(kSection, "enable_facebook", true);
-    s.share = store.getBoolOr(kSection, "enable_twitter", true);
+    s.share = store.getBoolOr(kSection, kShareSwitch, true);
     s.progress = store.getBoolOr(kSection, "enable_progress", true);
     s.startImmediately = store.getBoolOr(kSection, "start_immediately", false);
     store.unloadSection(kSection);
@@ -104,11 +105,29 @@ void MainPage::build()
     if (progress) {
         if (on.progress)
             menu.addText(std::make_unique<DrawableText>(40, 30, progress->completionText(), 1.0));
-        auto line = std::make_unique<DrawableText>(0, truncateToInt(h - 45.0), progress->randomStatLine(), 1.0);
+        if (!statLine_)
+            statLine_ = progress->randomStatLine();
+        auto line = std::make_unique<DrawableText>(0, truncateToInt(h - 45.0), *statLine_, 1.0);
         line->alignment = 1;
         line->setBoxSize(Size16{480, 10});
         menu.addText(std::move(line));
     }
+}
+
+void MainPage::handOn(MenuPage& next) const
+{
+    if (auto* main = dynamic_cast<MainPage*>(&next))
+        main->statLine_ = statLine_;
+}
+
+bool MainPage::shareOffered()
+{
+    if (!gPersistenceStore)
+        return true;
+    gPersistenceStore->loadSection(kSection);
+    const bool offered = gPersistenceStore->getBoolOr(kSection, kShareSwitch, true);
+    gPersistenceStore->unloadSection(kSection);
+    return offered;
 }
 
 void MainPage::showIntro()

@@ -192,8 +192,10 @@ void Menu::layOutAgain()
     const int32_t keptRow = gridRow;
     const MenuScroll keptScroll = scroll;
     const bool scrolled = navigable && !navigable->empty() && navigable->front()->offsetX == &scroll.offset;
+    std::unique_ptr<MenuPage> next = makeMenuPage(pageId, *this);
+    page_->handOn(*next);
     clearPage();
-    page_ = makeMenuPage(pageId, *this);
+    page_ = std::move(next);
     page_->build();
     navigable = &page_->buttons;
     page_->entered();

@@ -53,6 +53,10 @@ public:
     virtual std::unique_ptr<Button> makeBackButton();
     // The back key: to the main page unless the page leads elsewhere.
     virtual void onBack();
+    // For a new window size the menu builds the shown page again as a fresh
+    // page; before next is built, this page hands it what building would choose
+    // anew (a random line), so the player sees the same page.
+    virtual void handOn(MenuPage& next) const { (void)next; }
 
     // What taps, keys and scrolling act on, in navigation order.
     ButtonList buttons;

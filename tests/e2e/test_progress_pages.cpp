@@ -459,41 +459,68 @@ TEST(ProgressPages, TrophyDetailShowsTheTrophyAndItsBackButtonReturnsToThePage)
     EXPECT_EQ(MenuPage::Main, afterBackKey);
 }
 
+// The share buttons (the bird picture) of the shown menu page.
+int shareButtons()
+{
+    const gfx::Texture* bird = Drawable::loadImage("twitter", "menu");
+    int count = 0;
+    for (const auto& button : menuNow()->page()->buttons)
+        count += button->texture == bird;
+    return count;
+}
+
+// The egg page shares the count where the main page shares: with the setting on
+// (a player's own menu settings), a click on its button opens the share address;
+// with the game's Linux settings (sharing off) neither page offers it.
 TEST(ProgressPages, EggPageCountsTheEggsAndSharesTheCount)
 {
-    FakeOpener opener;
-    E2EHarness run;
-    run.returningPlayer();
-    run.setWindowSize(kWidth, kHeight);
-    // Eggs come only from the egg file.
-    fs::create_directories(run.userRoot() + "/xml/persistence");
-    std::ofstream(run.userRoot() + "/xml/persistence/eggs.xml")
-        << "<?xml version=\"1.0\" ?>\n<QuorbleEggs><Egg name=\"3\" found=\"1\"/><Egg name=\"42\" found=\"1\"/>"
-           "<Egg name=\"101\" found=\"1\"/><Egg name=\"99\" found=\"1\"/></QuorbleEggs>\n";
-    // Nothing in the menu leads to the egg page; the menu builds it when asked.
-    std::string text;
-    std::vector<Vector2> start;
-    run.at(400, [&] {
-        menuNow()->switchMenu(MenuPage::Egg);
-        text = menuNow()->texts.front()->text;
-        for (const auto& egg : menuNow()->page()->decorations)
-            start.push_back(egg->position);
-    });
-    click(run, 3000, kShareX, kShareY);
-    run.quitAt(3400);
-    EXPECT_EQ(0, run.run());
+    for (const bool sharing : {true, false}) {
+        SCOPED_TRACE(sharing ? "sharing on" : "the shipped Linux setting");
+        FakeOpener opener;
+        E2EHarness run;
+        run.returningPlayer();
+        run.setWindowSize(kWidth, kHeight);
+        if (sharing)
+            testsupport::writeFile(run.userRoot() + "/xq_persistence/linux/menu.xml",
+                                   "<?xml version=\"1.0\" ?>\n<Persistence enable_twitter=\"1\" />\n");
+        // Eggs come only from the egg file.
+        fs::create_directories(run.userRoot() + "/xml/persistence");
+        std::ofstream(run.userRoot() + "/xml/persistence/eggs.xml")
+            << "<?xml version=\"1.0\" ?>\n<QuorbleEggs><Egg name=\"3\" found=\"1\"/><Egg name=\"42\" found=\"1\"/>"
+               "<Egg name=\"101\" found=\"1\"/><Egg name=\"99\" found=\"1\"/></QuorbleEggs>\n";
+        // Nothing in the menu leads to the egg page; the menu builds it when asked.
+        std::string text;
+        std::vector<Vector2> start;
+        int onMain = -1, onEggs = -1;
+        run.at(400, [&] {
+            onMain = shareButtons();
+            menuNow()->switchMenu(MenuPage::Egg);
+            onEggs = shareButtons();
+            text = menuNow()->texts.front()->text;
+            for (const auto& egg : menuNow()->page()->decorations)
+                start.push_back(egg->position);
+        });
+        if (sharing)
+            click(run, 3000, kShareX, kShareY);
+        run.quitAt(3400);
+        EXPECT_EQ(0, run.run());
 
-    EXPECT_EQ("Balls found: 3/100", text);
-    ASSERT_EQ(3u, start.size());
-    for (const Vector2& p : start) {
-        EXPECT_EQ(30.0, p.x);
-        EXPECT_EQ(70.0, p.y);
+        EXPECT_EQ("Balls found: 3/100", text);
+        ASSERT_EQ(3u, start.size());
+        for (const Vector2& p : start) {
+            EXPECT_EQ(30.0, p.x);
+            EXPECT_EQ(70.0, p.y);
+        }
+        EXPECT_EQ(onMain, sharing ? 1 : 0);
+        EXPECT_EQ(onEggs, onMain) << "the egg page shares where the main page does";
+        if (!sharing)
+            continue;
+        const std::vector<std::string> opened = opener.opened(1);
+        ASSERT_EQ(1u, opened.size());
+        EXPECT_EQ("https://share.example.org/intent?text=I%20found%203%20eggs%20in%20Quorble%21"
+                  "%20https%3A%2F%2Fquorble.example.org",
+                  opened.front());
     }
-    const std::vector<std::string> opened = opener.opened(1);
-    ASSERT_EQ(1u, opened.size());
-    EXPECT_EQ("https://share.example.org/intent?text=I%20found%203%20eggs%20in%20Quorble%21"
-              "%20https%3A%2F%2Fquorble.example.org",
-              opened.front());
 }
 
 TEST(ProgressPages, EggMarchTakesTheSamePathOnScreenAtEverySize)

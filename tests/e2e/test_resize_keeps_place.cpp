@@ -45,6 +45,8 @@ struct PageSeen {
     // height; on the main page (no back button) the start button's.
     int anchorY = -1;
     int expectedAnchorY = -1;
+    // The main page's statistics line (its last text), drawn at random.
+    std::string statLine;
 };
 
 PageSeen pageNow()
@@ -66,6 +68,8 @@ PageSeen pageNow()
     } else if (s.page == MenuPage::Main && menu->navigable && !menu->navigable->empty()) {
         s.anchorY = truncateToInt(menu->navigable->front()->position.y);
         s.expectedAnchorY = truncateToInt(menu->height() / 2.0 - 30.0);
+        if (!menu->texts.empty())
+            s.statLine = menu->texts.back()->text;
     }
     return s;
 }
@@ -128,6 +132,10 @@ TEST(ResizeKeepsPlace, EveryMenuPageKeepsItsFocusAndScrollAndIsLaidOutForTheNewS
         EXPECT_EQ(before.anchorY, before.expectedAnchorY);
         EXPECT_EQ(after.anchorY, after.expectedAnchorY) << "laid out for the new height";
         EXPECT_NE(after.anchorY, before.anchorY);
+        EXPECT_EQ(after.statLine, before.statLine) << "the same statistics line";
+        if (c.page == MenuPage::Main) {
+            EXPECT_NE(before.statLine, "");
+        }
         if (c.page == MenuPage::MapSelect) {
             EXPECT_LT(before.offset, -50.0) << "the walk to the right scrolled the page";
         }
