@@ -11,8 +11,9 @@ class InputCore;
 class ArcadeScreens {
 public:
     virtual ~ArcadeScreens() = default;
-    // One update tick: the counter counts, the name entry reads its keys.
-    virtual void tick(const InputCore& input) = 0;
+    // One update tick: the counter counts, the name entry reads its keys. While
+    // a screen stands over the level (levelCovered) the counter's banner waits.
+    virtual void tick(const InputCore& input, bool levelCovered) = 0;
     // Drawn after the state: the counter's banner, then the name entry.
     virtual void draw() = 0;
     virtual bool nameEntryOpen() const = 0;

@@ -178,7 +178,7 @@ void Engine::updateStep()
     if (arcade && state && inputManager.arcadeGiveUpPressed())
         state->onArcadeGiveUp();
     if (arcadeScreens)
-        arcadeScreens->tick(*gInputCore);
+        arcadeScreens->tick(*gInputCore, state && state->overlayShown());
     // The sound is opened when it is first played: the player hears nothing
     // and is told why once.
     if (!noSoundDeviceTold_ && s3eSoundDeviceMissing()) {

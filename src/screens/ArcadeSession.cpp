@@ -44,8 +44,9 @@ void ArcadeSession::giveUp()
     openNameEntry();
 }
 
-void ArcadeSession::tick(const InputCore& input)
+void ArcadeSession::tick(const InputCore& input, bool levelCovered)
 {
+    counter.waiting = levelCovered;
     counter.tick();
     if (nameEntry && nameEntry->update(input))
         closeNameEntry();

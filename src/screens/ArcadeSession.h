@@ -18,7 +18,7 @@ public:
     // give-up prompt was still up is filed without a name.
     ~ArcadeSession() override;
 
-    void tick(const InputCore& input) override;
+    void tick(const InputCore& input, bool levelCovered) override;
     void draw() override;
     bool nameEntryOpen() const override { return nameEntry != nullptr; }
     // The prompt answers only continue or give up; leaving the level under it would

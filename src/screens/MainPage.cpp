@@ -1,5 +1,6 @@
 #include "screens/MainPage.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,10 @@ MainSwitches readSwitches()
 }
 
 constexpr int32_t kOsWindowsPhone = 26;
+// The left column's lowest button ends this far above the bottom edge, and at
+// 3:2 this far above the scene's ground.
+constexpr double kLowestBottom = 60.0 - 32.0;
+constexpr double kGroundGap = 8.0;
 
 struct SmallButton {
     bool shown;
@@ -92,10 +97,14 @@ void MainPage::build()
         // In full screen a player with only a mouse has no other way out.
         {true, "quit", 32, 32, [this] { onBack(); }, 410, -150, 9, 5},
     };
+    // What stands on the bottom edge (the left column, the statistics line) keeps
+    // its 3:2 gap of 8 units above the scene's ground, which on windows wider
+    // than 3:2 stands higher on the page.
+    const double lift = std::max(0.0, (h - kLowestBottom) - (menu.groundTop() - kGroundGap));
     for (const SmallButton& b : small) {
         if (!b.shown)
             continue;
-        const double y = b.yFromBottom < 0 ? -b.yFromBottom : h - b.yFromBottom;
+        const double y = b.yFromBottom < 0 ? -b.yFromBottom : h - b.yFromBottom - lift;
         auto button = std::make_unique<Button>(b.sheet, "menu", 1, 0, 0, b.width, b.height, 0.0,
                                                b.pressed, b.x, truncateToInt(y), false);
         menu.placeInGrid(button.get(), b.column, b.row);
@@ -107,7 +116,7 @@ void MainPage::build()
             menu.addText(std::make_unique<DrawableText>(40, 30, progress->completionText(), 1.0));
         if (!statLine_)
             statLine_ = progress->randomStatLine();
-        auto line = std::make_unique<DrawableText>(0, truncateToInt(h - 45.0), *statLine_, 1.0);
+        auto line = std::make_unique<DrawableText>(0, truncateToInt(h - 45.0 - lift), *statLine_, 1.0);
         line->alignment = 1;
         line->setBoxSize(Size16{480, 10});
         menu.addText(std::move(line));

@@ -60,6 +60,7 @@ public:
     void placeInGrid(Button* button, int column, int row) override;
     // Screen height in menu units (the layout's H).
     double height() const override { return *shortSide / scale; }
+    double groundTop() const override { return background.groundTop() * background.scale / scale; }
     // The selected button in list mode, or null.
     Button* selectedButton() const;
     // The focused button: the grid cell's in grid mode, else the selected one.

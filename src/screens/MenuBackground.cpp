@@ -57,8 +57,7 @@ MenuBackground::MenuBackground(const int32_t& shortSidePx, const int32_t& longSi
       scale(coverScale(longSidePx, shortSidePx))
 {
     rays.count = 32;
-    const double h = height();
-    ground = std::make_unique<Box>(-64, truncateToInt(h - 20.0), 700, 400);
+    ground = std::make_unique<Box>(-64, truncateToInt(groundTop()), 700, 400);
 
     const int32_t count = packPercent / 200;
     for (int32_t i = 0; i < count; ++i) {
@@ -105,7 +104,7 @@ void MenuBackground::layOutAgain()
         // The same spot across the window, the same height above the ground.
         creature->setPosition(creature->position.x * oldScale / scale, creature->position.y - oldLine + line);
     }
-    ground->setPosition(ground->position.x, truncateToInt(height() - 20.0));
+    ground->setPosition(ground->position.x, truncateToInt(groundTop()));
     placeHills();
 }
 

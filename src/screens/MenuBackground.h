@@ -51,6 +51,8 @@ public:
     double width() const;
     // The line the creatures stand on.
     double groundLine() const { return height() - 84.0; }
+    // The top edge of the ground strip, the line the scene's ground draws.
+    double groundTop() const { return height() - 20.0; }
 
     std::vector<std::unique_ptr<Quorble>> creatures;
     std::unique_ptr<Box> ground;

@@ -34,6 +34,10 @@ public:
 
     // Screen height in menu units (the layout's H).
     virtual double height() const = 0;
+    // The top edge of the scene's ground in menu units. The scene covers the
+    // window at its own scale, so on windows wider than 3:2 its ground stands
+    // higher on the page than at 3:2.
+    virtual double groundTop() const = 0;
     // A back button of the given width at the place every page has it.
     virtual std::unique_ptr<Button> makeBackButton(int width, Button::Callback pressed) const = 0;
     // Puts the page's own back button in place of the one shown.

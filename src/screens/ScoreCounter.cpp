@@ -40,6 +40,8 @@ void ScoreCounter::addPart(int32_t part)
 
 void ScoreCounter::tick()
 {
+    if (waiting)
+        return;
     if (delay > 0) {
         --delay;
     } else if (remaining > step) {
@@ -61,7 +63,7 @@ void ScoreCounter::draw()
     // 0.7 of the font's size on a 480 x 320 screen, growing with the interface scale.
     const double s = drawscale::interfaceScale() > 0.0 ? drawscale::interfaceScale() : 1.0;
     font::setScale(static_cast<int32_t>(2867 * s));
-    if (hold == 0)
+    if (hold == 0 || waiting)
         return;   // the identity transform stays, as the name entry expects
     const int32_t w = s3eSurfaceGetInt(S3E_SURFACE_WIDTH);
     const int32_t h = s3eSurfaceGetInt(S3E_SURFACE_HEIGHT);

@@ -25,6 +25,10 @@ public:
     int32_t delay = 0;       // ticks before counting starts
     int32_t step = 0;        // counted per tick
     int32_t rank = 0;        // the run's rank at its last part
+    // While a screen stands over the level (its information, the pause screen)
+    // the banner waits, neither counting nor shown: it would lie over the
+    // screen's buttons. It goes on over the running level.
+    bool waiting = false;
     HighscoreEntry entry;
 
 private:

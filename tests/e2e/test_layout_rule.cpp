@@ -36,6 +36,7 @@
 #include "level/Camera.h"
 #include "level/Entity.h"
 #include "level/Map.h"
+#include "level/Quorble.h"
 #include "platform/Font.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
@@ -408,6 +409,30 @@ std::vector<std::string> quitButtonShown(const Frame& f)
     return {"no quit button"};
 }
 
+// The page's buttons stand above the scene's ground line.
+std::vector<std::string> buttonsAboveTheGround(const Frame& f)
+{
+    const Menu& m = menu();
+    const int ground = static_cast<int>(std::floor(m.groundTop() * m.scale));
+    std::vector<std::string> out;
+    for (const auto& c : f.probe.buttons)
+        if (c.hitArea.bottom > ground)
+            out.push_back("button " + show(c.hitArea) + " crosses the ground line at " + std::to_string(ground));
+    return out;
+}
+
+// A crowd of forty creatures marching along the scene's ground, in front of which
+// the page's buttons are drawn.
+void marchingCrowd()
+{
+    MenuBackground& scene = menu().background;
+    for (int i = 0; i < 40; ++i) {
+        auto creature = std::make_unique<Quorble>();
+        creature->setPosition(i * 15.0, scene.groundLine());
+        scene.creatures.push_back(std::move(creature));
+    }
+}
+
 // The touch controls lie apart: no steering strip over an arrow button, no
 // picture under the menu button.
 std::vector<std::string> touchControlsApart(const Frame& f)
@@ -517,7 +542,13 @@ std::vector<std::string> narrowLevelCentred(const Frame& f)
 std::vector<Screen> menuScreens()
 {
     return {
-        {"main", [] { page(MenuPage::Main); }, menuFocus, 400, false, {}, {}, 150, quitButtonShown},
+        {"main", [] { page(MenuPage::Main); }, menuFocus, 400, false, {}, {}, 150,
+         [](const Frame& f) {
+             std::vector<std::string> out = quitButtonShown(f);
+             for (std::string& line : buttonsAboveTheGround(f))
+                 out.push_back(std::move(line));
+             return out;
+         }},
         {"options", [] { page(MenuPage::Options); }, menuFocus},
         {"packs", [] { Game::instance()->progress->first_start = false; page(MenuPage::MapPack); }, menuFocus, 400,
          true},
@@ -659,6 +690,24 @@ TEST(LayoutRule, MenuPagesAndLevelScreensAtEveryWindowShape)
     expectTheRuleAtEverySize(screens, [](E2EHarness& run) { menurun::skipFirstStart(run); });
 }
 
+// The main page on wide windows, up to 32:9, with a crowd marching on the scene's
+// ground: its left column stands apart and above the ground line, which there
+// stands higher on the page than at 3:2.
+TEST(LayoutRule, MainPageOnWideWindowsStandsAboveTheGround)
+{
+    const std::vector<Screen> screens = {
+        {"main_wide",
+         [] {
+             page(MenuPage::Main);
+             marchingCrowd();
+         },
+         menuFocus, 800, false, {}, {}, 150, buttonsAboveTheGround},
+    };
+    const std::vector<Size> sizes = E2EHarness::sanitized() ? std::vector<Size>{{2560, 1080}}
+                                                            : std::vector<Size>{{1920, 1080}, {2560, 1080}, {5120, 1440}};
+    expectTheRuleAt(sizes, screens, [](E2EHarness& run) { menurun::skipFirstStart(run); }, menurun::kMenuUpMs, true);
+}
+
 // A level on a wide window, up to 32:9: its backdrop covers every column.
 TEST(LayoutRule, LevelBackdropCoversWideWindows)
 {
@@ -711,6 +760,14 @@ TEST(LayoutRule, ArcadeScreensAtEveryWindowShape)
     env.set("HOME", home.path());
     const std::vector<Screen> screens = {
         {"arcade_level_info", [] { playPackLevel(0, 0); ingame()->overlay.showLevelInfo(true); }, overlayFocus, 800},
+        // The next level's information comes up as the last level's part is
+        // announced: the banner waits under the information.
+        {"arcade_level_info_after_a_pass",
+         [] {
+             E2EHarness::arcadeSession()->counter.addPart(1234);
+             ingame()->overlay.showLevelInfo(true);
+         },
+         overlayFocus, 800},
         // A passed level's part counted in over the running level; the banner
         // is gone before the next level fails.
         {"arcade_counter",
@@ -810,3 +867,4 @@ TEST(LayoutRule, IntroSkipButtonAtEveryWindowShape)
 }
 
 } // namespace
+
