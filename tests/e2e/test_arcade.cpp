@@ -204,18 +204,11 @@ private:
             return;
         }
         case Stage::Counting:
-            // A part counts in and is let go within a few hundred steps.
-            if (game->lastStepMs > countingFrom_ + kCountingStepLimit * 33) {
-                ADD_FAILURE() << "the score counter did not finish in " << kCountingStepLimit << " steps";
-                stage_ = Stage::Done;
-                game->quit();
-                return;
-            }
             if (arcade->counter.entry.parts.empty())
                 return;   // the follow-up runs on the update after the level end
             firstPart = arcade->counter.entry.parts.front();
-            if (arcade->counter.hold > 0 || arcade->counter.remaining > 0)
-                return;
+            // The part waits under the next level's information and counts in
+            // once the level runs.
             stage_ = Stage::Info2;
             return;
         case Stage::Info2:
@@ -228,6 +221,15 @@ private:
             return;
         case Stage::Play2:
             if (!state || state->overlay.isShown() || game->lastStepMs < base_ + 40 * 33)
+                return;
+            // A part counts in and is let go within a few hundred steps.
+            if (game->lastStepMs > countingFrom_ + kCountingStepLimit * 33) {
+                ADD_FAILURE() << "the score counter did not finish in " << kCountingStepLimit << " steps";
+                stage_ = Stage::Done;
+                game->quit();
+                return;
+            }
+            if (arcade->counter.hold > 0 || arcade->counter.remaining > 0 || goneBannerPixels < 0)
                 return;
             // Hold the first give-up key and press the second.
             press(SDL_SCANCODE_F9, true);
@@ -294,7 +296,7 @@ private:
         ArcadeSession* arcade = E2EHarness::arcadeSession();
         if (!arcade)
             return;
-        if (stage_ == Stage::Counting && arcade->counter.delay == 0 && arcade->counter.remaining > 0) {
+        if (stage_ == Stage::Play2 && arcade->counter.delay == 0 && arcade->counter.remaining > 0) {
             if (shownSeen.empty() || shownSeen.back() != arcade->counter.shown)
                 shownSeen.push_back(arcade->counter.shown);
             if (countedPixels < 0) {
@@ -302,7 +304,8 @@ private:
                 harness_.saveFrame(shot("arcade_counter_" + size_));
             }
         }
-        if (stage_ == Stage::Info2 && goneBannerPixels < 0 && arcade->counter.hold == 0)
+        if (stage_ == Stage::Play2 && countedPixels >= 0 && goneBannerPixels < 0 && arcade->counter.hold == 0
+            && arcade->counter.remaining == 0)
             goneBannerPixels = bannerPixels();
         if (promptShotPending_) {
             harness_.saveFrame(shot("arcade_give_up_" + size_));
