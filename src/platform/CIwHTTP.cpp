@@ -45,6 +45,7 @@ struct CIwHTTP::Transfer {
     CURL* easy = nullptr;
     bool running = false;          // in the multi handle
     bool failed = false;
+    CIwHTTP::Failure why = CIwHTTP::Failure::None;   // set with failed
     bool bodyDone = false;         // the transfer ended without error
     bool headersIn = false;        // the final response's headers are complete
     bool headersCalled = false;
@@ -61,6 +62,7 @@ struct CIwHTTP::Transfer {
     size_t headerBytes = 0;
     int64_t announced = -1;                        // -1: no length announced
     uint32_t bodyLimit = kDefaultBodyLimit;
+    bool overLimit = false;                        // aborted for a body over bodyLimit
 
     std::vector<char> pending;                     // arrived, not yet handed over
     size_t pendingStart = 0;
@@ -127,8 +129,10 @@ void stopEasy(CIwHTTP::Transfer& t)
     t.running = false;
 }
 
-void fail(CIwHTTP::Transfer& t)
+void fail(CIwHTTP::Transfer& t, CIwHTTP::Failure why = CIwHTTP::Failure::Other)
 {
+    if (!t.failed)
+        t.why = why;
     t.failed = true;
     stopEasy(t);
 }
@@ -170,8 +174,10 @@ size_t onHeaderLine(char* data, size_t size, size_t count, void* user)
     const std::string name = lowerName(line.substr(0, colon));
     if (name == "content-length") {
         t.announced = leadingNumber(value);
-        if (t.announced > static_cast<int64_t>(t.bodyLimit))
+        if (t.announced > static_cast<int64_t>(t.bodyLimit)) {
+            t.overLimit = true;
             return 0;
+        }
     }
     t.headers[name] = value;
     return n;
@@ -181,8 +187,10 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
 {
     auto& t = *static_cast<CIwHTTP::Transfer*>(user);
     const size_t n = size * count;
-    if (t.arrived + n > t.bodyLimit)
+    if (t.arrived + n > t.bodyLimit) {
+        t.overLimit = true;
         return 0;   // aborts the transfer
+    }
     if (t.pendingStart > 0 && t.pendingStart == t.pending.size()) {
         t.pending.clear();
         t.pendingStart = 0;
@@ -224,7 +232,12 @@ void collectFinished()
         curl.multi_remove_handle(m.handle, t->easy);
         t->running = false;
         if (result != CURLE_OK) {
-            fail(*t);
+            if (t->overLimit || result == CURLE_FILESIZE_EXCEEDED)
+                fail(*t, CIwHTTP::Failure::TooLarge);
+            else if (result == CURLE_URL_MALFORMAT)
+                fail(*t, CIwHTTP::Failure::BadAddress);
+            else
+                fail(*t);
             continue;
         }
         // A body shorter than announced is a broken transfer, not a short file.
@@ -334,6 +347,11 @@ s3eResult CIwHTTP::status() const
     return t_->failed ? S3E_RESULT_ERROR : S3E_RESULT_SUCCESS;
 }
 
+CIwHTTP::Failure CIwHTTP::failure() const
+{
+    return t_->failed ? t_->why : Failure::None;
+}
+
 uint32_t CIwHTTP::contentExpected() const
 {
     if (t_->announced >= 0)
@@ -401,6 +419,8 @@ void CIwHTTP::setBodyLimit(uint32_t bytes)
 void CIwHTTP::cancel()
 {
     stopEasy(*t_);
+    if (!t_->failed)
+        t_->why = Failure::Other;
     t_->failed = true;
     t_->reading = false;
     t_->onHeaders = nullptr;

@@ -31,6 +31,12 @@ public:
     // S3E_RESULT_ERROR once the transfer failed: network error, time-out, a body
     // over the limit, a body shorter than announced, or a cancel.
     s3eResult status() const;
+    // Why a failed transfer failed, as far as a caller deciding whether to try
+    // again cares: a body over the limit (announced or arrived) and an address the
+    // HTTP library cannot parse fail the same way every time; anything else
+    // (network, time-outs, a short body, a cancel) may pass later.
+    enum class Failure { None, Other, TooLarge, BadAddress };
+    Failure failure() const;
     // The announced body length, or when none was announced the bytes arrived so far.
     uint32_t contentExpected() const;
     // The body length announced in the headers; 0 when none (or not a number).

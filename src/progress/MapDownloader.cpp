@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 #include <tinyxml.h>
 
 #include "core/LinkSettings.h"
@@ -118,7 +119,7 @@ MapDownloader::~MapDownloader()
     queue_.clear();
 }
 
-bool MapDownloader::enqueue(std::string url, std::string folder, int32_t redirects)
+bool MapDownloader::enqueue(std::string url, std::string folder, int32_t redirects, uint64_t batch)
 {
     if (!isAddress(url)) {
         if (!download::codeAllowed(url)) {
@@ -127,64 +128,125 @@ bool MapDownloader::enqueue(std::string url, std::string folder, int32_t redirec
         }
         url = download::codeBase() + url;
     }
-    queue_.push_back(Entry{std::move(url), std::move(folder), redirects, nextSerial_++});
+    const uint64_t serial = nextSerial_++;
+    if (batch == 0 || !batchOf(batch)) {
+        batch = serial;
+        batches_.emplace_back();
+        batches_.back().id = serial;
+    }
+    queue_.push_back(Entry{std::move(url), std::move(folder), redirects, serial, batch});
     batchSize_ = static_cast<int32_t>(std::min<size_t>(queue_.size(), INT32_MAX));
     return true;
 }
 
 bool MapDownloader::download(std::string text)
 {
-    return enqueue(std::move(text), "misc");
+    const std::string typed = text;
+    if (enqueue(std::move(text), "misc"))
+        return true;
+    tell(shownAddress(typed));
+    return false;
+}
+
+MapDownloader::Batch* MapDownloader::batchOf(uint64_t id)
+{
+    const auto it = std::find_if(batches_.begin(), batches_.end(), [id](const Batch& b) { return b.id == id; });
+    return it == batches_.end() ? nullptr : &*it;
+}
+
+MapDownloader::Batch& MapDownloader::headBatch()
+{
+    // Every queued entry has its batch: one is forgotten only when none of its
+    // entries is left.
+    return *batchOf(queue_.front().batch);
 }
 
 uint32_t MapDownloader::budget() const
 {
-    const uint64_t left = batchBytes_ >= kMaxBatchBytes ? 0 : kMaxBatchBytes - batchBytes_;
+    uint64_t used = 0;
+    if (!queue_.empty())
+        for (const Batch& b : batches_)
+            if (b.id == queue_.front().batch)
+                used = b.bytes;
+    const uint64_t left = used >= kMaxBatchBytes ? 0 : kMaxBatchBytes - used;
     return static_cast<uint32_t>(std::min<uint64_t>(left, kMaxFileBytes));
 }
 
-void MapDownloader::cancelBatch()
+bool MapDownloader::waiting() const
+{
+    if (state_ != Idle || queue_.empty())
+        return false;
+    const uint64_t now = s3eTimerGetMs();
+    return std::all_of(queue_.begin(), queue_.end(), [now](const Entry& e) { return now < e.retryAt; });
+}
+
+void MapDownloader::cancelBatch(uint64_t id, const std::string& why)
 {
     s3eDebugOutputString("Cancel All!!!");
-    if (client_)
-        client_->cancel();
-    client_.reset();
-    buffer_.clear();
-    buffer_.shrink_to_fit();
-    haveBuffer_ = false;
-    if (!queue_.empty()) {
-        tell("too many errors (" + shownAddress(queue_.front().url) + ")");
-        if (MapPacks* packs = downloadedPacks_ ? downloadedPacks_() : nullptr)
-            packs->removePack(queue_.front().folder);
-        // Listed nowhere now: its pack file and maps go with it.
-        removeStoredFiles(queue_.front().folder);
+    Batch* found = batchOf(id);
+    if (!found)
+        return;
+    Batch batch = std::move(*found);
+    batches_.erase(batches_.begin() + (found - batches_.data()));
+    if (!queue_.empty() && queue_.front().batch == id && state_ != Idle) {
+        if (client_)
+            client_->cancel();
+        client_.reset();
+        buffer_.clear();
+        buffer_.shrink_to_fit();
+        haveBuffer_ = false;
+        state_ = Idle;
     }
-    queue_.clear();
+    std::string address = batch.lastFailed;
+    for (const Entry& e : queue_)
+        if (address.empty() && e.batch == id)
+            address = e.url;
+    tell(why + " (" + shownAddress(address) + ")");
+    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [id](const Entry& e) { return e.batch == id; }),
+                 queue_.end());
+    MapPacks* packs = downloadedPacks_ ? downloadedPacks_() : nullptr;
+    for (const std::string& folder : batch.packFolders) {
+        if (packs)
+            packs->removePack(folder);
+        // Listed nowhere now: its pack file and maps go with it.
+        removeStoredFiles(batch, folder);
+    }
     errors_ = 0;
-    state_ = Idle;
     // Newest first, so a folder made inside another one goes before it.
-    for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder)
+    for (auto folder = batch.madeFolders.rbegin(); folder != batch.madeFolders.rend(); ++folder)
         if (!userPathHasLink(*folder))
             s3eFileDelete(folder->c_str());   // removes a folder only while it is empty
-    forgetBatchIfDone();
+}
+
+void MapDownloader::countFailure()
+{
+    ++errors_;
+    if (!queue_.empty()) {
+        Batch& batch = headBatch();
+        ++batch.errors;
+        batch.lastFailed = queue_.front().url;
+    }
 }
 
 void MapDownloader::failHead(bool final)
 {
-    ++errors_;
-    if (queue_.empty())
-        return;
-    const Entry& head = queue_.front();
-    if (final || toldSerial_ != head.serial)
-        tell(shownAddress(head.url));
-    if (final) {
-        queue_.pop_front();
-        forgetBatchIfDone();
+    if (queue_.empty()) {
+        ++errors_;
         return;
     }
-    toldSerial_ = head.serial;
-    const int32_t doublings = std::clamp(errors_ - 1, 0, 5);
-    retryAt_ = s3eTimerGetMs() + std::min(kFirstRetryWaitMs << doublings, kLongestRetryWaitMs);
+    countFailure();
+    Entry& head = queue_.front();
+    if (final || !head.told)
+        tell(shownAddress(head.url));
+    if (final) {
+        const uint64_t id = head.batch;
+        queue_.pop_front();
+        forgetBatchIfDone(id);
+        return;
+    }
+    head.told = true;
+    const int32_t doublings = std::clamp(headBatch().errors - 1, 0, 5);
+    head.retryAt = s3eTimerGetMs() + std::min(kFirstRetryWaitMs << doublings, kLongestRetryWaitMs);
 }
 
 void MapDownloader::tell(const std::string& what) const
@@ -193,31 +255,38 @@ void MapDownloader::tell(const std::string& what) const
         tell_(kFailedText + what);
 }
 
-void MapDownloader::removeStoredFiles(const std::string& folder)
+void MapDownloader::removeStoredFiles(const Batch& batch, const std::string& folder)
 {
-    if (std::find(packFolders_.begin(), packFolders_.end(), folder) == packFolders_.end())
-        return;
     const std::string inside = kRoot + folder + "/";
-    for (const std::string& file : storedFiles_)
+    for (const std::string& file : batch.storedFiles)
         if (file.compare(0, inside.size(), inside) == 0 && !userPathHasLink(file))
             s3eFileDelete(file.c_str());
+    const std::string mark = inside + kUnfinishedFile;
+    if (!userPathHasLink(mark))
+        s3eFileDelete(mark.c_str());
 }
 
-void MapDownloader::forgetBatchIfDone()
+void MapDownloader::forgetBatchIfDone(uint64_t id)
 {
-    if (!queue_.empty())
+    if (std::any_of(queue_.begin(), queue_.end(), [id](const Entry& e) { return e.batch == id; }))
         return;
-    batchBytes_ = 0;
-    madeFolders_.clear();
-    packFolders_.clear();
-    storedFiles_.clear();
+    Batch* batch = batchOf(id);
+    if (!batch)
+        return;
+    for (const std::string& folder : batch->packFolders) {
+        const std::string mark = kRoot + folder + "/" + kUnfinishedFile;
+        if (!userPathHasLink(mark))
+            s3eFileDelete(mark.c_str());
+    }
+    batches_.erase(batches_.begin() + (batch - batches_.data()));
 }
 
 bool MapDownloader::makeFolder(const std::string& gamePath)
 {
     if (s3eFileMakeDirectory(gamePath.c_str()) != S3E_RESULT_SUCCESS)
         return false;
-    madeFolders_.push_back(gamePath);
+    if (!queue_.empty())
+        headBatch().madeFolders.push_back(gamePath);
     return true;
 }
 
@@ -229,28 +298,90 @@ void MapDownloader::makeDownloadFolders()
             makeFolder(folder);
 }
 
+void MapDownloader::removeUnfinishedPacks()
+{
+    s3eFileList* list = s3eFileListDirectory(kRoot.c_str());
+    if (!list)
+        return;
+    std::vector<std::string> unfinished;
+    char name[256];
+    while (s3eFileListNext(list, name, sizeof name) == S3E_RESULT_SUCCESS) {
+        const std::string folder = name;
+        const std::string mark = kRoot + folder + "/" + kUnfinishedFile;
+        if (download::safeName(folder) == folder && !userPathHasLink(kRoot + folder) && !userPathHasLink(mark)
+            && s3eFileCheckExists(mark.c_str()))
+            unfinished.push_back(folder);
+    }
+    s3eFileListClose(list);
+    if (unfinished.empty())
+        return;
+    MapPacks* packs = downloadedPacks_ ? downloadedPacks_() : nullptr;
+    for (const std::string& folder : unfinished) {
+        s3eDebugTracePrintf("Removing the unfinished pack %.100s", folder.c_str());
+        if (packs)
+            packs->removePack(folder);
+        // The folder was made fresh for the pack: everything in it came with the batch.
+        const std::string inside = kRoot + folder + "/";
+        if (s3eFileList* files = s3eFileListDirectory(inside.c_str())) {
+            std::vector<std::string> names;
+            while (s3eFileListNext(files, name, sizeof name) == S3E_RESULT_SUCCESS)
+                names.push_back(inside + name);
+            s3eFileListClose(files);
+            for (const std::string& file : names)
+                if (!userPathHasLink(file))
+                    s3eFileDelete(file.c_str());
+        }
+        s3eFileDelete(inside.c_str());
+    }
+}
+
+bool MapDownloader::pickHead()
+{
+    const uint64_t now = s3eTimerGetMs();
+    const auto ready = std::find_if(queue_.begin(), queue_.end(), [now](const Entry& e) { return now >= e.retryAt; });
+    if (ready == queue_.end())
+        return false;
+    if (ready != queue_.begin()) {
+        // The files before it wait: it goes first, they keep their order behind it.
+        Entry picked = std::move(*ready);
+        queue_.erase(ready);
+        queue_.push_front(std::move(picked));
+    }
+    return true;
+}
+
 void MapDownloader::finishTransfer()
 {
     buffer_.clear();
     buffer_.shrink_to_fit();
     haveBuffer_ = false;
     state_ = Idle;
+    refused_ = false;
     if (client_)
         client_->cancel();
     client_.reset();
-    forgetBatchIfDone();
 }
 
 void MapDownloader::update()
 {
-    if (errors_ > 10) {
-        cancelBatch();
-        return;
+    const uint64_t now = s3eTimerGetMs();
+    for (const Batch& batch : batches_) {
+        if (batch.errors > kMaxBatchErrors) {
+            cancelBatch(batch.id, "too many errors");
+            return;
+        }
+        if (batch.deadline != 0 && now >= batch.deadline) {
+            cancelBatch(batch.id, "it took too long");
+            return;
+        }
     }
     if (state_ == Idle && !queue_.empty()) {
-        if (queue_.front().serial == toldSerial_ && s3eTimerGetMs() < retryAt_)
-            return;   // the head failed a moment ago: the server gets a rest
+        if (!pickHead())
+            return;   // every file failed a moment ago: the servers get a rest
         const Entry& head = queue_.front();
+        Batch& batch = headBatch();
+        if (batch.deadline == 0)
+            batch.deadline = now + kMaxBatchMs;
         fileName_ = download::fileNameOf(head.url);
         const std::string safe = download::safeName(fileName_);
         if (safe.empty() || !httpAddressAllowed(head.url)) {
@@ -273,7 +404,8 @@ void MapDownloader::update()
     }
     if (state_ == Failed) {
         s3eDebugOutputString("ERROR");
-        failHead(false);
+        const CIwHTTP::Failure why = client_ ? client_->failure() : CIwHTTP::Failure::Other;
+        failHead(refused_ || why == CIwHTTP::Failure::TooLarge || why == CIwHTTP::Failure::BadAddress);
         finishTransfer();   // the failed client goes before the head is fetched again
         return;
     }
@@ -286,7 +418,7 @@ void MapDownloader::update()
 void MapDownloader::handleBody()
 {
     const uint32_t received = std::min<uint32_t>(client_->contentReceived(), capacity_);
-    batchBytes_ += received;
+    headBatch().bytes += received;
     const int32_t code = client_->responseCode();
     if (code == 301) {
         followRedirect(received);
@@ -318,14 +450,16 @@ void MapDownloader::followRedirect(uint32_t received)
     }
     const std::string next = body.substr(start, end - start);
     s3eDebugTracePrintf("%.120s", next.c_str());
-    queue_.pop_front();
-    // The next address keeps the entry's folder, so a pack's map that moved still
-    // reaches its pack.
-    if (!httpAddressAllowed(next) || !enqueue(next, head.folder, head.redirects + 1)) {
+    // The next address keeps the entry's folder and batch, so a pack's map that
+    // moved still reaches its pack.
+    if (!httpAddressAllowed(next) || !enqueue(next, head.folder, head.redirects + 1, head.batch)) {
         s3eDebugOutputString("ERROR redirect to an address that is not http or https");
-        ++errors_;   // the head is gone already: the same page would name the same address
+        countFailure();   // the same page would name the same address
         tell(shownAddress(next));
     }
+    // Only now: the batch stays while the head is its last entry.
+    queue_.erase(std::find_if(queue_.begin(), queue_.end(), [&](const Entry& e) { return e.serial == head.serial; }));
+    forgetBatchIfDone(head.batch);
 }
 
 bool MapDownloader::writeTemporary(const std::string& tempPath, uint32_t received)
@@ -361,8 +495,21 @@ void MapDownloader::store(uint32_t received)
     }
     const Entry head = queue_.front();
     const bool inPack = head.folder != "misc";
-    int32_t kind = classify(tempPath);
     const bool picture = endsWithNoCase(tempPath, ".png");
+    int32_t kind = KindUnknown;
+    // A map or pack file is parsed here once, from what arrived; the pack's folder,
+    // its maps and its entry in the list are all made from this one document.
+    TiXmlDocument doc;
+    if (picture) {
+        kind = classify(tempPath);
+    } else if (!parseXmlText(std::string_view(buffer_.data(), received), doc)) {
+        s3eDebugOutputString("Can not read XML file.\n");
+        s3eFileDelete(tempPath.c_str());
+        failHead(true);   // the same body is no XML the next time either
+        return;
+    } else {
+        kind = kindOf(doc);
+    }
     if (kind == KindImage) {
         // Only what it declares is read here; a picture damaged otherwise is kept
         // and loads as an empty texture, as it always did.
@@ -387,8 +534,9 @@ void MapDownloader::store(uint32_t received)
     }
     std::string folder = head.folder;
     std::string target;
-    if (kind == KindPack) {
-        folder = readPack(tempPath);
+    const TiXmlElement* packElement = kind == KindPack ? doc.FirstChildElement("Mappack") : nullptr;
+    if (packElement) {
+        folder = readPack(*packElement);
         if (folder.empty()) {
             s3eFileDelete(tempPath.c_str());
             failHead(false);
@@ -405,16 +553,24 @@ void MapDownloader::store(uint32_t received)
         return;
     }
     s3eFileRename(tempPath.c_str(), target.c_str());
-    storedFiles_.push_back(target);
-    if (kind == KindPack) {
-        // In place first, then registered and the list read again, so the pack
-        // shows its name and maps at once.
-        if (MapPacks* packs = downloadedPacks_ ? downloadedPacks_() : nullptr) {
-            packs->addPack("./maps/downloads/" + folder + "/");
-            packs->reload();
-        }
+    headBatch().storedFiles.push_back(target);
+    if (packElement) {
+        // In place first, then registered from the document already read, so the
+        // pack shows its name at once.
+        if (MapPacks* packs = downloadedPacks_ ? downloadedPacks_() : nullptr)
+            packs->addPack("./maps/downloads/" + folder + "/", packElement);
     }
-    queue_.pop_front();
+    queue_.erase(std::find_if(queue_.begin(), queue_.end(), [&](const Entry& e) { return e.serial == head.serial; }));
+    forgetBatchIfDone(head.batch);
+}
+
+int32_t MapDownloader::kindOf(const TiXmlDocument& doc)
+{
+    if (doc.FirstChildElement("Map"))
+        return KindMap;
+    if (doc.FirstChildElement("Mappack"))
+        return KindPack;
+    return KindUnknown;
 }
 
 int32_t MapDownloader::classify(const std::string& path)
@@ -437,11 +593,7 @@ int32_t MapDownloader::classify(const std::string& path)
         ++errors_;
         return KindUnknown;
     }
-    if (doc.FirstChildElement("Map"))
-        return KindMap;
-    if (doc.FirstChildElement("Mappack"))
-        return KindPack;
-    return KindUnknown;
+    return kindOf(doc);
 }
 
 std::string MapDownloader::readPack(const std::string& path)
@@ -453,9 +605,12 @@ std::string MapDownloader::readPack(const std::string& path)
         return {};
     }
     const TiXmlElement* pack = doc.FirstChildElement("Mappack");
-    if (!pack)
-        return {};
-    const char* nameText = pack->Attribute("name");
+    return pack ? readPack(*pack) : std::string();
+}
+
+std::string MapDownloader::readPack(const TiXmlElement& pack)
+{
+    const char* nameText = pack.Attribute("name");
     const std::string given = nameText ? nameText : "";
     s3eDebugTracePrintf("%.120s", given.c_str());
     std::string name = download::safeName(given);
@@ -473,32 +628,38 @@ std::string MapDownloader::readPack(const std::string& path)
             continue;
         if (makeFolder(gamePath)) {
             folder = candidate;
-            packFolders_.push_back(candidate);
             break;
         }
         if (s3eFileGetError() != S3E_FILE_ERR_EXISTS) {
             s3eDebugTracePrintf("Other write Error %d \n", s3eFileGetError());
-            ++errors_;
+            countFailure();
             return {};
         }
     }
     if (folder.empty()) {
-        ++errors_;
+        countFailure();
         return {};
     }
+    // Marked until the batch ends: a batch stopped by quitting leaves a pack that
+    // the next start removes.
+    if (!queue_.empty())
+        headBatch().packFolders.push_back(folder);
+    if (s3eFile* mark = s3eFileOpen((kRoot + folder + "/" + kUnfinishedFile).c_str(), "wb"))
+        s3eFileClose(mark);
 
+    const uint64_t batch = queue_.empty() ? 0 : queue_.front().batch;
     int32_t links = 0;
-    for (const TiXmlElement* map = pack->FirstChildElement("Map"); map; map = map->NextSiblingElement("Map")) {
+    for (const TiXmlElement* map = pack.FirstChildElement("Map"); map; map = map->NextSiblingElement("Map")) {
         const char* link = map->Attribute("link");
         if (!link)
             continue;
         if (++links > kMaxMapsPerPack) {
-            ++errors_;
+            countFailure();
             continue;
         }
         s3eDebugTracePrintf("%.120s", link);
-        if (!enqueue(link, folder))
-            ++errors_;
+        if (!enqueue(link, folder, 0, batch))
+            countFailure();
     }
     if (links > kMaxMapsPerPack)
         s3eDebugTracePrintf("ERROR a pack links %d maps", links);
@@ -520,6 +681,7 @@ int32_t MapDownloader::onHeaders(void* systemData, void* userData)
     const uint32_t limit = d.budget();
     if (client->contentLength() > limit) {
         s3eDebugOutputString("ERROR download too large");
+        d.refused_ = true;
         d.state_ = Failed;
         return 0;
     }
@@ -553,6 +715,7 @@ int32_t MapDownloader::onData(void* systemData, void* userData)
     const uint32_t limit = d.budget();
     if (received >= limit) {
         s3eDebugOutputString("ERROR download too large");
+        d.refused_ = true;
         d.state_ = Failed;
         return 0;
     }

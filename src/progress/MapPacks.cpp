@@ -34,7 +34,13 @@ MapPack::MapPack(const std::string& packPath)
     readFields();
 }
 
-void MapPack::readFields()
+MapPack::MapPack(const std::string& packPath, const TiXmlElement& packFile)
+    : path(packPath)
+{
+    readFields(packFile);
+}
+
+void MapPack::resetFields()
 {
     // Back to the defaults first: a field the file no longer names must not keep
     // what an earlier read (or the missing file) left in it.
@@ -50,21 +56,31 @@ void MapPack::readFields()
         totalMaps = 0;
         finishedMaps = 0;
     }
+}
 
+void MapPack::readFields()
+{
+    resetFields();
     TiXmlDocument doc;
     if (!isContainedPath(path) || !loadXmlDocument(doc, packFilePath())) {
         s3eDebugOutputString(unreadableXmlLine("MapPack::MapPack").c_str());
         return;
     }
-    if (const TiXmlElement* pack = doc.FirstChildElement("Mappack")) {
-        const Attributes at(*pack);
-        readListing(at, {visible, unlocked, completed, name, difficulty, date});
-        version = at.a("version", version);
-        selection_margin = at.a("selection_margin", selection_margin);
-        totalMaps = at.within("totalMaps", 0, kMaxMapCount, totalMaps);
-        finishedMaps = at.within("finishedMaps", 0, kMaxMapCount, finishedMaps);
-        loadProgress();
-    }
+    if (const TiXmlElement* pack = doc.FirstChildElement("Mappack"))
+        readFields(*pack);
+    unlocked = true;
+}
+
+void MapPack::readFields(const TiXmlElement& packFile)
+{
+    resetFields();
+    const Attributes at(packFile);
+    readListing(at, {visible, unlocked, completed, name, difficulty, date});
+    version = at.a("version", version);
+    selection_margin = at.a("selection_margin", selection_margin);
+    totalMaps = at.within("totalMaps", 0, kMaxMapCount, totalMaps);
+    finishedMaps = at.within("finishedMaps", 0, kMaxMapCount, finishedMaps);
+    loadProgress();
     unlocked = true;
 }
 
@@ -196,7 +212,7 @@ MapPacks::MapPacks(const std::string& file, ProgressServices& handed) : services
     create(file, false);
 }
 
-std::unique_ptr<MapPack> MapPacks::makePack(const std::string& packPath)
+std::unique_ptr<MapPack> MapPacks::makePack(const std::string& packPath, const TiXmlElement* packFile)
 {
     // A pack taken off the list by an earlier reload comes back as the same object,
     // read again: its pack file may have arrived or changed since.
@@ -206,11 +222,14 @@ std::unique_ptr<MapPack> MapPacks::makePack(const std::string& packPath)
             retired_.erase(it);
             pack->files = files;
             pack->services = services;
-            pack->readFields();
+            if (packFile)
+                pack->readFields(*packFile);
+            else
+                pack->readFields();
             return pack;
         }
     }
-    auto pack = std::make_unique<MapPack>(packPath);
+    auto pack = packFile ? std::make_unique<MapPack>(packPath, *packFile) : std::make_unique<MapPack>(packPath);
     pack->files = files;
     pack->services = services;
     return pack;
@@ -271,7 +290,7 @@ void MapPacks::clear()
     packs.clear();
 }
 
-void MapPacks::addPack(const std::string& packPath)
+void MapPacks::addPack(const std::string& packPath, const TiXmlElement* packFile)
 {
     services->showLoadingScreen("Loading...");
     if (!isContainedPath(packPath)) {
@@ -292,7 +311,7 @@ void MapPacks::addPack(const std::string& packPath)
     entry->SetAttribute("path", packPath.c_str());
     list->LinkEndChild(entry);
     savePlayerXmlAsIs(files, doc, listFile);
-    packs.push_back(makePack(packPath));
+    packs.push_back(makePack(packPath, packFile));
     services->resetFrameTimer();
 }
 

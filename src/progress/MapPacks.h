@@ -18,6 +18,8 @@ class MapPack {
 public:
     // Reads the pack file and the pack progress; the maps are read later.
     explicit MapPack(const std::string& path);
+    // The same from the pack file's element, already read.
+    MapPack(const std::string& path, const TiXmlElement& packFile);
     MapPack(const MapPack&) = delete;
     MapPack& operator=(const MapPack&) = delete;
 
@@ -25,6 +27,8 @@ public:
     // keeps the object, so pointers to it and its maps stay valid). Maps already
     // read are kept.
     void readFields();
+    // The same from the pack file's element, already read.
+    void readFields(const TiXmlElement& packFile);
 
     // The pack's maps, read on first use (behind the loading screen when asked).
     std::vector<std::unique_ptr<MapData>>& loadMaps(bool showLoading = true);
@@ -62,6 +66,8 @@ public:
     ProgressServices* services = &ProgressServices::none();
 
 private:
+    void resetFields();
+
     bool mapsRead_ = false;
 };
 
@@ -82,8 +88,9 @@ public:
     void reload();
     // Takes every pack off the list (they stay alive, see reload).
     void clear();
-    // Registers a pack path in the list file and in the list.
-    void addPack(const std::string& packPath);
+    // Registers a pack path in the list file and in the list; packFile, when given,
+    // is the pack file's element, already read (it is not read again).
+    void addPack(const std::string& packPath, const TiXmlElement* packFile = nullptr);
     // Removes the downloaded pack of that folder name from the list file and reloads.
     void removePack(const std::string& folderName);
     // Average of the visible packs' percentages; 0 when no pack is visible.
@@ -99,7 +106,7 @@ public:
     ProgressServices* const services;   // not owned
 
 private:
-    std::unique_ptr<MapPack> makePack(const std::string& packPath);
+    std::unique_ptr<MapPack> makePack(const std::string& packPath, const TiXmlElement* packFile = nullptr);
 
     std::vector<std::unique_ptr<MapPack>> retired_;
 };

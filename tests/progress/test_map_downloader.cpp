@@ -504,6 +504,7 @@ TEST_F(DownloaderTest, HostileServersChangeNothingOutsideTheDownloads)
         const char* name;
         std::function<std::string()> setUp;   // routes; returns what the player types
         int errors;   // 0: a confined success, 1: counted errors, 2: the batch cancelled (retried until then)
+        // 1 for what cannot pass later (a body over the limit, one that is not XML): never fetched again.
         std::function<void()> check = {};
         std::function<void()> afterFirstError = {};
     };
@@ -531,13 +532,13 @@ TEST_F(DownloaderTest, HostileServersChangeNothingOutsideTheDownloads)
              server.route("/big.xml", Response{.body = "<Map/>", .claimedLength = 2 << 20});
              return base + "/big.xml";
          },
-         2},
+         1, [&] { EXPECT_EQ(server.requests("/big.xml"), 1); }},
         {"unannounced body too large",
          [&] {
              server.route("/huge.xml", Response{.body = "<Map>", .sendLength = false, .endlessBytes = 2 << 20});
              return base + "/huge.xml";
          },
-         2},
+         1, [&] { EXPECT_EQ(server.requests("/huge.xml"), 1); }},
         {"stall",
          [&] {
              server.route("/stall.xml", Response{.sendLength = false, .stallAfterHeaders = true});
@@ -616,7 +617,7 @@ TEST_F(DownloaderTest, HostileServersChangeNothingOutsideTheDownloads)
              server.route("/deep.xml", deep);
              return base + "/deep.xml";
          },
-         2},
+         1, [&] { EXPECT_EQ(server.requests("/deep.xml"), 1); }},
     };
 
     for (auto& c : cases) {
@@ -629,7 +630,7 @@ TEST_F(DownloaderTest, HostileServersChangeNothingOutsideTheDownloads)
         ASSERT_TRUE(d.download(typed));
         bool hooked = false;
         ASSERT_TRUE(runUntilEmpty(20000, [&] {
-            if (!hooked && d.errors() > 0 && c.afterFirstError) {
+            if (!hooked && d.errors() > carried && c.afterFirstError) {
                 hooked = true;
                 c.afterFirstError();
             }
