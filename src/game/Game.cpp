@@ -103,6 +103,8 @@ void Game::beforeLoop()
 {
     if (progress)
         progress->recalculateOnlineScore();
+    // A batch the last session quit during left a pack that never got all its files.
+    mapDownloader.removeUnfinishedPacks();
 }
 
 std::optional<bool> Game::storedFullscreen() const

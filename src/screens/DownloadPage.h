@@ -22,6 +22,7 @@ public:
     // The add button's action: asks for one line of text and queues it.
     void promptForMapPack();
     // The progress line for queued of batchSize downloads left: "Downloading 75%";
-    // empty when nothing is queued or the batch is done (100 %).
-    static std::string progressLine(size_t queued, int32_t batchSize);
+    // "Waiting to retry" while every queued file waits for a retry; empty when
+    // nothing is queued or the batch is done (100 %).
+    static std::string progressLine(size_t queued, int32_t batchSize, bool waiting = false);
 };

@@ -7,10 +7,12 @@
 #include "core/Engine.h"
 #include "core/InputManager.h"
 #include "core/LayoutProbe.h"
+#include "core/ScreenMetrics.h"
 #include "core/SpriteBatcher.h"
 #include "core/UIBox.h"
 #include "platform/Draw2D.h"
 #include "platform/Font.h"
+#include "platform/Graphics.h"
 #include "platform/s3eDevice.h"
 #include "progress/MapDownloader.h"
 #include "progress/MapPacks.h"
@@ -397,14 +399,31 @@ void Menu::render()
 void Menu::drawDownloadLine()
 {
     const MapDownloader& downloads = context.mapDownloader;
-    const std::string line = DownloadPage::progressLine(downloads.queue().size(), downloads.batchSize());
+    const std::string line =
+        DownloadPage::progressLine(downloads.queue().size(), downloads.batchSize(), downloads.waiting());
     if (line.empty())
         return;
-    // Colour and size stay as the page's texts last set them.
     flushSprites();
-    font::setAlignment(font::ALIGN_LEFT, font::ALIGN_TOP);
-    font::setRect(25, 100, *longSide, 10);
-    font::drawText(line.c_str());
+    // Screen pixels, at the size of the pages' own text, on a veil along the
+    // bottom edge, centred: below the pages' buttons, which stand clear of the
+    // bottom edge on every window shape, and clear of the banner along the top.
+    const draw2d::Matrix saved = draw2d::getTransform();
+    draw2d::setTransform(draw2d::Matrix::identity());
+    const ScreenMetrics screen = screenMetrics();
+    font::setScale(static_cast<int32_t>(0.5 * screen.scale * 4096.0));
+    const int32_t size = font::pixelSize();
+    const int32_t margin = std::max(3, size / 4);
+    const int32_t width = std::min(screen.longSide, draw2d::stringWidth(line.c_str()) + 2 * margin);
+    const int32_t height = size + 2 * margin;
+    const int32_t top = screen.shortSide - height;
+    draw2d::setColour(0xAA000000);
+    draw2d::fillRect(static_cast<int16_t>(screen.longSide / 2 - width / 2), static_cast<int16_t>(top),
+                     static_cast<int16_t>(width), static_cast<int16_t>(height));
+    gfx::flush();
+    draw2d::setColour(0xFFFFFFFF);
+    font::setColour(0xFFFFFFFF);
+    font::drawText(line.c_str(), 0, top + margin, screen.longSide, size, font::ALIGN_CENTRE, font::ALIGN_MIDDLE);
+    draw2d::setTransform(saved);
 }
 
 void Menu::drawTicker()

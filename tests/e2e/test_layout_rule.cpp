@@ -52,6 +52,7 @@
 #include "screens/MenuState.h"
 #include "screens/TrophyPage.h"
 #include "support/E2EHarness.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/MenuRun.h"
 #include "support/platform_env.h"
 #include "support/ScopedEnv.h"
@@ -848,6 +849,33 @@ TEST(LayoutRule, HintBoxAndBannerAtEveryWindowShape)
          },
          [] { return nullptr; }, 800},
         {"hint_second_line", [] {}, [] { return nullptr; }, 400, false, {SDL_SCANCODE_RETURN}},
+    };
+    expectTheRuleAtEverySize(screens, [](E2EHarness& run) { menurun::skipFirstStart(run); });
+}
+
+// The line of a running download over every menu page that shows it: a server
+// that sends its headers and then nothing keeps the line up.
+TEST(LayoutRule, DownloadLineOnMenuPagesAtEveryWindowShape)
+{
+    LoopbackHttpServer server;
+    server.route("/slow/mappack.xml", LoopbackHttpServer::Response{.sendLength = false, .stallAfterHeaders = true});
+    const std::string address = server.url("/slow/mappack.xml");
+    auto downloading = [address](MenuPage::Id which) {
+        return [address, which] {
+            MapDownloader& downloads = Game::instance()->mapDownloader;
+            if (downloads.queue().empty())
+                downloads.download(address);
+            Game::instance()->progress->first_start = false;
+            Game::instance()->play.pack = Game::instance()->progress->mapPacks.packs.front().get();
+            page(which);
+        };
+    };
+    const std::vector<Screen> screens = {
+        {"download_line_main", downloading(MenuPage::Main), menuFocus},
+        {"download_line_packs", downloading(MenuPage::MapPack), menuFocus, 400, true},
+        {"download_line_maps", downloading(MenuPage::MapSelect), menuFocus, 400, true},
+        {"download_line_downloads", downloading(MenuPage::DownloadMaps), menuFocus, 400, true},
+        {"download_line_options", downloading(MenuPage::Options), menuFocus},
     };
     expectTheRuleAtEverySize(screens, [](E2EHarness& run) { menurun::skipFirstStart(run); });
 }
