@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/PersistenceStore.h"
+#include "platform/CIwHTTP.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eTimer.h"
 #include "progress/MapDownloader.h"
@@ -488,6 +489,135 @@ TEST_F(DownloaderTest, FailuresAreToldWithTheirAddress)
         ASSERT_TRUE(runUntilEmpty(20000));
         EXPECT_EQ(told, c.told);
     }
+}
+
+// A failure the same request would meet again ends its file at once: one
+// request, told once, the line gone within a step or two. A refused pack code
+// is told like a refused address.
+TEST_F(DownloaderTest, FailuresThatCannotPassLaterEndTheirFileAtOnce)
+{
+    const std::string prefix = MapDownloader::kFailedText;
+    server.route("/over.xml", Response{.body = level("Over"), .claimedLength = 2 << 20});
+    server.route("/endless.xml", Response{.body = "<Map>", .sendLength = false, .endlessBytes = 2 << 20});
+    server.route("/page.xml", "<html><body>Sorry, nothing here<br></body>");
+    server.route("/gone.xml", Response{.status = 410, .body = level("Gone")});
+    const struct {
+        const char* name;
+        std::string typed;
+        const char* path;   // its requests, or null when none may reach the server
+    } cases[] = {
+        {"a length over the limit", server.url("/over.xml"), "/over.xml"},
+        {"a body past the limit", server.url("/endless.xml"), "/endless.xml"},
+        {"a body that is not XML", server.url("/page.xml"), "/page.xml"},
+        {"a client error", server.url("/gone.xml"), "/gone.xml"},
+        {"an address the HTTP library cannot parse", "http://127.0.0.1:99999/x.xml", nullptr},
+        {"an address that is not http", "ftp://127.0.0.1/x.xml", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        ASSERT_TRUE(d.download(c.typed));
+        const uint64_t start = s3eTimerGetMs();
+        ASSERT_TRUE(runUntilEmpty(200));
+        EXPECT_LT(s3eTimerGetMs() - start, 2000u) << "ended only after a retry";
+        if (c.path) {
+            EXPECT_EQ(server.requests(c.path), 1);
+        }
+        EXPECT_EQ(told, std::vector<std::string>{prefix + c.typed});
+        EXPECT_TRUE(packs->packs.empty());
+    }
+
+    told.clear();
+    EXPECT_FALSE(d.download("a b!"));
+    EXPECT_TRUE(d.queue().empty());
+    EXPECT_EQ(told, std::vector<std::string>{prefix + "a b!"});
+}
+
+// An address where nobody answers, typed before a pack: the pack arrives
+// while the address waits for its retries, and the address's batch, when it
+// gives up, takes nothing of the pack with it. While only the failing address
+// is left, every file waits: the line says so.
+TEST_F(DownloaderTest, AFailingAddressHoldsUpNothingTypedAfterIt)
+{
+    const std::string nobody = "http://127.0.0.1:9/nothing.xml";
+    server.route("/later/mappack.xml", packFile("Later", {{"a.xml", server.url("/later/a.xml")},
+                                                          {"b.xml", server.url("/later/b.xml")}}));
+    server.route("/later/a.xml", level("A"));
+    server.route("/later/b.xml", level("B"));
+    ASSERT_TRUE(d.download(nobody));
+    ASSERT_TRUE(d.download(server.url("/later/mappack.xml")));
+    uint64_t packDone = 0, waitingSeen = 0;
+    const uint64_t start = s3eTimerGetMs();
+    ASSERT_TRUE(runUntilEmpty(20000, [&] {
+        const bool onlyNobody = d.queue().size() == 1 && d.queue().front().url == nobody;
+        if (packDone == 0 && onlyNobody)
+            packDone = s3eTimerGetMs() - start;
+        if (waitingSeen == 0 && d.waiting()) {
+            EXPECT_TRUE(onlyNobody) << "waiting while a file that does not wait is queued";
+            waitingSeen = s3eTimerGetMs() - start;
+        }
+    }));
+    EXPECT_GT(packDone, 0u);
+    EXPECT_LT(packDone, 5000u) << "the pack waited behind the failing address";
+    EXPECT_GT(waitingSeen, 0u);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), std::string(MapDownloader::kFailedText) + "too many errors (" + nobody + ")");
+    ASSERT_EQ(packs->packs.size(), 1u);
+    EXPECT_EQ(packs->packs[0]->name, "Later");
+    EXPECT_EQ(downloadsFile("Later/a.xml"), level("A"));
+    EXPECT_EQ(downloadsFile("Later/b.xml"), level("B"));
+    EXPECT_FALSE(roots.userFileExists(std::string("xml/maps/downloads/Later/") + MapDownloader::kUnfinishedFile));
+}
+
+// A server slow enough to run every attempt to the transfer's deadline, yet
+// fast enough for the rate check: the batch ends at its bound in time, told,
+// long before its failures would end it. Each step is a second of the game's
+// clock, so ten minutes pass in a few seconds.
+TEST_F(DownloaderTest, ASlowServerEndsItsBatchAtItsBoundInTime)
+{
+    server.route("/slow.xml", Response{.body = "<Map>", .trickleBytes = 900u << 10, .tricklePiece = 1024,
+                                       .trickleGapMs = 10});
+    ASSERT_TRUE(d.download(server.url("/slow.xml")));
+    uint64_t firstRequest = 0;
+    int32_t failures = 0;
+    for (int i = 0; i < 2000 && !d.queue().empty(); ++i) {
+        const int32_t before = d.errors();
+        s3eDeviceYield(1000);
+        d.update();
+        failures += std::max(0, d.errors() - before);
+        if (firstRequest == 0 && d.state() == MapDownloader::Running)
+            firstRequest = s3eTimerGetMs();
+    }
+    const uint64_t ended = s3eTimerGetMs();
+    EXPECT_TRUE(d.queue().empty());
+    EXPECT_GE(ended - firstRequest, MapDownloader::kMaxBatchMs - 1000);
+    EXPECT_LE(ended - firstRequest, MapDownloader::kMaxBatchMs + 2000);
+    EXPECT_GE(server.requests("/slow.xml"), 2);
+    EXPECT_LE(failures, MapDownloader::kMaxBatchErrors);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), std::string(MapDownloader::kFailedText) + "it took too long (" + server.url("/slow.xml") + ")");
+}
+
+// A body that comes quickly and then stops fails within the rate window of the
+// game's clock (no bytes for 10 s after a window that had some), long before
+// the read time-out (30 s) or the transfer's deadline (120 s).
+TEST_F(DownloaderTest, ABodyThatStallsAfterAQuickStartFailsWithinTheRateWindow)
+{
+    server.route("/stalls.xml", Response{.body = "<Map>" + std::string(200 << 10, ' '), .claimedLength = 400 << 10,
+                                         .stallAfterBody = true});
+    ASSERT_TRUE(d.download(server.url("/stalls.xml")));
+    d.update();
+    ASSERT_EQ(d.state(), MapDownloader::Running);
+    const uint64_t start = s3eTimerGetMs();
+    // Quarter-second steps: the clock's 30 s of waiting pass in few real ones.
+    for (int i = 0; i < 1000 && d.errors() == 0; ++i) {
+        s3eDeviceYield(250);
+        d.update();
+    }
+    ASSERT_EQ(d.errors(), 1);
+    const uint64_t failedAfter = s3eTimerGetMs() - start;
+    EXPECT_GE(failedAfter, 10000u);
+    EXPECT_LE(failedAfter, 2 * CIwHTTP::kRateWindowMs + 1000) << "failed only at a later deadline";
 }
 
 // What a hostile or broken server sends ends as counted errors or is kept inside

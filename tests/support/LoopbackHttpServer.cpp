@@ -186,6 +186,10 @@ void LoopbackHttpServer::serve(int fd)
             return;
         left -= n;
     }
+    if (r.stallAfterBody) {
+        waitStopped(std::chrono::hours(1));
+        return;
+    }
     const std::string piece(std::max<uint32_t>(r.tricklePiece, 1), 'x');
     for (uint64_t left = r.trickleBytes; left > 0;) {
         if (waitStopped(std::chrono::milliseconds(r.trickleGapMs)))

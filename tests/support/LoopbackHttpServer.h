@@ -26,6 +26,7 @@ public:
         uint64_t endlessBytes = 0;    // then this many more bytes of 'x' (no length when sendLength is false)
         bool stallBeforeHeaders = false;
         bool stallAfterHeaders = false;
+        bool stallAfterBody = false;   // after the body and the endless bytes: nothing more, connection open
         // Then this many more bytes of 'x' in pieces of tricklePiece, one piece every
         // trickleGapMs of real time (until the server stops).
         uint64_t trickleBytes = 0;
