@@ -316,4 +316,103 @@ TEST(MapDownload, FailuresAreToldAndAPackWithoutItsPictureShowsItsName)
     EXPECT_TRUE(std::filesystem::exists(run.userRoot() + "/xml/maps/downloads/Plain_Fields/map01.xml"));
 }
 
+// A player quits (closes the window) while a pack's batch has stored three of
+// its four maps. At the next start that pack is gone from the download page,
+// the list and the disk, as a cancelled batch leaves it; a pack whose batch
+// ended before stays.
+TEST(MapDownload, APackWhoseBatchAQuitStoppedIsGoneAtTheNextStart)
+{
+    LoopbackHttpServer server;
+    testsupport::TempDir kept;
+    const std::string levels = testsupport::shippedDataRoot() + "/xml/maps/korvane1/";
+    auto packOf = [&](const std::string& name, const std::string& dir) {
+        std::string pack = "<?xml version=\"1.0\" ?>\n<Mappack name=\"" + name + "\" difficulty=\"1\">\n";
+        for (const char* file : {"map01.xml", "map02.xml", "map03.xml", "map04.xml"})
+            pack += std::string("    <Map path=\"") + file + "\" link=\"" + server.url(dir + file) + "\" />\n";
+        return pack + "</Mappack>\n";
+    };
+    for (const char* file : {"map01.xml", "map02.xml", "map03.xml", "map04.xml"}) {
+        server.route(std::string("/whole/") + file, testsupport::readFile(levels + file));
+        server.route(std::string("/half/") + file, testsupport::readFile(levels + file));
+    }
+    // The half pack's last map never comes: its batch runs until the player quits.
+    server.route("/half/map04.xml", LoopbackHttpServer::Response{.sendLength = false, .stallAfterHeaders = true});
+    server.route("/whole/mappack.xml", packOf("Whole Pack", "/whole/"));
+    server.route("/half/mappack.xml", packOf("Half Pack", "/half/"));
+
+    const std::string half = "/xml/maps/downloads/Half_Pack/";
+    bool threeOfFour = false;
+    {
+        E2EHarness run;
+        menurun::skipFirstStart(run);
+        constexpr uint64_t kOpen = menurun::kMenuUpMs;
+        run.at(kOpen, [] {
+            if (Menu* menu = menurun::shownMenu())
+                menu->switchMenu(MenuPage::DownloadMaps);
+        });
+        typeIntoAddPrompt(run, kOpen + 300, server.url("/whole/mappack.xml"));
+        bool halfTyped = false, quitSent = false;
+        run.everyYield([&](uint64_t t) {
+            Game* game = Game::existing();
+            if (!game || !game->progress || t < kOpen + 1500 || quitSent)
+                return;
+            if (!halfTyped && game->mapDownloader.queue().empty()) {
+                halfTyped = true;
+                typeIntoAddPrompt(run, t + 100, server.url("/half/mappack.xml"));
+                return;
+            }
+            threeOfFour = std::filesystem::exists(run.userRoot() + half + "map03.xml")
+                          && !std::filesystem::exists(run.userRoot() + half + "map04.xml");
+            if (halfTyped && threeOfFour) {
+                // The player closes the window.
+                SDL_Event e{};
+                e.type = SDL_QUIT;
+                SDL_PushEvent(&e);
+                quitSent = true;
+            }
+        });
+        run.quitAt(60000);
+        EXPECT_EQ(run.run(), 0);
+        ASSERT_TRUE(threeOfFour) << "the batch never stood at three of four maps";
+        // What the quit left: the pack listed, one map missing.
+        const std::string list = testsupport::readFile(run.userRoot() + "/xml/maps/mappacks_download.xml");
+        EXPECT_NE(list.find("Half_Pack"), std::string::npos);
+        std::filesystem::copy(run.userRoot(), kept.path(), std::filesystem::copy_options::recursive);
+    }
+
+    E2EHarness next;
+    std::filesystem::copy(kept.path(), next.userRoot(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::string frameText;
+    std::vector<std::string> listed;
+    bool pageRead = false;
+    std::string pageText;
+    font::setTextObserver([&](const font::TextDrawn& t) { frameText += t.text + "|"; });
+    next.everyFrame([&] { pageText = frameText; frameText.clear(); });
+    next.at(menurun::kMenuUpMs, [] {
+        if (Menu* menu = menurun::shownMenu())
+            menu->switchMenu(MenuPage::DownloadMaps);
+    });
+    next.at(menurun::kMenuUpMs + 500, [&] {
+        for (const auto& pack : Game::instance()->progress->downloadedPacks().packs)
+            listed.push_back(pack->name);
+        pageRead = true;
+        Game::instance()->quit();
+    });
+    next.quitAt(10000);
+    EXPECT_EQ(next.run(), 0);
+    font::setTextObserver({});
+    ASSERT_TRUE(pageRead);
+    EXPECT_EQ(listed, std::vector<std::string>{"Whole Pack"});
+    EXPECT_NE(pageText.find("Whole Pack"), std::string::npos) << pageText;
+    EXPECT_EQ(pageText.find("Half Pack"), std::string::npos) << pageText;
+    EXPECT_FALSE(std::filesystem::exists(next.userRoot() + half));
+    EXPECT_EQ(testsupport::readFile(next.userRoot() + "/xml/maps/mappacks_download.xml").find("Half_Pack"),
+              std::string::npos);
+    for (const char* file : {"mappack.xml", "map01.xml", "map04.xml"})
+        EXPECT_TRUE(std::filesystem::exists(next.userRoot() + "/xml/maps/downloads/Whole_Pack/" + file)) << file;
+    EXPECT_FALSE(std::filesystem::exists(next.userRoot() + "/xml/maps/downloads/Whole_Pack/"
+                                         + MapDownloader::kUnfinishedFile));
+}
+
 } // namespace
