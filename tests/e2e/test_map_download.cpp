@@ -49,17 +49,7 @@ bool nearlyMagenta(uint32_t pixel)
     return r > 200 && g < 60 && b > 200;
 }
 
-// The player clicks the download page's add button at ms and types text into
-// the prompt it opens, then Return.
-void typeIntoAddPrompt(E2EHarness& run, uint64_t ms, const std::string& text)
-{
-    // 960 x 640: the menu's unit is 2 pixels; the add button is at (376, 320 - 84), 64 units wide.
-    constexpr int kAddX = (376 + 32) * 2, kAddY = (320 - 84 + 32) * 2;
-    run.mouseDown(ms, kAddX, kAddY);
-    run.mouseUp(ms + 66, kAddX, kAddY);
-    run.typeText(ms + 400, text);
-    run.keyTap(ms + 700, SDL_SCANCODE_RETURN);
-}
+using menurun::typeIntoAddPrompt;
 
 TEST(MapDownload, TypedAddressBringsAPackWhoseFirstMapIsPlayed)
 {

@@ -1,5 +1,7 @@
 #include "support/MenuRun.h"
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -33,6 +35,16 @@ void openPage(int32_t page)
 {
     if (Menu* menu = shownMenu())
         menu->switchMenu(page);
+}
+
+void typeIntoAddPrompt(E2EHarness& run, uint64_t ms, const std::string& text)
+{
+    // 960 x 640: the menu's unit is 2 pixels; the add button is at (376, 320 - 84), 64 units wide.
+    constexpr int kAddX = (376 + 32) * 2, kAddY = (320 - 84 + 32) * 2;
+    run.mouseDown(ms, kAddX, kAddY);
+    run.mouseUp(ms + 66, kAddX, kAddY);
+    run.typeText(ms + 400, text);
+    run.keyTap(ms + 700, SDL_SCANCODE_RETURN);
 }
 
 } // namespace menurun

@@ -1,7 +1,7 @@
 #pragma once
 // What the menu's end-to-end tests share: a player who has started the game
-// before (so the menu comes up, not the intro), the moment the menu is up, and
-// the menu of the running game.
+// before (so the menu comes up, not the intro), the moment the menu is up, the
+// menu of the running game, and typing into the download page's prompt.
 #include <cstdint>
 #include <string>
 
@@ -23,5 +23,8 @@ void skipFirstStart(const std::string& userRoot);
 Menu* shownMenu();
 // Switches the shown menu to page; does nothing outside the menu.
 void openPage(int32_t page);
+// The player clicks the download page's add button at ms (a 960 x 640 window)
+// and types text into the prompt it opens, then Return (at ms + 700).
+void typeIntoAddPrompt(E2EHarness& run, uint64_t ms, const std::string& text);
 
 } // namespace menurun
