@@ -503,7 +503,7 @@ void MapDownloader::store(uint32_t received)
     if (picture) {
         kind = classify(tempPath);
     } else if (!parseXmlText(std::string_view(buffer_.data(), received), doc)) {
-        s3eDebugOutputString("Can not read XML file.\n");
+        s3eDebugOutputString(unreadableXmlLine().c_str());
         s3eFileDelete(tempPath.c_str());
         failHead(true);   // the same body is no XML the next time either
         return;
