@@ -59,7 +59,7 @@ Probe probe(LoopbackHttpServer& server, const std::string& address, const std::s
                 game->quit();
     });
     run.quitAt(kTyped + maxMs);
-    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(run.run(static_cast<int>(kTyped + maxMs + 1000)), 0);
     font::setTextObserver({});
     seen.requests = path.empty() ? 0 : server.requests(path);
     std::printf("probe %s: told after %.1f s, line ended after %.1f s (%s), %d requests\n", address.c_str(),
