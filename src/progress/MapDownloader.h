@@ -175,6 +175,9 @@ private:
 };
 
 namespace download {
+// Where downloads are stored, below the user root, and where a file waits while it arrives.
+inline const std::string kRoot = "xml/maps/downloads/";
+inline const std::string kTemp = kRoot + "temp/";
 // The file name part of an address: after its last "/" or "\", before a "?" after that.
 std::string fileNameOf(const std::string& url);
 // A name cut down to letters, digits, "-", "_" and "." (others become "_", at most
