@@ -185,6 +185,8 @@ void Engine::updateStep()
         noSoundDeviceTold_ = true;
         showBanner(kNoSoundDeviceText);
     }
+    // A save the writer's thread could not do is told as the result comes back.
+    playerFiles.tellResults();
     banner.tick();
     const bool backRests = arcadeScreens && arcadeScreens->holdsBackKey();
     if (state && !popup && !boxWasUp && !backRests && inputManager.backPressed())

@@ -85,8 +85,9 @@ public:
         Engine& engine_;
     };
     SaveBanner saveBanner{*this};
-    // Every player file is saved through it: what could not be written waits in
-    // it for the next save and the end of the game.
+    // Every player file is saved through it, on its own thread: what could not be
+    // written waits in it for the next save and the end of the game; a failure is
+    // told at the step its result comes back.
     PlayerFileWriter playerFiles{&saveBanner};
     Settings settings{&playerFiles};
     uint32_t clearColour = 0xfff3ffca;

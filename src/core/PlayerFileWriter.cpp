@@ -1,5 +1,6 @@
 #include "core/PlayerFileWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <tinyxml.h>
@@ -21,13 +22,13 @@ bool stopsTheQueue(int systemError)
 }
 
 // The text of doc with what the stored file holds that the game does not know.
-std::string withStoredUnknowns(const TiXmlDocument& doc, const std::string& gamePath)
+std::string withStoredUnknowns(const TiXmlDocument& doc, const std::string& gamePath, const char* wholeList)
 {
     TiXmlDocument stored;
     TiXmlDocument merged(doc);
     std::string text;
     const TiXmlDocument* result = &doc;
-    if (readGameFile(gamePath, text) && parseXmlText(text, stored) && carryOverUnknowns(merged, stored))
+    if (readGameFile(gamePath, text) && parseXmlText(text, stored) && carryOverUnknowns(merged, stored, wholeList))
         result = &merged;
     TiXmlPrinter printer;
     result->Accept(&printer);
@@ -36,9 +37,19 @@ std::string withStoredUnknowns(const TiXmlDocument& doc, const std::string& game
 
 } // namespace
 
+PlayerFileWriter::PlayerFileWriter(SaveReporter* reporter) : reporter_(reporter)
+{
+    thread_ = std::thread(&PlayerFileWriter::run, this);
+}
+
 PlayerFileWriter::~PlayerFileWriter()
 {
-    writeQueue(false);
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
 }
 
 std::string PlayerFileWriter::reasonText(int systemError)
@@ -56,86 +67,139 @@ std::string PlayerFileWriter::reasonText(int systemError)
     }
 }
 
-bool PlayerFileWriter::save(const std::string& gamePath, const std::string& text)
+void PlayerFileWriter::save(const std::string& gamePath, std::string text)
 {
-    // The newest content takes the place of the newest save: files are written in
-    // the order of their last saves, which keeps the order a level end asks for.
-    std::erase_if(pending_, [&gamePath](const auto& entry) { return entry.first == gamePath; });
-    pending_.emplace_back(gamePath, text);
-    writeQueue(true);
-    for (const auto& entry : pending_)
-        if (entry.first == gamePath)
-            return false;
-    return true;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        // The newest content takes the place of the newest save: files are written
+        // in the order of their last saves, which keeps the order a level end asks for.
+        std::erase_if(pending_, [&gamePath](const Waiting& entry) { return entry.path == gamePath; });
+        pending_.push_back(Waiting{gamePath, std::move(text), nextId_++});
+        asked_ = true;
+    }
+    wake_.notify_one();
 }
 
-bool PlayerFileWriter::saveXml(const TiXmlDocument& doc, const std::string& gamePath)
+void PlayerFileWriter::saveXml(const TiXmlDocument& doc, const std::string& gamePath, const char* wholeList)
 {
-    return save(gamePath, withStoredUnknowns(doc, gamePath));
+    save(gamePath, withStoredUnknowns(doc, gamePath, wholeList));
 }
 
-bool PlayerFileWriter::writePending()
+void PlayerFileWriter::flush()
 {
-    return writeQueue(true);
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [this] { return !asked_ && !writing_; });
+    }
+    tellResults();
+}
+
+void PlayerFileWriter::tellResults()
+{
+    std::string text;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        text.swap(toTell_);
+    }
+    if (!text.empty() && reporter_)
+        reporter_->saveFailed(text);
 }
 
 std::vector<std::string> PlayerFileWriter::pendingFiles() const
 {
+    const std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> files;
-    for (const auto& entry : pending_)
-        files.push_back(entry.first);
+    for (const Waiting& entry : pending_)
+        files.push_back(entry.path);
     return files;
 }
 
-bool PlayerFileWriter::writeQueue(bool tell)
+void PlayerFileWriter::run()
 {
-    int firstError = 0;
-    bool failed = false;
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        // The file's folders too: making them may have failed with the save.
-        const size_t slash = it->first.find_last_of('/');
-        if (slash != std::string::npos)
-            makeFolders(it->first.substr(0, slash));
-        int error = 0;
-        if (saveTextAtomically(it->second, it->first, &error)) {
-            it = pending_.erase(it);
-            continue;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return asked_ || stopping_; });
+        // Once the writer goes, one last pass: what still waits is tried again.
+        const bool last = stopping_;
+        asked_ = false;
+        writing_ = true;
+        int firstError = 0;
+        if (writeQueue(lock, firstError)) {
+            failing_ = false;
+        } else if (!failing_ && !last) {
+            failing_ = true;
+            toTell_ = "Progress could not be saved: " + reasonText(firstError);
         }
+        writing_ = false;
+        idle_.notify_all();
+        if (last)
+            return;
+    }
+}
+
+bool PlayerFileWriter::writeQueue(std::unique_lock<std::mutex>& lock, int& firstError)
+{
+    bool failed = false;
+    std::vector<uint64_t> failedHere;   // tried in this pass; they wait for the next
+    for (;;) {
+        const auto next = std::find_if(pending_.begin(), pending_.end(), [&failedHere](const Waiting& entry) {
+            return std::find(failedHere.begin(), failedHere.end(), entry.id) == failedHere.end();
+        });
+        if (next == pending_.end())
+            break;
+        // A copy: the game may save the file again while it is written.
+        const Waiting entry = *next;
+        lock.unlock();
+        int error = 0;
+        // The file's folders too: making them may have failed with the save.
+        const size_t slash = entry.path.find_last_of('/');
+        if (slash != std::string::npos)
+            makeFolders(entry.path.substr(0, slash));
+        const bool written = saveTextAtomically(entry.text, entry.path, &error);
         // A folder that could not be made tells why better than the missing file.
-        if (error == ENOENT && slash != std::string::npos
-            && s3eFileMakeDirectory(it->first.substr(0, slash).c_str()) != S3E_RESULT_SUCCESS
+        if (!written && error == ENOENT && slash != std::string::npos
+            && s3eFileMakeDirectory(entry.path.substr(0, slash).c_str()) != S3E_RESULT_SUCCESS
             && s3eFileGetSystemError() != 0)
             error = s3eFileGetSystemError();
-        s3eDebugTracePrintf("Could not save %.80s: %.40s", it->first.c_str(), reasonText(error).c_str());
+        if (!written)
+            s3eDebugTracePrintf("Could not save %.80s: %.40s", entry.path.c_str(), reasonText(error).c_str());
+        lock.lock();
+        if (written) {
+            // Unless a newer save of the file took its place meanwhile.
+            std::erase_if(pending_, [&entry](const Waiting& waiting) { return waiting.id == entry.id; });
+            continue;
+        }
         if (!failed)
             firstError = error;
         failed = true;
         if (stopsTheQueue(error))
             break;
-        ++it;
+        failedHere.push_back(entry.id);
     }
-    if (!failed) {
-        failing_ = false;
-        return true;
-    }
-    if (tell && !failing_) {
-        failing_ = true;
-        if (reporter_)
-            reporter_->saveFailed("Progress could not be saved: " + reasonText(firstError));
-    }
-    return false;
+    return !failed;
 }
 
-bool savePlayerXml(PlayerFileWriter* files, const TiXmlDocument& doc, const std::string& gamePath)
+void savePlayerXml(PlayerFileWriter* files, const TiXmlDocument& doc, const std::string& gamePath,
+                   const char* wholeList)
 {
     if (files)
-        return files->saveXml(doc, gamePath);
-    return saveTextAtomically(withStoredUnknowns(doc, gamePath), gamePath);
+        files->saveXml(doc, gamePath, wholeList);
+    else
+        saveTextAtomically(withStoredUnknowns(doc, gamePath, wholeList), gamePath);
 }
 
-bool savePlayerXmlAsIs(PlayerFileWriter* files, const TiXmlDocument& doc, const std::string& gamePath)
+void savePlayerXmlAsIs(PlayerFileWriter* files, const TiXmlDocument& doc, const std::string& gamePath)
 {
     TiXmlPrinter printer;
     doc.Accept(&printer);
-    return files ? files->save(gamePath, printer.Str()) : saveTextAtomically(printer.Str(), gamePath);
+    if (files)
+        files->save(gamePath, printer.Str());
+    else
+        saveTextAtomically(printer.Str(), gamePath);
+}
+
+void settlePlayerFiles(PlayerFileWriter* files)
+{
+    if (files)
+        files->flush();
 }

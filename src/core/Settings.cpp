@@ -40,6 +40,7 @@ void Settings::load() {
     bgm_volume = 100;
     input_method = isDesktop(s3eDeviceGetInt(S3E_DEVICE_OS)) ? 0 : 4;
 
+    settlePlayerFiles(files_);
     TiXmlDocument document;
     if (!loadPlayerXmlDocument(document, kFileName)) {
         reportUnreadablePlayerFile(kFileName, unreadableXmlLine().c_str());

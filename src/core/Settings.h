@@ -10,7 +10,8 @@ class Settings {
 public:
     static constexpr const char* kFileName = "xml/persistence/config.xml";
 
-    // load(); saves go through files when given (not owned; it outlives this).
+    // load(); saves go through files, and reads wait for it, when given (not
+    // owned; it outlives this).
     explicit Settings(PlayerFileWriter* files = nullptr);
     ~Settings();   // save()
     Settings(const Settings&) = delete;

@@ -132,7 +132,7 @@ void runGame(std::unique_ptr<font::Font>& gameFont, ScreenSet& screens)
     s3eDeviceYield(0);
     // The arcade screens first: the states are handed them.
     if (game->arcade)
-        game->arcadeScreens = screens.makeArcadeScreens();
+        game->arcadeScreens = screens.makeArcadeScreens(game->playerFiles);
     game->changeState(screens.makeFirstState(game->screenContext(), intro));
     game->progress->game_started += 1;
     s3eDeviceBacklightOn();

@@ -26,8 +26,10 @@ struct s3eFileList {
 
 namespace {
 
-int32_t gLastError = S3E_FILE_ERR_NONE;
-int gLastSystemError = 0;
+// Each thread's own, as errno is: the player files are written on a thread of
+// their own while the game reads others.
+thread_local int32_t gLastError = S3E_FILE_ERR_NONE;
+thread_local int gLastSystemError = 0;
 
 s3eResult fail(int32_t error, int systemError = 0)
 {

@@ -41,8 +41,9 @@ s3eResult s3eFileLink(const char* from, const char* to);
 s3eResult s3eFileDelete(const char* path);
 bool s3eFileCheckExists(const char* path);
 s3eResult s3eFileMakeDirectory(const char* path);           // error 1001 when it exists
+// The error of this thread's last call (each thread has its own, as with errno).
 int32_t s3eFileGetError();
-// The system's error number (errno) behind the last failed call; 0 when the last
+// The system's error number (errno) behind this thread's last failed call; 0 when the last
 // call succeeded or failed for a reason of its own (a path outside the roots).
 int32_t s3eFileGetSystemError();
 // Folder listing over both roots (names merged, each once).

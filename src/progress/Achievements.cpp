@@ -45,6 +45,7 @@ AchievementList loadAchievements()
 
 void applyAchievementFile(AchievementList& list)
 {
+    settlePlayerFiles(list.files);
     TiXmlDocument doc;
     if (!loadPlayerXmlDocument(doc, kAchievementFile, {"QuorbleAchievements"})) {
         reportUnreadablePlayerFile(kAchievementFile, unreadableXmlLine().c_str());

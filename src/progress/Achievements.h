@@ -38,7 +38,7 @@ public:
     size_t size() const { return achievements.size(); }
 
     std::vector<std::unique_ptr<Achievement>> achievements;
-    PlayerFileWriter* files = nullptr;   // saves go through it when set; not owned
+    PlayerFileWriter* files = nullptr;   // saves go through it, and reads wait for it, when set; not owned
 };
 
 // Builds the (empty) list and applies the achievement file to it.

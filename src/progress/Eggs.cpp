@@ -1,6 +1,7 @@
 #include "progress/Eggs.h"
 
 #include "core/PlayerFile.h"
+#include "core/PlayerFileWriter.h"
 #include "core/XmlDocument.h"
 
 namespace {
@@ -25,6 +26,7 @@ EggList::EggList()
 
 void EggList::loadProgress()
 {
+    settlePlayerFiles(files);
     if (!applyFoundFlags(eggs, kEggFile, "QuorbleEggs", "Egg"))
         reportUnreadablePlayerFile(kEggFile, unreadableXmlLine().c_str());
 }

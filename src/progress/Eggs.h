@@ -26,5 +26,5 @@ public:
     int32_t count() const { return static_cast<int32_t>(eggs.size()); }
 
     std::vector<std::unique_ptr<Trophy>> eggs;
-    PlayerFileWriter* files = nullptr;   // saves go through it when set; not owned
+    PlayerFileWriter* files = nullptr;   // saves go through it, and reads wait for it, when set; not owned
 };

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "core/AtomicFile.h"
 #include "core/PlayerFile.h"
+#include "core/PlayerFileWriter.h"
 #include "core/XmlAttributes.h"
 #include "core/XmlDocument.h"
 
@@ -18,7 +18,7 @@ std::string intToString(int32_t value)
     return std::to_string(value);
 }
 
-HighscoreTable::HighscoreTable()
+HighscoreTable::HighscoreTable(PlayerFileWriter* files) : files_(files)
 {
     load();
 }
@@ -31,6 +31,7 @@ HighscoreTable::~HighscoreTable()
 void HighscoreTable::load()
 {
     entries.clear();
+    settlePlayerFiles(files_);
     TiXmlDocument doc;
     if (!loadPlayerXmlDocument(doc, kTableFile))
         return;
@@ -61,7 +62,8 @@ void HighscoreTable::save() const
         score->SetAttribute("totalPoints", entry.totalPoints);
         root->LinkEndChild(score);
     }
-    saveXmlAtomically(doc, kTableFile);
+    // Every run is the table's own: one no longer in it is not kept as unknown.
+    savePlayerXml(files_, doc, kTableFile, "Score");
 }
 
 void HighscoreTable::add(HighscoreEntry entry)

@@ -1,11 +1,13 @@
 #pragma once
 // The arcade edition's one table of finished runs, best total first, kept in
 // "arcade.highscore" (read from the user folder, then the data folder; written to
-// the user folder). Entries are never removed; equal totals keep the order in
-// which they were added.
+// the user folder like every player file, PlayerFileWriter.h). Entries are never
+// removed; equal totals keep the order in which they were added.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class PlayerFileWriter;
 
 // One finished arcade run.
 struct HighscoreEntry {
@@ -16,8 +18,10 @@ struct HighscoreEntry {
 
 class HighscoreTable {
 public:
-    // An empty table, then load().
-    HighscoreTable();
+    // An empty table, then load(). Saves go through files, and reads wait for it,
+    // when given (not owned; it outlives the table); without it a save is written
+    // at once.
+    explicit HighscoreTable(PlayerFileWriter* files = nullptr);
     // Saves the table.
     ~HighscoreTable();
     HighscoreTable(const HighscoreTable&) = delete;
@@ -25,7 +29,8 @@ public:
 
     // Reads the file; a missing or damaged file leaves the table empty.
     void load();
-    // Writes the file (no XML declaration), atomically; failures are not reported.
+    // Writes the file (no XML declaration) with the attributes and elements of the
+    // stored file that the table does not know (XmlMerge.h).
     void save() const;
     // Inserts a copy after every entry with an equal or higher total, then saves.
     void add(HighscoreEntry entry);
@@ -38,6 +43,9 @@ public:
     size_t size() const { return entries.size(); }
 
     std::vector<HighscoreEntry> entries;
+
+private:
+    PlayerFileWriter* const files_;
 };
 
 // Decimal text of a signed 32-bit integer.

@@ -79,6 +79,7 @@ void MapData::load()
 
 void MapData::getProgress()
 {
+    settlePlayerFiles(files);
     TiXmlDocument doc;
     if (!pathsAreSafe() || !loadPlayerXmlDocument(doc, progressPath(), {"HighScores", "MapData"})) {
         reportUnreadablePlayerFile(progressPath(), unreadableXmlLine("MapData::getProgress").c_str());

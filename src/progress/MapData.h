@@ -60,7 +60,7 @@ public:
     bool visible = true;
     bool unlocked = false;
     bool completed = false;
-    PlayerFileWriter* files = nullptr;   // saves go through it when set; not owned
+    PlayerFileWriter* files = nullptr;   // saves go through it, and reads wait for it, when set; not owned
 
 private:
     bool pathsAreSafe() const;

@@ -130,6 +130,7 @@ void MapPack::loadMapList(const TiXmlElement& element)
 
 void MapPack::loadProgress()
 {
+    settlePlayerFiles(files);
     TiXmlDocument doc;
     if (isContainedPath(path) && loadPlayerXmlDocument(doc, progressFilePath(), {"Mappack"})) {
         for (const TiXmlElement* pack = doc.FirstChildElement("Mappack"); pack;
@@ -250,6 +251,7 @@ void MapPacks::setFiles(PlayerFileWriter* writer)
 void MapPacks::create(const std::string& file, bool withSplash)
 {
     listFile = file;
+    settlePlayerFiles(files);
     TiXmlDocument doc;
     if (!loadXmlDocument(doc, listFile)) {
         s3eDebugOutputString(unreadableXmlLine("MapPacks::create").c_str());
@@ -298,6 +300,7 @@ void MapPacks::addPack(const std::string& packPath, const TiXmlElement* packFile
         services->resetFrameTimer();
         return;
     }
+    settlePlayerFiles(files);
     TiXmlDocument doc;
     if (!loadPlayerXmlDocument(doc, listFile)) {
         // No list yet (or a damaged one, kept aside): start a fresh list holding this pack.
@@ -318,6 +321,7 @@ void MapPacks::addPack(const std::string& packPath, const TiXmlElement* packFile
 void MapPacks::removePack(const std::string& folderName)
 {
     services->showLoadingScreen("Loading...");
+    settlePlayerFiles(files);
     TiXmlDocument doc;
     if (!loadXmlDocument(doc, listFile)) {
         services->resetFrameTimer();

@@ -61,7 +61,8 @@ public:
     bool completed = false;
     // Entries never move while the pack lives, so the game may hold pointers or indexes.
     std::vector<std::unique_ptr<MapData>> maps;
-    PlayerFileWriter* files = nullptr;   // saves go through it when set (the maps' too); not owned
+    // Saves go through it, and reads wait for it, when set (the maps' too); not owned.
+    PlayerFileWriter* files = nullptr;
     // Show the loading screen while the maps are read; not owned.
     ProgressServices* services = &ProgressServices::none();
 

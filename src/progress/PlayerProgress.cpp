@@ -86,6 +86,7 @@ void PlayerProgress::setDefaults()
 
 bool PlayerProgress::load()
 {
+    settlePlayerFiles(files);
     TiXmlDocument doc;
     if (!loadPlayerXmlDocument(doc, kStatisticsFile, {"QuorblePersistence"}))
         return false;

@@ -52,6 +52,7 @@ TrophyList::TrophyList()
 
 void TrophyList::loadProgress()
 {
+    settlePlayerFiles(files);
     if (!applyFoundFlags(trophies, kProgressFile, "QuorbleTrophies", "Trophy"))
         reportUnreadablePlayerFile(kProgressFile, unreadableXmlLine().c_str());
 }

@@ -41,7 +41,7 @@ public:
     int32_t percentFound() const;
 
     std::vector<std::unique_ptr<Trophy>> trophies;
-    PlayerFileWriter* files = nullptr;   // saves go through it when set; not owned
+    PlayerFileWriter* files = nullptr;   // saves go through it, and reads wait for it, when set; not owned
 };
 
 // Applies a progress file of name/found records to a list of records: each

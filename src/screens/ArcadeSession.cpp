@@ -4,7 +4,7 @@
 #include "progress/MapData.h"
 #include "screens/Receipt.h"
 
-ArcadeSession::ArcadeSession()
+ArcadeSession::ArcadeSession(PlayerFileWriter& files) : table(&files)
 {
     counter.reset();
 }

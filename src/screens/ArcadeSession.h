@@ -13,7 +13,8 @@
 
 class ArcadeSession : public ArcadeScreens {
 public:
-    ArcadeSession();
+    // The table is saved through files, which outlives the session.
+    explicit ArcadeSession(PlayerFileWriter& files);
     // An open name entry files its run before the table saves itself; a run whose
     // give-up prompt was still up is filed without a name.
     ~ArcadeSession() override;

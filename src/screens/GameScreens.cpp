@@ -6,9 +6,9 @@
 #include "screens/MenuBackground.h"
 #include "screens/MenuState.h"
 
-std::unique_ptr<ArcadeScreens> GameScreens::makeArcadeScreens()
+std::unique_ptr<ArcadeScreens> GameScreens::makeArcadeScreens(PlayerFileWriter& files)
 {
-    auto session = std::make_unique<ArcadeSession>();
+    auto session = std::make_unique<ArcadeSession>(files);
     arcade_ = session.get();
     return session;
 }

@@ -6,7 +6,7 @@
 
 class GameScreens : public ScreenSet {
 public:
-    std::unique_ptr<ArcadeScreens> makeArcadeScreens() override;
+    std::unique_ptr<ArcadeScreens> makeArcadeScreens(PlayerFileWriter& files) override;
     void prepareFirstState(const ScreenContext& game, bool firstStart) override;
     std::unique_ptr<GameState> makeFirstState(const ScreenContext& game, bool firstStart) override;
     // What a state started in the game is handed: what the game hands and, in

@@ -9,15 +9,16 @@
 
 class ArcadeScreens;
 class GameState;
+class PlayerFileWriter;
 
 class ScreenSet {
 public:
     virtual ~ScreenSet() = default;
     // The arcade table, score counter and name entry of one run of the main loop:
     // the table is loaded and the counter reset. Deleting them files an open name
-    // entry's run and saves the table. Asked for in the arcade edition only,
-    // before the first state.
-    virtual std::unique_ptr<ArcadeScreens> makeArcadeScreens() = 0;
+    // entry's run and saves the table, through files (which outlives them). Asked
+    // for in the arcade edition only, before the first state.
+    virtual std::unique_ptr<ArcadeScreens> makeArcadeScreens(PlayerFileWriter& files) = 0;
     // Called while the splash is up, once the player's progress is known: may
     // start decoding the large pictures the first state draws first, so that
     // they are ready, or nearly, when it draws.

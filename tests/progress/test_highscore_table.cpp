@@ -2,6 +2,7 @@
 // the file as other tools and earlier runs wrote it.
 #include <gtest/gtest.h>
 
+#include "core/PlayerFileWriter.h"
 #include "progress/HighscoreTable.h"
 #include "support/TempGameRoots.h"
 
@@ -96,4 +97,33 @@ TEST(HighscoreTable, DamagedFileGivesAnEmptyTable)
         EXPECT_EQ(table.size(), 0u) << text;
         table.entries.clear();
     }
+}
+
+// A table written by a later version or by hand keeps what this version does not
+// know when a run is added: attributes of the table and of each run (each run of
+// a player who has several keeps its own), and elements of other kinds.
+TEST(HighscoreTable, AnAddedRunKeepsWhatThisVersionDoesNotKnow)
+{
+    TempGameRoots roots;
+    roots.writeUser("arcade.highscore",
+                    "<Highscore cabinet=\"7\">\n"
+                    "    <Score name=\"BOB\" totalPoints=\"50\" date=\"day one\" />\n"
+                    "    <Score name=\"ANN\" totalPoints=\"40\"><Parts>1 2</Parts></Score>\n"
+                    "    <Score name=\"BOB\" totalPoints=\"30\" date=\"day two\" />\n"
+                    "    <Machine id=\"3\" />\n"
+                    "</Highscore>\n");
+    {
+        PlayerFileWriter files;
+        HighscoreTable table(&files);
+        ASSERT_EQ(table.size(), 3u);
+        table.add(run("BOB", 70));   // ahead of both of BOB's runs
+    }
+    EXPECT_EQ(roots.readUser("arcade.highscore"),
+              "<Highscore cabinet=\"7\">\n"
+              "    <Score name=\"BOB\" totalPoints=\"70\" />\n"
+              "    <Score name=\"BOB\" totalPoints=\"50\" date=\"day one\" />\n"
+              "    <Score name=\"ANN\" totalPoints=\"40\">\n        <Parts>1 2</Parts>\n    </Score>\n"
+              "    <Score name=\"BOB\" totalPoints=\"30\" date=\"day two\" />\n"
+              "    <Machine id=\"3\" />\n"
+              "</Highscore>\n");
 }

@@ -9,18 +9,23 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/PlayerFileWriter.h"
 #include "game/Game.h"
 #include "platform/Platform.h"
 #include "platform/s3eFile.h"
+#include "progress/HighscoreTable.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
@@ -94,9 +99,12 @@ TEST(SaveFailures, ToldOnceWithTheReasonKeptAndWrittenWhenTheDiskTakesItAgain)
             PlayerFileWriter files(&told);
             disk.refuseAll(c.error);
             ::testing::internal::CaptureStderr();
-            EXPECT_FALSE(files.save(a, "A1"));
-            EXPECT_FALSE(files.save(b, "B1"));
-            EXPECT_FALSE(files.save(a, "A2"));
+            // Each save tried on its own, as at saves far apart.
+            const std::pair<std::string, std::string> saves[] = {{a, "A1"}, {b, "B1"}, {a, "A2"}};
+            for (const auto& [path, text] : saves) {
+                files.save(path, text);
+                files.flush();
+            }
             const std::string trace = ::testing::internal::GetCapturedStderr();
             EXPECT_EQ(told.texts, std::vector<std::string>{c.told}) << "once, not at every save";
             EXPECT_NE(trace.find("Could not save " + a), std::string::npos) << trace;
@@ -105,7 +113,8 @@ TEST(SaveFailures, ToldOnceWithTheReasonKeptAndWrittenWhenTheDiskTakesItAgain)
             EXPECT_FALSE(roots.userFileExists(b));
 
             disk.heal();
-            EXPECT_TRUE(files.save(more, "C1"));
+            files.save(more, "C1");
+            files.flush();
             EXPECT_EQ(roots.readUser(a), "A2") << "the newest content of a waiting file";
             EXPECT_EQ(roots.readUser(b), "B1");
             EXPECT_EQ(roots.readUser(more), "C1");
@@ -113,13 +122,128 @@ TEST(SaveFailures, ToldOnceWithTheReasonKeptAndWrittenWhenTheDiskTakesItAgain)
 
             // A new run of failures is told again; what fails last is written at exit.
             disk.refuseAll(c.error);
-            EXPECT_FALSE(files.save(b, "B2"));
+            files.save(b, "B2");
+            files.flush();
             EXPECT_EQ(told.texts.size(), 2u);
+            EXPECT_EQ(files.pendingFiles(), std::vector<std::string>{b});
             disk.heal();
         }
         EXPECT_EQ(roots.readUser(b), "B2") << "written when the writer goes";
         EXPECT_FALSE(roots.userFileExists(b + ".tmp"));
     }
+}
+
+// When only the first of several saves fails for lack of space, the later ones
+// are not written ahead of it: they wait behind it in order, the failed file
+// keeps its old text, and the next save writes all of them in that order.
+TEST(SaveFailures, AFileTheDiskRefusesHoldsBackTheSavesAfterIt)
+{
+    TempGameRoots roots;
+    s3eFileMakeDirectory("xml/persistence");
+    const std::string a = "xml/persistence/a.xml", b = "xml/persistence/b.xml", c = "xml/persistence/c.xml";
+    for (const auto& path : {a, b, c})
+        roots.writeUser(path, "old");
+    FaultyDisk disk;
+    std::vector<std::string> written;   // temporary files opened, in order
+    disk.see = [&](const std::string& realPath) { written.push_back(realPath.substr(realPath.rfind('/') + 1)); };
+    bool full = true;
+    disk.fail = [&](const std::string& realPath) { return full && realPath.ends_with("/a.xml.tmp"); };
+    Told told;
+    PlayerFileWriter files(&told);
+    files.save(a, "A1");
+    files.save(b, "B1");
+    files.save(c, "C1");
+    files.flush();
+    EXPECT_EQ(told.texts, std::vector<std::string>{"Progress could not be saved: no space"});
+    EXPECT_EQ(files.pendingFiles(), (std::vector<std::string>{a, b, c}));
+    for (const auto& path : {a, b, c})
+        EXPECT_EQ(roots.readUser(path), "old") << path;
+
+    full = false;
+    written.clear();
+    files.save(b, "B2");   // its newest save: now the last in line
+    files.flush();
+    EXPECT_EQ(written, (std::vector<std::string>{"a.xml.tmp", "c.xml.tmp", "b.xml.tmp"}));
+    EXPECT_EQ(roots.readUser(a), "A1");
+    EXPECT_EQ(roots.readUser(b), "B2");
+    EXPECT_EQ(roots.readUser(c), "C1");
+    EXPECT_TRUE(files.pendingFiles().empty());
+}
+
+// A save never waits for the disk: while the writer's thread is held inside a
+// write, the game saves a level end's files and goes on; they are written, in
+// order, once the disk answers.
+TEST(SaveFailures, ASaveReturnsWhileTheDiskIsBusy)
+{
+    TempGameRoots roots;
+    s3eFileMakeDirectory("xml/persistence");
+    FaultyDisk disk;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool inside = false, released = false;
+    std::vector<std::string> written;
+    disk.see = [&](const std::string& realPath) {
+        std::unique_lock<std::mutex> lock(mutex);
+        written.push_back(realPath.substr(realPath.rfind('/') + 1));
+        if (written.size() == 1) {
+            inside = true;
+            changed.notify_all();
+            // Bounded only so that a writer that blocks its caller fails instead of hanging.
+            changed.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
+        }
+    };
+    PlayerFileWriter files;
+    files.save("xml/persistence/first.xml", "1");
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return inside; });
+    }
+    for (const char* name : {"map", "statistics", "achievements", "trophies", "pack", "next"})
+        files.save(std::string("xml/persistence/") + name + ".xml", name);
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(written.size(), 1u) << "a save waited for the disk";
+        released = true;
+    }
+    changed.notify_all();
+    files.flush();
+    EXPECT_EQ(written, (std::vector<std::string>{"first.xml.tmp", "map.xml.tmp", "statistics.xml.tmp",
+                                                 "achievements.xml.tmp", "trophies.xml.tmp", "pack.xml.tmp",
+                                                 "next.xml.tmp"}));
+    EXPECT_EQ(roots.readUser("xml/persistence/trophies.xml"), "trophies");
+}
+
+// The arcade table is saved like every player file: on a full disk its save is
+// told once, kept, and written when the disk takes it again, after the saves
+// before it.
+TEST(SaveFailures, TheArcadeTableIsToldKeptAndWrittenLater)
+{
+    TempGameRoots roots;
+    roots.writeUser("arcade.highscore", "<Highscore>\n    <Score name=\"OLD\" totalPoints=\"7\" />\n</Highscore>\n");
+    const std::string before = roots.readUser("arcade.highscore");
+    FaultyDisk disk;
+    Told told;
+    PlayerFileWriter files(&told);
+    {
+        HighscoreTable table(&files);
+        disk.refuseAll(ENOSPC);
+        table.add(HighscoreEntry{"BZD", {}, 4200});
+        files.flush();
+        EXPECT_EQ(told.texts, std::vector<std::string>{"Progress could not be saved: no space"});
+        EXPECT_EQ(files.pendingFiles(), std::vector<std::string>{"arcade.highscore"});
+        EXPECT_EQ(roots.readUser("arcade.highscore"), before) << "the old table stays whole";
+        table.add(HighscoreEntry{"QQ", {}, 10});
+    }   // the session ends: the table saves itself once more
+    files.flush();
+    EXPECT_EQ(told.texts.size(), 1u) << "told once";
+    disk.heal();
+    files.save("xml/persistence/other.xml", "x");
+    files.flush();
+    EXPECT_TRUE(files.pendingFiles().empty());
+    EXPECT_EQ(roots.readUser("arcade.highscore"),
+              "<Highscore>\n    <Score name=\"BZD\" totalPoints=\"4200\" />\n"
+              "    <Score name=\"QQ\" totalPoints=\"10\" />\n    <Score name=\"OLD\" totalPoints=\"7\" />\n"
+              "</Highscore>\n");
 }
 
 // Progress of a map as its file on the disk says.
@@ -158,6 +282,7 @@ TEST(SaveFailures, ALevelEndStoppedAfterAnyWriteNeverOpensTheNextMapAlone)
         while (next < maps.size() && maps[next]->unlocked)
             ++next;
         ASSERT_LT(next, maps.size()) << "a locked map for the pass to open";
+        g.game->playerFiles.flush();   // the set-up's saves are not the level end's
 
         FaultyDisk disk;
         int seen = 0;
@@ -168,6 +293,7 @@ TEST(SaveFailures, ALevelEndStoppedAfterAnyWriteNeverOpensTheNextMapAlone)
         disk.fail = [&seen, stopAt](const std::string&) { return seen >= stopAt; };
         FinishedRun run{50, 9000, g.progress->trophyList.trophies.front().get()};
         play.record(run);
+        g.game->playerFiles.flush();
         if (seen < stopAt) {
             writes = stopAt - 1;
             break;
@@ -231,22 +357,26 @@ TEST(SaveFailures, ReplayPassAndNextKeepWhatThisVersionDoesNotKnow)
         EXPECT_NE(statistics.find("<Future />"), std::string::npos) << statistics;
     };
 
+    g.game->playerFiles.flush();   // the set-up's saves are not the replay's
     FaultyDisk disk;
     std::set<std::string> written;
     disk.see = [&](const std::string& path) { written.insert(path.substr(user.size())); };
     g.state->restartLevel();
+    g.game->playerFiles.flush();
     EXPECT_EQ(written, (std::set<std::string>{std::string(PlayerProgress::kStatisticsFile) + ".tmp",
                                               "xml/persistence/achievements.xml.tmp"}));
     kept("a replay");
 
     FinishedRun run{50, 9000, g.progress->trophyList.trophies.front().get()};
     play.record(run);
+    g.game->playerFiles.flush();
     kept("a pass with a trophy");
     EXPECT_NE(readFile(user + kTrophyFile).find("found=\"1\" />"), std::string::npos);
 
     IngameState* state = dynamic_cast<IngameState*>(g.game->currentState());
     ASSERT_NE(state, nullptr);
     state->nextLevel();
+    g.game->playerFiles.flush();
     kept("a move to the next map");
 }
 

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "core/InputCore.h"
+#include "core/PlayerFileWriter.h"
 #include "progress/HighscoreTable.h"
 #include "screens/ArcadeNameEntry.h"
 #include "screens/ArcadeSession.h"
@@ -168,9 +169,10 @@ TEST(ArcadeNameEntry, EraseAndHeldAction)
 TEST(ArcadeSession, EndingTheLoopFilesRunsStillOpen)
 {
     TempGameRoots roots;
+    PlayerFileWriter files;
     {
         // Closed while the give-up prompt waits: a give-up without a name.
-        ArcadeSession session;
+        ArcadeSession session(files);
         session.counter.addPart(300);
         int32_t score = 4;
         EXPECT_FALSE(session.levelEnded(score, 10, false, 60000));
@@ -179,12 +181,12 @@ TEST(ArcadeSession, EndingTheLoopFilesRunsStillOpen)
     {
         // Closed while a name is entered: filed under the letters so far,
         // before the table saves itself.
-        ArcadeSession session;
+        ArcadeSession session(files);
         session.counter.addPart(120);
         session.openNameEntry();
         EXPECT_TRUE(session.nameEntryOpen());
     }
-    HighscoreTable table;
+    HighscoreTable table(&files);   // reads what the sessions saved
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table.line(1), "*** #1 |  | 300 ***");
     EXPECT_EQ(table.line(2), "*** #2 | A | 120 ***");
@@ -193,7 +195,8 @@ TEST(ArcadeSession, EndingTheLoopFilesRunsStillOpen)
 TEST(ArcadeSession, PassedLevelCountsPointsPerSecondAndATrophy)
 {
     TempGameRoots roots;
-    ArcadeSession session;
+    PlayerFileWriter files;
+    ArcadeSession session(files);
     const struct { int32_t score; bool trophy; uint64_t ms; int32_t part; int32_t scoreAfter; } cases[] = {
         {300, false, 60000, 500, 300},   // 5.00 points a second
         {300, true, 60000, 666, 400},    // the trophy's 100 more

@@ -43,6 +43,10 @@ public:
     // The window system reports a full-screen switch done and does nothing; it
     // moves and sizes the window when asked (the platform's test hook).
     void ignoreFullscreen() { ignoreFullscreen_ = true; }
+    // Every yield waits until the player-file writer has written what was saved
+    // (so tests read the files and see the banner at a fixed turn); after this
+    // call the writer runs beside the game as it does for a player (benchmarks).
+    void letSavesRunFree() { savesRunFree_ = true; }
 
     // Runs action at the first yield at or after virtual time ms (counted from
     // the start of the run). Actions at the same time run in the order added.
@@ -126,6 +130,7 @@ private:
     bool debugOutput_ = true;
     bool refuseFullscreen_ = false;
     bool ignoreFullscreen_ = false;
+    bool savesRunFree_ = false;
     uint64_t startMs_ = 0;
     int frames_ = 0;
     std::string trace_;

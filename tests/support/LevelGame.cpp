@@ -71,6 +71,8 @@ void LevelGame::step()
     game->inputManager.update();
     state->map.update();
     game->releaseReplaced();
+    // The step's saves are on the disk (or failed and told) before a test looks.
+    game->playerFiles.flush();
 }
 
 void LevelGame::steps(int count)

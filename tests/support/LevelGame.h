@@ -34,7 +34,8 @@ public:
     // Keys as the player presses them (SDL scancodes); seen from the next step on.
     void key(int scancode, bool down);
     // One update step as the main loop runs it for the level: the platform yields
-    // (pumping events), the input manager updates, the map steps.
+    // (pumping events), the input manager updates, the map steps; then the
+    // player-file writer has written what the step saved.
     void step();
     void steps(int count);
 
