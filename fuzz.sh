@@ -7,7 +7,8 @@
 #                                ./fuzz.sh level 300; further arguments go to libFuzzer
 # Targets: tests/fuzz/fuzz_<target>.cpp, seeds in tests/fuzz/corpus/<target>/. New
 # inputs a run finds are kept in build-fuzz/tests/fuzz/found/<target>/, crashes as
-# build-fuzz/tests/fuzz/crash-<target>-*.
+# build-fuzz/tests/fuzz/crash-<target>-*. Each input is written as a file under
+# TMPDIR (else /tmp): TMPDIR=/dev/shm ./fuzz.sh keeps those writes in memory.
 set -euo pipefail
 cd "$(dirname "$0")"
 if ! command -v clang++ >/dev/null; then

@@ -128,7 +128,8 @@ void PlayerFileWriter::run()
             failing_ = false;
         } else if (!failing_ && !last) {
             failing_ = true;
-            toTell_ = "Progress could not be saved: " + reasonText(firstError);
+            toTell_ = s3eFileHasUserFolder() ? "Progress could not be saved: " + reasonText(firstError)
+                                             : std::string(kNoUserFolderText);
         }
         writing_ = false;
         idle_.notify_all();

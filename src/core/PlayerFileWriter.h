@@ -24,11 +24,15 @@
 
 class TiXmlDocument;
 
+// What the player is told when there is no home folder to save in: at start,
+// and instead of the reason when a save fails.
+inline constexpr const char* kNoUserFolderText = "Progress cannot be saved: no home folder";
+
 // Who tells the player that progress could not be saved (the game's banner).
 class SaveReporter {
 public:
     virtual ~SaveReporter() = default;
-    // text: "Progress could not be saved: " and the reason.
+    // text: "Progress could not be saved: " and the reason, or kNoUserFolderText.
     virtual void saveFailed(const std::string& text) = 0;
 };
 

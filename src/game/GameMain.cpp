@@ -5,6 +5,7 @@
 #include "core/GameState.h"
 #include "core/InputCore.h"
 #include "core/PersistenceStore.h"
+#include "core/PlayerFileWriter.h"
 #include "core/SecureStore.h"
 #include "core/SoundManager.h"
 #include "core/SplashScreen.h"
@@ -16,6 +17,7 @@
 #include "platform/Graphics.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eDevice.h"
+#include "platform/s3eFile.h"
 #include "progress/PlayerProgress.h"
 #include "screens/ScreenSet.h"
 
@@ -134,6 +136,10 @@ void runGame(std::unique_ptr<font::Font>& gameFont, ScreenSet& screens)
     if (game->arcade)
         game->arcadeScreens = screens.makeArcadeScreens(game->playerFiles);
     game->changeState(screens.makeFirstState(game->screenContext(), intro));
+    // Without a home folder the game is played all the same, and the player
+    // knows from the start that nothing of it is kept.
+    if (!s3eFileHasUserFolder())
+        game->showBanner(kNoUserFolderText);
     game->progress->game_started += 1;
     s3eDeviceBacklightOn();
     s3eDeviceYield(0);

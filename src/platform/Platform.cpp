@@ -9,10 +9,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -66,6 +69,7 @@ std::string chooseDataRoot(const Options& options)
     return dataFromExecutable();
 }
 
+// Empty when there is no home folder: then there is no user root either.
 std::string chooseUserRoot(const Options& options)
 {
     if (!options.userRoot.empty())
@@ -76,12 +80,16 @@ std::string chooseUserRoot(const Options& options)
     env = envOr("XDG_DATA_HOME");
     if (!env.empty() && env[0] == '/')
         return env + "/quorble";
-    const std::string home = envOr("HOME");
-    return (home.empty() ? std::string("/tmp") : home) + "/.local/share/quorble";
+    std::string home = envOr("HOME");
+    if (home.empty())
+        home = options.passwordHome ? *options.passwordHome : homeFromPasswordDatabase();
+    return home.empty() ? std::string() : home + "/.local/share/quorble";
 }
 
 std::string absoluteRoot(const std::string& root)
 {
+    if (root.empty())
+        return root;
     std::error_code ec;
     fs::path p = fs::absolute(root, ec).lexically_normal();
     std::string s = p.string();
@@ -146,6 +154,23 @@ bool startVideo()
 
 } // namespace
 
+std::string homeFromPasswordDatabase()
+{
+    const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    int result;
+    while ((result = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE
+           && buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    if (result != 0 || !found || !found->pw_dir || found->pw_dir[0] != '/')
+        return {};
+    // An entry may name a home that is not there ("/nonexistent"): that is none.
+    std::error_code ec;
+    return fs::is_directory(found->pw_dir, ec) ? std::string(found->pw_dir) : std::string();
+}
+
 bool init(const Options& options)
 {
     detail::State& st = state();
@@ -167,8 +192,9 @@ bool init(const Options& options)
     st.dataRoot = absoluteRoot(chooseDataRoot(options));
     st.userRoot = absoluteRoot(chooseUserRoot(options));
     std::error_code ec;
-    fs::create_directories(st.userRoot, ec);
-    if (ec)
+    if (st.userRoot.empty())
+        std::fprintf(stderr, "No home folder: progress cannot be saved\n");
+    else if (fs::create_directories(st.userRoot, ec); ec)
         std::fprintf(stderr, "Can not create user folder %s\n", st.userRoot.c_str());
 
     st.virtualClock = options.virtualClock;
@@ -211,7 +237,7 @@ std::string resolveRead(const std::string& gamePath)
     if (!st.initialised || !detail::cleanPath(gamePath, rel, romOnly))
         return {};
     const std::string suffix = rel.empty() ? std::string() : "/" + rel;
-    if (!romOnly) {
+    if (!romOnly && !st.userRoot.empty()) {
         std::error_code ec;
         const std::string user = st.userRoot + suffix;
         if (fs::exists(user, ec))
@@ -224,7 +250,8 @@ std::string resolveWrite(const std::string& gamePath)
 {
     std::string rel;
     bool romOnly = false;
-    if (!state().initialised || !detail::cleanPath(gamePath, rel, romOnly) || romOnly)
+    if (!state().initialised || !detail::cleanPath(gamePath, rel, romOnly) || romOnly
+        || state().userRoot.empty())
         return {};
     return rel.empty() ? state().userRoot : state().userRoot + "/" + rel;
 }

@@ -13,7 +13,11 @@ struct Options {
     // empty: QUORBLE_DATA_DIR, else "data" beside the executable, else the
     // installed data beside its folder (share/quorble/ beside bin/)
     std::string dataRoot;
-    std::string userRoot;   // empty: QUORBLE_USER_DIR, else $XDG_DATA_HOME/quorble or ~/.local/share/quorble
+    // empty: QUORBLE_USER_DIR, else $XDG_DATA_HOME/quorble, else
+    // <home>/.local/share/quorble, the home being HOME when set and not empty,
+    // else the one the password database gives the user. With no home at all
+    // there is no user root: nothing can be written, and the game says so.
+    std::string userRoot;
     bool virtualClock = false;
     // Absolute folder of the extension libraries; empty: the game library's own folder.
     std::string extensionFolder;
@@ -31,6 +35,9 @@ struct Options {
     // Test hook: the program that opens web addresses (a path); empty: xdg-open
     // from the PATH.
     std::string linkOpener;
+    // Test hook: the home folder the password database gives the user (empty:
+    // none); unset: the real database's answer.
+    std::optional<std::string> passwordHome;
 };
 
 // SDL core, video, roots, clock; safe to call again after shutdown. False when
@@ -41,9 +48,14 @@ bool init(const Options& options);
 void shutdown();
 
 const std::string& dataRoot();
+// Empty when there is no home folder (see Options::userRoot).
 const std::string& userRoot();
+// The home folder the password database gives the user running the game; empty
+// when it has no entry or its folder does not exist.
+std::string homeFromPasswordDatabase();
 // Maps a game path to a real file path for reading (user root first, then data root),
-// or for writing (user root). Empty when the path is unsafe.
+// or for writing (user root). Empty when the path is unsafe, and for writing when
+// there is no user root.
 std::string resolveRead(const std::string& gamePath);
 std::string resolveWrite(const std::string& gamePath);
 

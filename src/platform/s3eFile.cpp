@@ -63,8 +63,11 @@ struct Location {
     bool valid = false;
     bool romOnly = false;
     std::string rel;
-    std::string user;   // empty for rom:// paths
+    std::string user;   // empty for rom:// paths and without a user root
     std::string data;
+    // A path the user root would hold, but there is none: writes fail as on a
+    // read-only disk.
+    bool noUserRoot() const { return valid && !romOnly && user.empty(); }
 };
 
 Location locate(const char* path)
@@ -78,7 +81,7 @@ Location locate(const char* path)
     const std::string suffix = loc.rel.empty() ? std::string() : "/" + loc.rel;
     loc.valid = true;
     loc.data = st.dataRoot + suffix;
-    if (!loc.romOnly)
+    if (!loc.romOnly && !st.userRoot.empty())
         loc.user = st.userRoot + suffix;
     return loc;
 }
@@ -119,6 +122,8 @@ bool isPlainFile(const std::string& p)
 // that exists in either root is created in the user root as needed.
 bool prepareParent(const Location& loc)
 {
+    if (loc.user.empty())
+        return false;
     const fs::path rel(loc.rel);
     if (!rel.has_parent_path())
         return true;
@@ -184,6 +189,10 @@ s3eFile* s3eFileOpen(const char* path, const char* mode)
     const char kind = mode[0];
     const bool update = std::strchr(mode, '+') != nullptr;
     const bool fresh = kind == 'w' && std::strchr(mode, 'x') != nullptr;
+    if ((kind != 'r' || update) && loc.noUserRoot()) {
+        fail(S3E_FILE_ERR_GENERIC, EROFS);
+        return nullptr;
+    }
     std::string real;
     const char* fmode = nullptr;
     switch (kind) {
@@ -314,6 +323,8 @@ s3eResult s3eFileSync(s3eFile* file)
 s3eResult s3eFileSyncFolder(const char* path)
 {
     const Location loc = locate(path);
+    if (loc.noUserRoot())
+        return fail(S3E_FILE_ERR_GENERIC, EROFS);
     if (!loc.valid || loc.romOnly)
         return fail(S3E_FILE_ERR_GENERIC);
     const fs::path real(loc.user);
@@ -340,6 +351,8 @@ s3eResult s3eFileClose(s3eFile* file)
 s3eResult s3eFileTruncate(const char* path, uint32_t length)
 {
     const Location loc = locate(path);
+    if (loc.noUserRoot())
+        return fail(S3E_FILE_ERR_GENERIC, EROFS);
     if (!loc.valid || loc.romOnly || loc.rel.empty())
         return fail(S3E_FILE_ERR_GENERIC);
     const std::string real = writableCopy(loc);
@@ -358,6 +371,8 @@ s3eResult s3eFileRename(const char* from, const char* to)
 {
     const Location src = locate(from);
     const Location dst = locate(to);
+    if (src.noUserRoot() || dst.noUserRoot())
+        return fail(S3E_FILE_ERR_GENERIC, EROFS);
     if (!src.valid || !dst.valid || src.romOnly || dst.romOnly || src.rel.empty() || dst.rel.empty())
         return fail(S3E_FILE_ERR_GENERIC);
     if (!present(src.user))
@@ -371,6 +386,8 @@ s3eResult s3eFileLink(const char* from, const char* to)
 {
     const Location src = locate(from);
     const Location dst = locate(to);
+    if (src.noUserRoot() || dst.noUserRoot())
+        return fail(S3E_FILE_ERR_GENERIC, EROFS);
     if (!src.valid || !dst.valid || src.romOnly || dst.romOnly || src.rel.empty() || dst.rel.empty())
         return fail(S3E_FILE_ERR_GENERIC);
     if (!isPlainFile(src.user))
@@ -384,6 +401,8 @@ s3eResult s3eFileLink(const char* from, const char* to)
 s3eResult s3eFileDelete(const char* path)
 {
     const Location loc = locate(path);
+    if (loc.noUserRoot())
+        return fail(S3E_FILE_ERR_GENERIC, EROFS);
     if (!loc.valid || loc.romOnly || loc.rel.empty())
         return fail(S3E_FILE_ERR_GENERIC);
     if (!present(loc.user))
@@ -404,11 +423,19 @@ s3eResult s3eFileMakeDirectory(const char* path)
         return fail(S3E_FILE_ERR_GENERIC);
     if (isDir(loc.user) || isDir(loc.data))
         return fail(S3E_FILE_ERR_EXISTS);
+    if (loc.noUserRoot())
+        return fail(S3E_FILE_ERR_GENERIC, EROFS);
     if (exists(loc.user))
         return fail(S3E_FILE_ERR_GENERIC);   // a file is in the way
     std::error_code ec;
     fs::create_directories(loc.user, ec);
     return ec ? fail(S3E_FILE_ERR_GENERIC, ec.value()) : succeed();
+}
+
+bool s3eFileHasUserFolder()
+{
+    const auto& st = platform::detail::state();
+    return st.initialised && !st.userRoot.empty();
 }
 
 int32_t s3eFileGetError()

@@ -5,6 +5,8 @@
 // Files live under two roots: the read-only data root and the writable user root.
 // Reads look in the user root first, then the data root; writes go to the user root.
 // "rom://name" names the data root only; a path starting with "/" is relative to the roots.
+// Without a home folder there is no user root: reads come from the data root and
+// every write fails as on a read-only disk (system error EROFS).
 struct s3eFile;
 struct s3eFileList;
 
@@ -46,6 +48,8 @@ int32_t s3eFileGetError();
 // The system's error number (errno) behind this thread's last failed call; 0 when the last
 // call succeeded or failed for a reason of its own (a path outside the roots).
 int32_t s3eFileGetSystemError();
+// False when there is no user root (no home folder): nothing the game writes is kept.
+bool s3eFileHasUserFolder();
 // Folder listing over both roots (names merged, each once).
 s3eFileList* s3eFileListDirectory(const char* path);
 s3eResult s3eFileListNext(s3eFileList* list, char* name, int32_t nameSize);   // 0 while names remain

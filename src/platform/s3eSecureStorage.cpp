@@ -18,11 +18,11 @@
 
 namespace {
 
-// Empty before the platform is up: no root, no storage.
+// Empty before the platform is up and without a user root: no storage.
 std::string storagePath()
 {
     const auto& st = platform::detail::state();
-    return st.initialised ? st.userRoot + "/securestorage.bin" : std::string();
+    return st.initialised && !st.userRoot.empty() ? st.userRoot + "/securestorage.bin" : std::string();
 }
 
 // A new file at path, for writing; a file or link of that name is removed first,

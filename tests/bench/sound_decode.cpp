@@ -16,11 +16,10 @@ namespace {
 void BM_DecodeEverySlot(benchmark::State& state)
 {
     const std::string data = testsupport::shippedDataRoot();
-    const std::filesystem::path user = std::filesystem::temp_directory_path() / "quorble-bench-sound";
-    std::filesystem::create_directories(user);
+    const testsupport::TempDir user;
     platform::Options options;
     options.dataRoot = data;
-    options.userRoot = user.string();
+    options.userRoot = user.path();
     options.virtualClock = true;
     platform::init(options);
 
@@ -40,7 +39,6 @@ void BM_DecodeEverySlot(benchmark::State& state)
     state.counters["seconds_of_sound"] = samples / 44100.0;
 
     platform::shutdown();
-    std::filesystem::remove_all(user);
 }
 BENCHMARK(BM_DecodeEverySlot)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 

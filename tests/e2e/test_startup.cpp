@@ -10,6 +10,7 @@
 
 #include "core/Button.h"
 #include "core/GameState.h"
+#include "core/PlayerFileWriter.h"
 #include "core/Random.h"
 #include "game/Game.h"
 #include "level/Map.h"
@@ -20,6 +21,7 @@
 #include "screens/MenuState.h"
 #include "support/E2EHarness.h"
 #include "support/SplashData.h"
+#include "support/platform_env.h"
 
 namespace fs = std::filesystem;
 
@@ -257,8 +259,8 @@ TEST(Startup, CreatureKindsAreReadFromEveryPlainFileOfTheKindsFolder)
 TEST(Startup, AnEmptyOrMissingDataRootStillStartsAndEndsCleanly)
 {
     for (const char* root : {"empty", "missing"}) {
-        const fs::path dir = fs::temp_directory_path() / (std::string("quorble-no-data-") + root);
-        fs::remove_all(dir);
+        const testsupport::TempDir temp;
+        const fs::path dir = fs::path(temp.path()) / root;
         if (std::string(root) == "empty")
             fs::create_directories(dir);
         E2EHarness run;
@@ -268,8 +270,45 @@ TEST(Startup, AnEmptyOrMissingDataRootStillStartsAndEndsCleanly)
         run.quitAt(300);
         EXPECT_EQ(0, run.run()) << root;
         EXPECT_TRUE(reachedState) << root;
-        fs::remove_all(dir);
     }
+}
+
+// A player without a home folder: the game starts, says at once that progress
+// cannot be saved, plays on, and writes nothing anywhere (the full-screen state
+// saved at the end fails too), not even in a folder under /tmp that another
+// user could have made first.
+TEST(Startup, WithoutAHomeFolderTheGameStartsAndTellsThatProgressCannotBeSaved)
+{
+    const std::string oldFallback = "/tmp/.local/share/quorble";
+    const bool fallbackThere = fs::exists(oldFallback);
+    E2EHarness run;
+    run.withoutHomeFolder();
+    std::string firstBanner;
+    uint64_t bannerAt = 0;
+    bool stateShown = false;
+    run.everyYield([&](uint64_t t) {
+        Game* game = Game::existing();
+        if (!game)
+            return;
+        stateShown = stateShown || game->currentState() != nullptr;
+        if (firstBanner.empty() && game->banner.counter > 0 && game->banner.text) {
+            firstBanner = game->banner.text;
+            bannerAt = t;
+        }
+    });
+    run.quitAt(3000);
+    EXPECT_EQ(0, run.run());
+    EXPECT_TRUE(stateShown);
+    EXPECT_EQ(firstBanner, kNoUserFolderText);
+    EXPECT_LT(bannerAt, 1000u) << "told as the game starts";
+    std::string written;
+    for (const auto& entry : fs::recursive_directory_iterator(run.userRoot())) {
+        const std::string name = entry.path().filename().string();
+        if (name != ".trace" && name != ".output")
+            written += name + " ";
+    }
+    EXPECT_EQ(written, "");
+    EXPECT_TRUE(fallbackThere || !fs::exists(oldFallback));
 }
 
 TEST(MainLoop, ResizeInALevelLaysOutItsHeadUpControlsAgainAndKeepsTheLevel)

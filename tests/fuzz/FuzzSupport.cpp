@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,12 +35,15 @@ void startPlatform(bool graphics)
     started = true;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // Every input is written as a file: a memory-backed folder keeps that cheap.
-    std::error_code ec;
-    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "quorble-fuzz-XXXXXX").string();
+    // Every input is written as a file, under TMPDIR (else /tmp): point TMPDIR at a
+    // memory-backed folder to keep that cheap.
+    std::string pattern = (fs::temp_directory_path() / "quorble-fuzz-XXXXXX").string();
     if (const char* made = mkdtemp(pattern.data()))
         gUserRoot = made;
+    if (gUserRoot.empty()) {
+        std::fprintf(stderr, "cannot make a temporary folder %s\n", pattern.c_str());
+        std::abort();
+    }
     std::atexit(removeUserRoot);
     const char* data = std::getenv("QUORBLE_DATA_DIR");
     platform::Options options;

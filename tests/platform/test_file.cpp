@@ -1,14 +1,20 @@
 #include "platform/Platform.h"
 #include "platform/s3eFile.h"
 #include "platform/s3eSecureStorage.h"
+#include "support/ScopedEnv.h"
 #include "support/platform_env.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -256,6 +262,120 @@ TEST(PlatformRoots, EnvironmentChoosesRootsAndUserRootIsCreated)
         setenv("QUORBLE_DATA_DIR", savedData.c_str(), 1);
     else
         unsetenv("QUORBLE_DATA_DIR");
+}
+
+// Where the player's files go: QUORBLE_USER_DIR, else XDG_DATA_HOME, else the home
+// folder from HOME, else from the password database; with no home at all there
+// is no user root, never a folder anyone could make first (such as one in /tmp).
+TEST(PlatformRoots, TheUserRootFollowsTheEnvironmentThenThePasswordDatabase)
+{
+    testsupport::TempDir base;
+    const std::string b = base.path();
+    const std::string unset = "\x01";   // marks a variable left unset
+    const struct {
+        const char* name;
+        std::string quorbleUserDir, xdgDataHome, home, passwordHome;
+        std::string userRoot;   // "" for none
+    } cases[] = {
+        {"QUORBLE_USER_DIR overrides", b + "/q", b + "/x", b + "/h", b + "/p", b + "/q"},
+        {"XDG_DATA_HOME set", unset, b + "/x", b + "/h", b + "/p", b + "/x/quorble"},
+        {"XDG_DATA_HOME not absolute", unset, "x", b + "/h", b + "/p", b + "/h/.local/share/quorble"},
+        {"HOME set", unset, unset, b + "/h", b + "/p", b + "/h/.local/share/quorble"},
+        {"HOME empty", unset, "", "", b + "/p", b + "/p/.local/share/quorble"},
+        {"HOME unset", unset, unset, unset, b + "/p", b + "/p/.local/share/quorble"},
+        {"no home anywhere", unset, unset, unset, "", ""},
+        {"HOME empty, no home anywhere", "", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScopedEnv env;
+        const auto put = [&env](const char* name, const std::string& value) {
+            if (value == "\x01")
+                env.unset(name);
+            else
+                env.set(name, value);
+        };
+        put("QUORBLE_USER_DIR", c.quorbleUserDir);
+        put("XDG_DATA_HOME", c.xdgDataHome);
+        put("HOME", c.home);
+        platform::Options options;
+        options.dataRoot = b;
+        options.passwordHome = c.passwordHome;
+        platform::init(options);
+        EXPECT_EQ(platform::userRoot(), c.userRoot);
+        EXPECT_EQ(s3eFileHasUserFolder(), !c.userRoot.empty());
+        if (!c.userRoot.empty()) {
+            EXPECT_TRUE(std::filesystem::is_directory(c.userRoot));
+        }
+        platform::shutdown();
+    }
+}
+
+// Without a user root the game reads its data and every write fails as on a
+// read-only disk: nothing is written anywhere.
+TEST(PlatformRoots, WithoutAHomeFolderNothingIsWritten)
+{
+    testsupport::TempDir data;
+    testsupport::writeFile(data.path() + "/xml/a.xml", "shipped");
+    testsupport::ScopedEnv env;
+    env.unset("QUORBLE_USER_DIR");
+    env.unset("XDG_DATA_HOME");
+    env.unset("HOME");
+    platform::Options options;
+    options.dataRoot = data.path();
+    options.passwordHome = "";
+    platform::init(options);
+    ASSERT_FALSE(s3eFileHasUserFolder());
+
+    s3eFile* f = s3eFileOpen("xml/a.xml", "rb");
+    ASSERT_NE(f, nullptr);
+    s3eFileClose(f);
+    EXPECT_TRUE(s3eFileCheckExists("xml/a.xml"));
+    const struct {
+        const char* name;
+        std::function<bool()> write;
+    } writes[] = {
+        {"new file", [] { return s3eFileOpen("xml/new.xml", "wb") != nullptr; }},
+        {"data file for writing", [] { return s3eFileOpen("xml/a.xml", "r+b") != nullptr; }},
+        {"append", [] { return s3eFileOpen("xml/a.xml", "ab") != nullptr; }},
+        {"folder", [] { return s3eFileMakeDirectory("xml/persistence") == S3E_RESULT_SUCCESS; }},
+        {"rename", [] { return s3eFileRename("xml/a.xml", "xml/b.xml") == S3E_RESULT_SUCCESS; }},
+        {"delete", [] { return s3eFileDelete("xml/a.xml") == S3E_RESULT_SUCCESS; }},
+        {"truncate", [] { return s3eFileTruncate("xml/a.xml", 0) == S3E_RESULT_SUCCESS; }},
+        {"sync folder", [] { return s3eFileSyncFolder("xml/a.xml") == S3E_RESULT_SUCCESS; }},
+        {"secure storage", [] { return s3eSecureStoragePut("a:1;", 4) == S3E_RESULT_SUCCESS; }},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        EXPECT_FALSE(w.write());
+        if (std::string(w.name) != "secure storage") {
+            EXPECT_EQ(s3eFileGetSystemError(), EROFS);
+        }
+    }
+    EXPECT_TRUE(platform::resolveWrite("xml/a.xml").empty());
+    EXPECT_EQ(platform::resolveRead("xml/a.xml"), data.path() + "/xml/a.xml");
+    platform::shutdown();
+    EXPECT_EQ(testsupport::readFile(data.path() + "/xml/a.xml"), "shipped");
+    EXPECT_FALSE(std::filesystem::exists(data.path() + "/xml/new.xml"));
+    EXPECT_FALSE(std::filesystem::exists("/xml"));
+    EXPECT_FALSE(std::filesystem::exists("/securestorage.bin"));
+}
+
+// The password database's answer, as the system's own lookup tool gives it.
+TEST(PlatformRoots, TheHomeFromThePasswordDatabaseIsTheSystemsEntry)
+{
+    FILE* pipe = popen(("getent passwd " + std::to_string(getuid()) + " | cut -d: -f6").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[4096] = {};
+    const bool got = std::fgets(line, sizeof line, pipe) != nullptr;
+    pclose(pipe);
+    std::string expected = got ? line : "";
+    if (!expected.empty() && expected.back() == '\n')
+        expected.pop_back();
+    if (!std::filesystem::is_directory(expected))
+        expected.clear();
+    EXPECT_EQ(platform::homeFromPasswordDatabase(), expected);
+    EXPECT_FALSE(expected.empty()) << "this machine's entry names no home: the check above shows little";
 }
 
 } // namespace

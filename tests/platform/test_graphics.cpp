@@ -665,8 +665,8 @@ TEST(RendererChoice, GraphicsDeviceNodes)
         {{"nvidiactl"}, false},
     };
     for (const auto& c : cases) {
-        const std::filesystem::path root = std::filesystem::temp_directory_path() / "quorble-devices";
-        std::filesystem::remove_all(root);
+        const testsupport::TempDir temp;
+        const std::filesystem::path root = std::filesystem::path(temp.path()) / "devices";
         std::filesystem::create_directories(root);
         std::string list;
         for (const char* file : c.files) {
@@ -675,7 +675,6 @@ TEST(RendererChoice, GraphicsDeviceNodes)
             list += std::string(file) + " ";
         }
         EXPECT_EQ(gfx::graphicsDeviceShown(root.string()), c.card) << "[" << list << "]";
-        std::filesystem::remove_all(root);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "support/E2EHarness.h"
+#include "support/ScopedEnv.h"
 #include "support/platform_env.h"
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "game/Game.h"
 #include "game/GameMain.h"
@@ -29,9 +31,12 @@ using testsupport::pushMouse;
 
 E2EHarness::E2EHarness()
 {
-    char pattern[] = "/tmp/quorble-e2e-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    userRoot_ = dir ? dir : "/tmp/quorble-e2e";
+    // Under TMPDIR, else /tmp; a run never shares its folder.
+    std::string pattern = (fs::temp_directory_path() / "quorble-e2e-XXXXXX").string();
+    const char* dir = mkdtemp(pattern.data());
+    if (!dir)
+        throw std::runtime_error("cannot make a temporary folder " + pattern);
+    userRoot_ = dir;
     dataRoot_ = testsupport::shippedDataRoot();
 }
 
@@ -162,8 +167,16 @@ int E2EHarness::run(int maxMs)
         options.debugOutput = true;
     options.windowSystemRefusesFullscreen = refuseFullscreen_;
     options.windowSystemIgnoresFullscreen = ignoreFullscreen_;
-    if (smallAssets_) {
-        // A player's own settings file in the user folder overrides the shipped one.
+    testsupport::ScopedEnv homeless;
+    if (noHomeFolder_) {
+        options.userRoot.clear();
+        options.passwordHome = std::string();
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "QUORBLE_USER_DIR"})
+            homeless.unset(name);
+    }
+    if (smallAssets_ && !noHomeFolder_) {
+        // A player's own settings file in the user folder overrides the shipped one
+        // (without a user folder the machine's set is used).
         fs::create_directories(userRoot_ + "/xq_persistence/linux");
         std::ofstream(userRoot_ + "/xq_persistence/linux/renderer.xml")
             << "<Persistence pixel4096=\"2147483647\" pixel2048=\"2147483647\" />\n";

@@ -33,6 +33,10 @@ public:
     // Debug output as a player's game has it (only with QUORBLE_DEBUG=1); by
     // default a run writes its debug lines, which tests read in trace().
     void debugFromEnvironment() { debugOutput_ = false; }
+    // Runs as a user without a home folder: HOME, XDG_DATA_HOME and
+    // QUORBLE_USER_DIR unset and no entry in the password database, so the game
+    // has no user folder (the harness's own folder only keeps the run's output).
+    void withoutHomeFolder() { noHomeFolder_ = true; }
     // Looks for the extension libraries in this folder instead of the game library's.
     void setExtensionFolder(const std::string& folder) { extensionFolder_ = folder; }
     // The program that opens web addresses instead of xdg-open (the platform's test hook).
@@ -122,6 +126,7 @@ public:
 
 private:
     std::string userRoot_;
+    bool noHomeFolder_ = false;
     std::string dataRoot_;
     int width_ = 960, height_ = 640;
     bool smallAssets_ = true;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -20,9 +21,13 @@ namespace testsupport {
 
 TempDir::TempDir()
 {
+    // Under TMPDIR, else /tmp. Without one no test may run: an empty root would
+    // send its files to the player's own folder.
     std::string pattern = (fs::temp_directory_path() / "quorble-test-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data()))
-        path_ = made;
+    char* made = mkdtemp(pattern.data());
+    if (!made)
+        throw std::runtime_error("cannot make a temporary folder " + pattern);
+    path_ = made;
 }
 
 TempDir::~TempDir()

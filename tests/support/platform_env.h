@@ -6,7 +6,8 @@
 
 namespace testsupport {
 
-// A fresh folder under the system temp folder, removed with everything in it.
+// A fresh folder under the temporary folder (TMPDIR, else /tmp), removed with
+// everything in it. Throws when none can be made.
 class TempDir {
 public:
     TempDir();
