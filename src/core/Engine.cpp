@@ -47,9 +47,11 @@ Engine::Engine()
 {
     gMeasured = this;
     inputManager.init();
-    // The player's own choice from the options file, not the device's default.
-    if (settings.input_method >= InputMethodKeyboard && settings.input_method <= InputMethodGamePad)
-        inputManager.setInputMethod(settings.input_method);
+    followInputMethod();
+    inputMethodChanges_ = settings.listen([this](Settings::Option option) {
+        if (option == Settings::Option::InputMethod)
+            followInputMethod();
+    });
     stepMs = 33;
     lastStepMs = s3eTimerGetMs();
     // A quit asked for during start-up, before this handler was registered.
@@ -86,6 +88,14 @@ Engine::~Engine()
     installWidgetHost(nullptr);
     if (gMeasured == this)
         gMeasured = nullptr;
+}
+
+void Engine::followInputMethod()
+{
+    // The player's own choice from the options file, not the device's default.
+    const int32_t method = settings.inputMethod();
+    if (method >= InputMethodKeyboard && method <= InputMethodGamePad)
+        inputManager.setInputMethod(method);
 }
 
 void Engine::Widgets::playButtonSound()

@@ -157,6 +157,9 @@ private:
     std::unique_ptr<GameState> state;
     std::unique_ptr<UIBox> popup;
     Widgets widgets_{*this};
+    // The input manager takes the method chosen in the options (one it knows).
+    void followInputMethod();
+    Settings::Subscription inputMethodChanges_;
     void computeScreenMetrics();
     // Rebuilds what depends on the screen size for the current state.
     void applyScreenSizeChange();

@@ -3,6 +3,8 @@
 #include <tinyxml.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/PersistenceStore.h"
 #include "core/PlayerFile.h"
@@ -21,7 +23,38 @@ bool isDesktop(int32_t osId) {
 
 } // namespace
 
-Settings::Settings(PlayerFileWriter* files) : files_(files) {
+struct Settings::Subscription::Listeners {
+    int nextId = 1;
+    std::vector<std::pair<int, Listener>> entries;
+};
+
+Settings::Subscription::~Subscription() {
+    end();
+}
+
+Settings::Subscription::Subscription(Subscription&& other) noexcept
+    : listeners_(std::move(other.listeners_)), id_(other.id_) {
+    other.listeners_.reset();
+}
+
+Settings::Subscription& Settings::Subscription::operator=(Subscription&& other) noexcept {
+    if (this != &other) {
+        end();
+        listeners_ = std::move(other.listeners_);
+        id_ = other.id_;
+        other.listeners_.reset();
+    }
+    return *this;
+}
+
+void Settings::Subscription::end() {
+    if (const std::shared_ptr<Listeners> listeners = listeners_.lock())
+        std::erase_if(listeners->entries, [this](const auto& entry) { return entry.first == id_; });
+    listeners_.reset();
+}
+
+Settings::Settings(PlayerFileWriter* files)
+    : files_(files), listeners_(std::make_shared<Subscription::Listeners>()) {
     load();
 }
 
@@ -29,16 +62,57 @@ Settings::~Settings() {
     save();
 }
 
+Settings::Subscription Settings::listen(Listener listener) {
+    const int id = listeners_->nextId++;
+    listeners_->entries.emplace_back(id, std::move(listener));
+    return Subscription(listeners_, id);
+}
+
+void Settings::notify(Option option) const {
+    // A copy: a listener may end its own or another's subscription.
+    const std::vector<std::pair<int, Listener>> entries = listeners_->entries;
+    for (const auto& entry : entries)
+        entry.second(option);
+}
+
+void Settings::setMusicMuted(bool muted) {
+    bgm_muted_ = muted;
+    notify(Option::MusicMuted);
+}
+
+void Settings::setEffectsMuted(bool muted) {
+    sfx_muted_ = muted;
+    notify(Option::EffectsMuted);
+}
+
+void Settings::setVibrationEnabled(bool enabled) {
+    vibration_enabled_ = enabled;
+    notify(Option::Vibration);
+}
+
+void Settings::setMusicVolume(int32_t volume) {
+    bgm_volume_ = volume;
+    notify(Option::MusicVolume);
+}
+
 void Settings::setInputMethod(int32_t method) {
-    input_method = method;
+    input_method_ = method;
+    notify(Option::InputMethod);
 }
 
 void Settings::load() {
-    bgm_muted = false;
-    sfx_muted = false;
-    vibration_enabled = true;
-    bgm_volume = 100;
-    input_method = isDesktop(s3eDeviceGetInt(S3E_DEVICE_OS)) ? 0 : 4;
+    readFile();
+    for (Option option : {Option::MusicMuted, Option::EffectsMuted, Option::Vibration, Option::MusicVolume,
+                          Option::InputMethod})
+        notify(option);
+}
+
+void Settings::readFile() {
+    bgm_muted_ = false;
+    sfx_muted_ = false;
+    vibration_enabled_ = true;
+    bgm_volume_ = 100;
+    input_method_ = isDesktop(s3eDeviceGetInt(S3E_DEVICE_OS)) ? 0 : 4;
 
     settlePlayerFiles(files_);
     TiXmlDocument document;
@@ -53,14 +127,14 @@ void Settings::load() {
     }
     if (const TiXmlElement* general = root->FirstChildElement("General")) {
         const Attributes at(*general);
-        input_method = at.a("input_method", input_method);
-        vibration_enabled = at.flag("vibration_enabled", vibration_enabled);
+        input_method_ = at.a("input_method", input_method_);
+        vibration_enabled_ = at.flag("vibration_enabled", vibration_enabled_);
     }
     if (const TiXmlElement* sound = root->FirstChildElement("Sound")) {
         const Attributes at(*sound);
-        sfx_muted = at.flag("sfx_muted", sfx_muted);
-        bgm_muted = at.flag("bgm_muted", bgm_muted);
-        bgm_volume = at.a("bgm_volume", bgm_volume);
+        sfx_muted_ = at.flag("sfx_muted", sfx_muted_);
+        bgm_muted_ = at.flag("bgm_muted", bgm_muted_);
+        bgm_volume_ = at.a("bgm_volume", bgm_volume_);
     }
 }
 
@@ -70,13 +144,13 @@ void Settings::save() const {
     auto* root = new TiXmlElement("QuorbleConfig");
     document.LinkEndChild(root);
     auto* general = new TiXmlElement("General");
-    general->SetAttribute("input_method", input_method);
-    general->SetAttribute("vibration_enabled", vibration_enabled ? 1 : 0);
+    general->SetAttribute("input_method", input_method_);
+    general->SetAttribute("vibration_enabled", vibration_enabled_ ? 1 : 0);
     root->LinkEndChild(general);
     auto* sound = new TiXmlElement("Sound");
-    sound->SetAttribute("sfx_muted", sfx_muted ? 1 : 0);
-    sound->SetAttribute("bgm_muted", bgm_muted ? 1 : 0);
-    sound->SetAttribute("bgm_volume", bgm_volume);
+    sound->SetAttribute("sfx_muted", sfx_muted_ ? 1 : 0);
+    sound->SetAttribute("bgm_muted", bgm_muted_ ? 1 : 0);
+    sound->SetAttribute("bgm_volume", bgm_volume_);
     root->LinkEndChild(sound);
     savePlayerXml(files_, document, kFileName);
 }

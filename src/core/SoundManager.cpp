@@ -81,7 +81,6 @@ bool isReady(const std::future<T>& result)
 } // namespace
 
 SoundManager::SoundManager()
-    : bgmMuted(&ownBgmMuted), sfxMuted(&ownSfxMuted), bgmVolume(&ownBgmVolume)
 {
     s3eMemoryHeapCreate(kSoundHeap);
     // Paths are resolved here: the worker touches nothing but the files.
@@ -131,9 +130,10 @@ void SoundManager::takeEffects(bool wait)
 
 void SoundManager::bindSettings(Settings& settings, CreatureJumps jumps, DecodeLoading decodeLoading)
 {
-    bgmMuted = &settings.bgm_muted;
-    sfxMuted = &settings.sfx_muted;
-    bgmVolume = &settings.bgm_volume;
+    settings_ = &settings;
+    settingsChanges_ = settings.listen([this](Settings::Option option) {
+        if (option == Settings::Option::MusicMuted) followMusicMuted();
+    });
     creatureJumps = std::move(jumps);
     loading = std::move(decodeLoading);
     bound = true;
@@ -199,7 +199,7 @@ SoundManager::Decoded SoundManager::decodeFile(const std::string& path)
 void SoundManager::playSound(int slot)
 {
     takeEffects(true);
-    if (slot < 0 || slot >= kSlotCount || !slotData[slot] || *sfxMuted) return;
+    if (slot < 0 || slot >= kSlotCount || !slotData[slot] || effectsMuted()) return;
     const int channel = s3eSoundGetFreeChannel();
     if (channel == -1) return;
     s3eSoundChannelPlay(channel, slotData[slot].get(), static_cast<uint32_t>(slotSamples[slot]), 1, 0);
@@ -224,7 +224,7 @@ void SoundManager::playMusic(const std::string& file)
     dropPendingMusic();
     musicData.reset();
     musicSamples = 0;
-    if (*bgmMuted) return;
+    if (musicMuted()) return;
 
     music_ = offTheGameThread(
         [path = file.empty() ? std::string() : platform::resolveRead(file)] { return decodeFile(path); });
@@ -240,7 +240,7 @@ void SoundManager::takeMusic(bool wait)
 
     musicChannel = s3eSoundGetFreeChannel();
     if (musicChannel == -1 ||
-        s3eSoundChannelSetInt(musicChannel, S3E_CHANNEL_VOLUME, *bgmVolume) != S3E_RESULT_SUCCESS ||
+        s3eSoundChannelSetInt(musicChannel, S3E_CHANNEL_VOLUME, musicVolume()) != S3E_RESULT_SUCCESS ||
         s3eSoundChannelPlay(musicChannel, musicData.get(), static_cast<uint32_t>(musicSamples), 0, 0) !=
             S3E_RESULT_SUCCESS) {
         s3eDebugOutputString("error playing sound");
@@ -273,27 +273,19 @@ void SoundManager::playJumps(int32_t jumps, int32_t slot1, int32_t slot2, int32_
 
 void SoundManager::stopMusicIfMuted()
 {
-    if (!*bgmMuted) return;
+    if (!musicMuted()) return;
     dropPendingMusic();
     stopMusicChannel();
     musicPlaying = false;
 }
 
-bool SoundManager::toggleMusic()
+void SoundManager::followMusicMuted()
 {
-    *bgmMuted = !*bgmMuted;
-    if (*bgmMuted) {
+    if (musicMuted()) {
         dropPendingMusic();
         stopMusicChannel();
         musicPlaying = false;
     } else {
         playMusic(currentMusic);
     }
-    return *bgmMuted;
-}
-
-bool SoundManager::toggleEffects()
-{
-    *sfxMuted = !*sfxMuted;
-    return *sfxMuted;
 }

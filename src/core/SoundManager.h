@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-class Settings;
+#include "core/Settings.h"
 
 class SoundManager {
 public:
@@ -36,9 +36,11 @@ public:
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
 
-    // Binds the music and effect flags and the music volume to the player's
-    // options, and the creature kinds' jumps and the loading screen to the
-    // game's. Nothing plays before this has run.
+    // Follows the player's options (music and effects muted, the music volume;
+    // until then nothing is muted and the music plays at full volume): muting
+    // the music stops it, unmuting starts the current track again. Binds the
+    // creature kinds' jumps and the loading screen to the game's. settings is
+    // not owned and is asked for as long as this plays.
     void bindSettings(Settings& settings, CreatureJumps creatureJumps, DecodeLoading loading);
 
     // Takes in what the workers have finished: the effects, and the music track,
@@ -62,16 +64,11 @@ public:
     // from eight jumps up.
     void playJumps(int32_t jumps, int32_t slot1, int32_t slot2, int32_t slot4);
     void stopMusicIfMuted();
-    bool toggleMusic();     // returns the new muted flag
-    bool toggleEffects();   // returns the new muted flag
 
     // The slot file of a slot, or null when the slot has none.
     static const char* slotFile(int slot);
 
     bool musicPlaying = false;
-    bool* bgmMuted;
-    bool* sfxMuted;
-    int* bgmVolume;
     std::string currentMusic;
     CreatureJumps creatureJumps;
     DecodeLoading loading;
@@ -94,13 +91,16 @@ private:
     void takeMusic(bool wait);
     void dropPendingMusic();
     void stopMusicChannel();
+    // The music muted or unmuted in the options.
+    void followMusicMuted();
+    bool musicMuted() const { return settings_ && settings_->musicMuted(); }
+    bool effectsMuted() const { return settings_ && settings_->effectsMuted(); }
+    int musicVolume() const { return settings_ ? settings_->musicVolume() : 100; }
 
     std::future<std::vector<Decoded>> effects_;   // by slot
     std::future<Decoded> music_;                  // the current track, being decoded
     std::vector<std::future<Decoded>> dropped_;   // tracks no longer wanted, still decoding
 
-    // Stand-ins until bindSettings points the flags at the game's player options.
-    bool ownBgmMuted = false;
-    bool ownSfxMuted = false;
-    int ownBgmVolume = 100;
+    const Settings* settings_ = nullptr;   // not owned
+    Settings::Subscription settingsChanges_;
 };

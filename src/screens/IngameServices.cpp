@@ -53,7 +53,7 @@ bool IngameServices::arcadeMode() const { return context_.game.arcade; }
 
 QuorbleType* IngameServices::kind(const std::string& key) const { return &context_.creatureKinds[key]; }
 
-bool IngameServices::vibrationEnabled() const { return context_.game.settings.vibration_enabled; }
+bool IngameServices::vibrationEnabled() const { return context_.game.settings.vibrationEnabled(); }
 
 Trophy* IngameServices::trophyNamed(const std::string& name) const
 {

@@ -6,7 +6,6 @@
 #include "core/Engine.h"
 #include "core/InputManager.h"
 #include "core/PersistenceStore.h"
-#include "core/SoundManager.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eExt.h"
 
@@ -121,12 +120,12 @@ void OptionsPage::build()
         buttons.push_back(std::move(button));
     }
     if (music) {
-        auto toggle = makeToggle(*this, 384, game.settings.bgm_muted, 350, 100, &OptionsPage::toggleMusic);
+        auto toggle = makeToggle(*this, 384, game.settings.musicMuted(), 350, 100, &OptionsPage::toggleMusic);
         menu.placeInGrid(toggle.get(), 8, 3);
         buttons.push_back(std::move(toggle));
     }
     if (effects) {
-        auto toggle = makeToggle(*this, 256, game.settings.sfx_muted, 350, 175, &OptionsPage::toggleEffects);
+        auto toggle = makeToggle(*this, 256, game.settings.effectsMuted(), 350, 175, &OptionsPage::toggleEffects);
         menu.placeInGrid(toggle.get(), 8, 6);
         buttons.push_back(std::move(toggle));
     }
@@ -151,8 +150,7 @@ void OptionsPage::chooseInputMethod(int32_t method)
     Engine& game = menu.game;
     if (const char* name = methodName(method))
         game.eventLog.logEventWithParams("Changed Input", false, "method", name);
-    game.settings.setInputMethod(method);
-    game.inputManager.setInputMethod(method);
+    game.settings.setInputMethod(method);   // the input manager follows
     MenuNavigator& owner = menu;   // this page is left by the switch
     owner.switchMenu(Options);
     owner.game.settings.save();
@@ -162,9 +160,8 @@ void OptionsPage::toggleMusic(Button& toggle)
 {
     Engine& game = menu.game;
     game.eventLog.logEvent("Toggle Sound", false);
-    const bool muted = game.soundManager ? game.soundManager->toggleMusic()
-                                         : (game.settings.bgm_muted = !game.settings.bgm_muted);
-    toggle.frame = muted ? 1.0 : 0.0;
+    game.settings.setMusicMuted(!game.settings.musicMuted());   // the music stops or starts again
+    toggle.frame = game.settings.musicMuted() ? 1.0 : 0.0;
     game.settings.save();
 }
 
@@ -172,8 +169,7 @@ void OptionsPage::toggleEffects(Button& toggle)
 {
     Engine& game = menu.game;
     game.eventLog.logEvent("Toggle SFX", false);
-    const bool muted = game.soundManager ? game.soundManager->toggleEffects()
-                                         : (game.settings.sfx_muted = !game.settings.sfx_muted);
-    toggle.frame = muted ? 1.0 : 0.0;
+    game.settings.setEffectsMuted(!game.settings.effectsMuted());
+    toggle.frame = game.settings.effectsMuted() ? 1.0 : 0.0;
     game.settings.save();
 }

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "core/InputManager.h"
 #include "core/Settings.h"
+#include "game/Game.h"
 #include "platform/s3eFile.h"
 #include "support/TempGameRoots.h"
+#include "support/WidgetGame.h"
 
 namespace {
 
@@ -27,11 +32,11 @@ struct Values {
 constexpr Values kDefaults{false, false, true, 100, 0};
 
 void expectValues(const Settings& s, const Values& v) {
-    EXPECT_EQ(s.bgm_muted, v.bgm_muted);
-    EXPECT_EQ(s.sfx_muted, v.sfx_muted);
-    EXPECT_EQ(s.vibration_enabled, v.vibration_enabled);
-    EXPECT_EQ(s.bgm_volume, v.bgm_volume);
-    EXPECT_EQ(s.input_method, v.input_method);
+    EXPECT_EQ(s.musicMuted(), v.bgm_muted);
+    EXPECT_EQ(s.effectsMuted(), v.sfx_muted);
+    EXPECT_EQ(s.vibrationEnabled(), v.vibration_enabled);
+    EXPECT_EQ(s.musicVolume(), v.bgm_volume);
+    EXPECT_EQ(s.inputMethod(), v.input_method);
 }
 
 class SettingsTest : public ::testing::Test {
@@ -99,9 +104,9 @@ TEST_F(SettingsTest, UnboundedVolumeIsWrittenBackUnchanged) {
     for (int32_t volume : {-5, 0, 257, 100000, INT32_MAX, INT32_MIN}) {
         roots.writeUser(Settings::kFileName,
                         "<QuorbleConfig><Sound bgm_volume=\"" + std::to_string(volume) + "\" /></QuorbleConfig>");
-        { Settings settings; EXPECT_EQ(settings.bgm_volume, volume); }
+        { Settings settings; EXPECT_EQ(settings.musicVolume(), volume); }
         Settings again;
-        EXPECT_EQ(again.bgm_volume, volume);
+        EXPECT_EQ(again.musicVolume(), volume);
         EXPECT_NE(roots.readUser(Settings::kFileName).find("bgm_volume=\"" + std::to_string(volume) + "\""),
                   std::string::npos);
     }
@@ -110,11 +115,11 @@ TEST_F(SettingsTest, UnboundedVolumeIsWrittenBackUnchanged) {
 TEST_F(SettingsTest, SaveWritesEveryFieldInOrder) {
     roots.writeUser(Settings::kFileName, "<QuorbleConfig><Sound extra=\"1\" /></QuorbleConfig>");
     Settings settings;
-    settings.bgm_muted = true;
-    settings.vibration_enabled = false;
-    settings.bgm_volume = -3;
+    settings.setMusicMuted(true);
+    settings.setVibrationEnabled(false);
+    settings.setMusicVolume(-3);
     settings.setInputMethod(2);
-    EXPECT_EQ(settings.input_method, 2);
+    EXPECT_EQ(settings.inputMethod(), 2);
     settings.save();
     EXPECT_EQ(roots.readUser(Settings::kFileName),
               "<?xml version=\"1.0\" ?>\n"
@@ -166,6 +171,82 @@ TEST_F(SettingsTest, ADamagedOptionsFileIsKeptBesideIt) {
         EXPECT_EQ(roots.readUser(damaged), c.keptAfter);
         EXPECT_FALSE(roots.userFileExists(damaged + ".tmp"));
     }
+}
+
+// Whoever acts on an option listens: each setter is heard once, after the value
+// is in place, also when it sets the value the option already has; a reload is
+// heard for every option; an ended subscription hears nothing, and one that
+// outlives its options ends quietly.
+TEST_F(SettingsTest, ListenersHearEachOptionSetWhileSubscribed) {
+    using Option = Settings::Option;
+    auto settings = std::make_unique<Settings>();
+    std::vector<Option> heard;
+    std::vector<bool> inPlace;
+    const struct {
+        const char* name;
+        std::function<void(Settings&)> set;
+        Option option;
+        std::function<bool(const Settings&)> isSet;
+    } cases[] = {
+        {"music muted", [](Settings& s) { s.setMusicMuted(true); }, Option::MusicMuted,
+         [](const Settings& s) { return s.musicMuted(); }},
+        {"effects muted", [](Settings& s) { s.setEffectsMuted(true); }, Option::EffectsMuted,
+         [](const Settings& s) { return s.effectsMuted(); }},
+        {"vibration off", [](Settings& s) { s.setVibrationEnabled(false); }, Option::Vibration,
+         [](const Settings& s) { return !s.vibrationEnabled(); }},
+        {"music volume", [](Settings& s) { s.setMusicVolume(40); }, Option::MusicVolume,
+         [](const Settings& s) { return s.musicVolume() == 40; }},
+        {"input method", [](Settings& s) { s.setInputMethod(3); }, Option::InputMethod,
+         [](const Settings& s) { return s.inputMethod() == 3; }},
+    };
+    Settings::Subscription subscription;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        subscription = settings->listen([&, &c = c](Option option) {
+            heard.push_back(option);
+            inPlace.push_back(c.isSet(*settings));
+        });
+        for (int time = 0; time < 2; ++time) {   // the second time sets the same value
+            heard.clear();
+            inPlace.clear();
+            c.set(*settings);
+            EXPECT_EQ(heard, std::vector<Option>{c.option});
+            EXPECT_EQ(inPlace, std::vector<bool>{true});
+        }
+    }
+
+    heard.clear();
+    settings->load();   // the file holds the defaults
+    EXPECT_EQ(heard, (std::vector<Option>{Option::MusicMuted, Option::EffectsMuted, Option::Vibration,
+                                          Option::MusicVolume, Option::InputMethod}));
+
+    heard.clear();
+    Settings::Subscription moved = std::move(subscription);
+    settings->setMusicMuted(false);
+    EXPECT_EQ(heard.size(), 1u) << "a moved subscription still listens, once";
+    moved = Settings::Subscription();
+    settings->setMusicMuted(false);
+    EXPECT_EQ(heard.size(), 1u) << "an ended subscription hears nothing";
+
+    Settings::Subscription outliving = settings->listen([&](Option option) { heard.push_back(option); });
+    settings.reset();   // the subscription ends after its options are gone
+}
+
+// The engine's input manager takes the method the options hold whenever it is
+// set, but only a method it knows; choosing the keyboard again shows the pointer.
+TEST(SettingsInTheEngine, TheInputManagerFollowsTheChosenMethod) {
+    WidgetGame env;
+    Game& game = *env.game;
+    game.settings.setInputMethod(InputMethodTouch);
+    EXPECT_EQ(game.inputManager.method, InputMethodTouch);
+    game.settings.setInputMethod(9);
+    EXPECT_EQ(game.inputManager.method, InputMethodTouch) << "a method the game does not know is not used";
+    EXPECT_EQ(game.settings.inputMethod(), 9) << "but kept in the options";
+    game.settings.setInputMethod(InputMethodKeyboard);
+    EXPECT_EQ(game.inputManager.method, InputMethodKeyboard);
+    game.inputManager.idleTicks = InputManager::kIdleCap;
+    game.settings.setInputMethod(InputMethodKeyboard);
+    EXPECT_EQ(game.inputManager.idleTicks, 0);
 }
 
 } // namespace

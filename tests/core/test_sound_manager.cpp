@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "core/Settings.h"
 #include "core/SoundManager.h"
 #include "game/Game.h"
 #include "level/QuorbleType.h"
@@ -24,6 +25,18 @@ constexpr int kToneSamples = 88200;   // mono, 2 s
 constexpr int kBlipSamples = 4410;    // mono, 0.1 s
 constexpr const char* kMenuMusic = "sfx/bgm/menu.ogg";
 constexpr const char* kIntroMusic = "sfx/bgm/intro.ogg";
+
+// What the options page's switches do: flip the option; the new muted flag.
+bool toggleMusic(Settings& settings)
+{
+    settings.setMusicMuted(!settings.musicMuted());
+    return settings.musicMuted();
+}
+bool toggleEffects(Settings& settings)
+{
+    settings.setEffectsMuted(!settings.effectsMuted());
+    return settings.effectsMuted();
+}
 
 // Slots used below: the jump sounds of the default kind (1, 2, 3) and of a second
 // kind (6, 7, 8) hold the long tone, so that every play is still running when the
@@ -42,10 +55,15 @@ protected:
         roots.writeData("sfx/button.ogg", blip);
         roots.writeData(kMenuMusic, tone);
         roots.writeData(kIntroMusic, blip);
+        settings = std::make_unique<Settings>();
         sound = std::make_unique<SoundManager>();
+        sound->bindSettings(*settings, {}, {});
     }
 
     ~SoundManagerTest() override { sound.reset(); }
+
+    bool toggleMusic() { return ::toggleMusic(*settings); }
+    bool toggleEffects() { return ::toggleEffects(*settings); }
 
     // Platform channels are mixer channels, each playing the samples handed to it
     // in place: what plays is told by the buffer a busy channel reads.
@@ -92,6 +110,7 @@ protected:
     }
 
     TempGameRoots roots;
+    std::unique_ptr<Settings> settings;   // the player's options, in the temporary user folder
     std::map<std::string, QuorbleType> kinds;
     std::unique_ptr<SoundManager> sound;
 };
@@ -182,7 +201,7 @@ TEST_F(SoundManagerTest, MutedEffectsStillClearTheJumpCounts)
 {
     skipWithoutAudio();
     bindKinds();
-    EXPECT_TRUE(sound->toggleEffects());
+    EXPECT_TRUE(toggleEffects());
     kinds["quorble"].jumpCount = 8;
     kinds["evil"].jumpCount = 3;
     sound->update();
@@ -191,7 +210,7 @@ TEST_F(SoundManagerTest, MutedEffectsStillClearTheJumpCounts)
     EXPECT_EQ(kinds["quorble"].jumpCount, 0);
     EXPECT_EQ(kinds["evil"].jumpCount, 0);
 
-    EXPECT_FALSE(sound->toggleEffects());
+    EXPECT_FALSE(toggleEffects());
     sound->playSound(50);
     EXPECT_EQ(playingSlots(), std::multiset<int>{50});
     sound->playSound(5);   // the stereo slot is empty: silent
@@ -250,7 +269,7 @@ TEST_F(SoundManagerTest, UnmutingRestartsTheCurrentTrack)
     ASSERT_TRUE(musicHeard());
     const int channel = sound->musicChannel;
 
-    EXPECT_TRUE(sound->toggleMusic());
+    EXPECT_TRUE(toggleMusic());
     EXPECT_FALSE(sound->musicPlaying);
     EXPECT_TRUE(playingBuffers().empty());
     // The stopped channel is free for effects again, at full volume.
@@ -268,7 +287,7 @@ TEST_F(SoundManagerTest, UnmutingRestartsTheCurrentTrack)
     sound->waitUntilDecoded();
 
     roots.writeData(kMenuMusic, readTestData("sound/blip.ogg"));
-    EXPECT_FALSE(sound->toggleMusic());
+    EXPECT_FALSE(toggleMusic());
     sound->waitUntilDecoded();
     EXPECT_TRUE(sound->musicPlaying);
     EXPECT_EQ(sound->musicSamples, kBlipSamples) << "decoded again: started from the beginning";
@@ -283,8 +302,8 @@ TEST_F(SoundManagerTest, StopMusicIfMutedStopsOnlyMutedMusic)
     sound->stopMusicIfMuted();
     EXPECT_TRUE(musicHeard());
 
-    *sound->bgmMuted = true;
     const int channel = sound->musicChannel;
+    settings->setMusicMuted(true);
     sound->stopMusicIfMuted();
     EXPECT_FALSE(sound->musicPlaying);
     EXPECT_FALSE(Mix_Playing(channel));
@@ -312,8 +331,8 @@ TEST(SoundManagerBinding, FollowsThePlayerOptionsAndTheGamesKinds)
     WidgetGame env;
     env.roots.writeData("sfx/quorble1.ogg", readTestData("sound/tone.ogg"));
     env.roots.writeData(kMenuMusic, readTestData("sound/tone.ogg"));
-    env.game->settings.bgm_volume = 64;
-    env.game->settings.sfx_muted = true;
+    env.game->settings.setMusicVolume(64);
+    env.game->settings.setEffectsMuted(true);
     env.game->creatureKinds["quorble"] = QuorbleType();
     env.addSoundManager();
     SoundManager& sound = *env.sound;
@@ -330,10 +349,10 @@ TEST(SoundManagerBinding, FollowsThePlayerOptionsAndTheGamesKinds)
     EXPECT_EQ(env.game->creatureKinds["quorble"].jumpCount, 0);
     EXPECT_EQ(Mix_Playing(-1), 1) << "effects muted in the options: only the music";
 
-    EXPECT_FALSE(sound.toggleEffects());
-    EXPECT_FALSE(env.game->settings.sfx_muted);
-    EXPECT_TRUE(sound.toggleMusic());
-    EXPECT_TRUE(env.game->settings.bgm_muted);
+    EXPECT_FALSE(toggleEffects(env.game->settings));
+    EXPECT_FALSE(env.game->settings.effectsMuted());
+    EXPECT_TRUE(toggleMusic(env.game->settings));
+    EXPECT_TRUE(env.game->settings.musicMuted());
     EXPECT_EQ(Mix_Playing(-1), 0);
     s3eSoundStopAllChannels();
 }
@@ -358,11 +377,11 @@ TEST_F(SoundManagerTest, DecodingOffTheGameThreadPlaysOnlyWhatIsStillWanted)
     } cases[] = {
         {"left alone", [](SoundManager&) {}, true, kToneSamples},
         {"another track asked for", [](SoundManager& s) { s.playMusic(kIntroMusic); }, true, kBlipSamples},
-        {"music muted", [](SoundManager& s) { s.toggleMusic(); }, false, 0},
-        {"muted and stopped", [](SoundManager& s) { *s.bgmMuted = true; s.stopMusicIfMuted(); }, false, 0},
+        {"music muted", [this](SoundManager&) { toggleMusic(); }, false, 0},
+        {"muted and stopped", [this](SoundManager& s) { settings->setMusicMuted(true); s.stopMusicIfMuted(); }, false, 0},
     };
     for (const auto& c : cases) {
-        *sound->bgmMuted = false;
+        settings->setMusicMuted(false);
         sound->playMusic(kMenuMusic);
         c.meanwhile(*sound);
         sound->waitUntilDecoded();
@@ -370,7 +389,7 @@ TEST_F(SoundManagerTest, DecodingOffTheGameThreadPlaysOnlyWhatIsStillWanted)
         EXPECT_EQ(musicHeard(), c.heard) << c.name;
         EXPECT_EQ(playingBuffers().size(), c.heard ? 1u : 0u) << c.name;
         EXPECT_EQ(sound->musicSamples, c.samples) << c.name;
-        *sound->bgmMuted = true;
+        settings->setMusicMuted(true);
         sound->stopMusicIfMuted();
         sound->currentMusic.clear();
     }

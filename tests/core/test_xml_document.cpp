@@ -58,7 +58,7 @@ TEST(XmlDocument, DeeplyNestedPlayerFilesGiveDefaultsInsteadOfACrash)
     roots.writeUser("xq_persistence/menu.xml", deep);
 
     Settings settings;
-    EXPECT_EQ(settings.bgm_volume, 100);
+    EXPECT_EQ(settings.musicVolume(), 100);
     gSecureStore = new SecureStore();
     PersistenceStore store;
     EXPECT_FALSE(store.loadSection("menu"));

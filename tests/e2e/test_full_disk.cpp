@@ -87,7 +87,7 @@ FullRun winOnAFullDisk(E2EHarness& run, const Level& level)
             for (int scancode : {kRight, kLeft, kJump})   // the script's keys let go
                 testsupport::pushKey(scancode, false);
             // The options page saves each change as it is made.
-            game->settings.bgm_volume = 40;
+            game->settings.setMusicVolume(40);
             game->settings.save();
             return;
         }
@@ -144,7 +144,7 @@ TEST(FullDisk, AWinOnAFullDiskIsToldOnceAndSavedOnceThereIsRoom)
         MapPack& pack = *game->progress->mapPacks.packs.front();
         completed = pack.loadMaps(false).at(static_cast<size_t>(mapIndexOf(level.file)))->completed;
         saved = game->progress->quorbles_saved;
-        volume = game->settings.bgm_volume;
+        volume = game->settings.musicVolume();
         game->quit();
     });
     EXPECT_EQ(next.run(), 0);

@@ -50,7 +50,7 @@ TEST(AttributeBombs, EveryReaderRefusesAnElementWithThousandsOfAttributes)
              return "<?xml version=\"1.0\" ?>\n<QuorbleConfig>\n    <Sound bgm_volume=\"40\"" + more
                     + " />\n</QuorbleConfig>\n";
          },
-         [] { return Settings().bgm_volume == 40; }},
+         [] { return Settings().musicVolume() == 40; }},
         {PlayerProgress::kStatisticsFile, true,
          [](const std::string& more) {
              return "<?xml version=\"1.0\" ?>\n<QuorblePersistence>\n    <General points_collected=\"40\"" + more

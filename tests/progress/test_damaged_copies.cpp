@@ -86,8 +86,8 @@ std::vector<Case> damagedCases()
 {
     const auto options = [] {
         Settings settings;   // saved at the end
-        EXPECT_EQ(settings.bgm_volume, 100);
-        EXPECT_FALSE(settings.bgm_muted);
+        EXPECT_EQ(settings.musicVolume(), 100);
+        EXPECT_FALSE(settings.musicMuted());
     };
     const auto table = [] {
         HighscoreTable scores;   // saved at the end
@@ -185,7 +185,7 @@ TEST(DamagedCopies, GoodFilesLeaveNoCopy)
     roots.writeUser("arcade.highscore", "<Highscore><Score name=\"TOP\" totalPoints=\"999\" /></Highscore>");
     {
         Settings settings;
-        EXPECT_EQ(settings.bgm_volume, 40);
+        EXPECT_EQ(settings.musicVolume(), 40);
         HighscoreTable scores;
         EXPECT_EQ(scores.size(), 1u);
     }

@@ -64,8 +64,8 @@ protected:
         const bool one = version == 1;
         switch (step) {
         case 0:
-            settings.bgm_volume = one ? 7 : 100;
-            settings.input_method = one ? 2 : 0;
+            settings.setMusicVolume(one ? 7 : 100);
+            settings.setInputMethod(one ? 2 : 0);
             settings.save();
             break;
         case 1:

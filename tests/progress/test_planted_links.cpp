@@ -92,7 +92,7 @@ TEST(PlantedLinks, NoSaveWritesThroughALinkAndEverySaveGoesThrough)
 {
     const auto options = [] {
         Settings settings;
-        settings.bgm_volume = 37;
+        settings.setMusicVolume(37);
         settings.save();
     };
     const auto table = [] {
