@@ -61,7 +61,7 @@ Engine::Engine()
     s3eDeviceRegister(S3E_DEVICE_EXIT, &Engine::onExit, this);
     s3eDeviceRegister(S3E_DEVICE_PAUSE, &Engine::onPause, this);
     s3eDeviceRegister(S3E_DEVICE_UNPAUSE, &Engine::onUnpause, this);
-    clearColour = 0xfff3ffca;
+    clearColour_ = 0xfff3ffca;
     gPersistenceStore->loadSection("game");
     arcade = gPersistenceStore->getBoolOr("game", "arcade_enabled", false);
     gPersistenceStore->unloadSection("game");
@@ -130,7 +130,7 @@ void Engine::resetFrameTimer() { lastStepMs = s3eTimerGetMs(); }
 
 void Engine::run()
 {
-    draw2d::surfaceClear(clearColour);
+    draw2d::surfaceClear(clearColour_);
     beforeLoop();
     inputManager.bindScreenMetrics(shortSide, longSide, scale);   // again on every size change
     s3eDeviceBacklightOn();
@@ -218,7 +218,7 @@ void Engine::drawFrame()
     // thin out the whole next frame, and the sky's overlapping tiles would show
     // as lines.
     draw2d::setColour(0xFFFFFFFF);
-    draw2d::surfaceClear(clearColour);
+    draw2d::surfaceClear(clearColour_);
     if (state)
         state->render();
     flushSprites();

@@ -90,7 +90,6 @@ public:
     // told at the step its result comes back.
     PlayerFileWriter playerFiles{&saveBanner};
     Settings settings{&playerFiles};
-    uint32_t clearColour = 0xfff3ffca;
     int32_t longSide = 0;
     int32_t shortSide = 0;
     double scale = 1.0;
@@ -103,9 +102,15 @@ public:
     // The arcade table, score counter and name entry while the loop runs in
     // arcade mode, else null.
     std::unique_ptr<ArcadeScreens> arcadeScreens;
+    // The colour each frame starts from: the intro shows on its own, the rest
+    // of the game on the default.
+    uint32_t clearColour() const { return clearColour_; }
+    void setClearColour(uint32_t colour) { clearColour_ = colour; }
     // Where drawn buttons and focus markers are reported while a test checks a
-    // screen's layout; null (nothing recorded) otherwise. Not owned.
-    LayoutProbe* layoutProbe = nullptr;
+    // screen's layout; null (nothing recorded) otherwise. Not owned. A page
+    // drawn under a box hands null while it draws the buttons the box covers.
+    LayoutProbe* layoutProbe() const { return layoutProbe_; }
+    void reportLayoutTo(LayoutProbe* probe) { layoutProbe_ = probe; }
 
     // Tells the player something they must act on in a banner over every
     // screen for a few seconds (an address that could not be opened).
@@ -144,7 +149,7 @@ private:
         explicit Widgets(Engine& engine) : engine_(engine) {}
         void countClick() override { engine_.countClick(); }
         void playButtonSound() override;
-        LayoutProbe* layoutProbe() override { return engine_.layoutProbe; }
+        LayoutProbe* layoutProbe() override { return engine_.layoutProbe_; }
         InputManager* inputManager() override { return &engine_.inputManager; }
         double uiScale() override { return engine_.scale; }
         void closePopup() override { engine_.closePopup(); }
@@ -179,6 +184,8 @@ private:
     int stateFramesBeforeRelease_ = 0;
     std::string bannerText_;   // what banner shows
     bool noSoundDeviceTold_ = false;
+    uint32_t clearColour_ = 0xfff3ffca;
+    LayoutProbe* layoutProbe_ = nullptr;
 
     static int32_t onScreenSizeChanged(void* systemData, void* userData);
     static int32_t onExit(void* systemData, void* userData);

@@ -134,5 +134,5 @@ void Game::onSuspend()
 void Game::countClick()
 {
     if (progress)
-        ++progress->buttons_clicked;
+        progress->countButtonClicked();
 }

@@ -2,6 +2,7 @@
 
 #include "core/ScreenMetrics.h"
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "core/DrawScale.h"
@@ -12,6 +13,12 @@ constexpr double kLeadDecay = 0.925;
 constexpr double kLeadGain = 1.7;
 constexpr double kCreatureWidth = 32.0;
 constexpr double kCreatureHeight = 64.0;
+// A level's extent as the zoom takes it.
+int32_t clampToInt32(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 } // namespace
 
 Camera::Camera()
@@ -35,6 +42,24 @@ double Camera::fitZoom(int32_t width, int32_t height) const
 {
     return std::min(longSide() / (marginX + static_cast<double>(width)),
                     shortSide() / (marginY + static_cast<double>(height)));
+}
+
+void Camera::showWholeLevel(int64_t x, int64_t y, int64_t width, int64_t height)
+{
+    const int32_t halfMarginX = marginX / 2;
+    const int32_t halfMarginY = marginY / 2;
+    zoom = fitZoom(clampToInt32(width), clampToInt32(height));
+    targetZoom = zoom;
+    drawscale::setWorldZoom(zoom);
+    position = Vector2(static_cast<double>(x - halfMarginX), static_cast<double>(y - halfMarginY));
+    updateVisibleSize();
+    // A level narrower than the view (its height decided the zoom) stands in
+    // the middle of the view, not at its left edge.
+    const double spareWidth = visibleWidth - static_cast<double>(width + 2 * halfMarginX);
+    if (spareWidth > 0.0)
+        position.x -= spareWidth / 2.0;
+    target = position;
+    clamp();
 }
 
 void Camera::updateVisibleSize()

@@ -33,6 +33,10 @@ public:
     // of the crowd shrinks by a tenth.
     void followCrowd(double steering);
     void update(double steering);
+    // Shows the whole level, whose objects span width x height from (x, y), at
+    // once: the zoom that fits it with the margins, the view on it (centred
+    // across when it is narrower than the view), kept inside the world.
+    void showWholeLevel(int64_t x, int64_t y, int64_t width, int64_t height);
     // A shake of amplitude world units for the given seconds.
     void shake(double amplitude, double seconds);
 

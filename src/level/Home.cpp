@@ -30,7 +30,7 @@ bool Home::liftingOff() const
 {
     if (!levelEndPending || *levelEndPending) return false;
     const Map* level = map();
-    return level && level->score >= level->pointsNeeded();
+    return level && level->score() >= level->pointsNeeded();
 }
 
 void Home::update()

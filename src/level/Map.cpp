@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int32_t kHalfMarginX = 250;   // half of the camera's horizontal margin
-constexpr int32_t kHalfMarginY = 200;   // half of the camera's vertical margin
 constexpr int32_t kBoundsGrowth = 512;
 
 int32_t clampToInt32(int64_t value)
@@ -86,7 +84,7 @@ void Map::clear()
     hudButtons.clear();
     backgroundImages.clear();
     foregroundImages.clear();
-    score = 0;
+    score_ = 0;
 }
 
 void Map::load(const std::string& path)
@@ -132,7 +130,7 @@ int32_t Map::pointsNeeded() const
 
 std::string Map::packPath() const
 {
-    return play && play->pack ? play->pack->path : std::string();
+    return play && play->pack() ? play->pack()->path : std::string();
 }
 
 Quorble* Map::addQuorble(const std::string& kindKey, int32_t x, int32_t y)
@@ -320,7 +318,7 @@ void Map::updateTexts()
 {
     if (timeMs > kMaxTimeMs) timeMs = kMaxTimeMs;
     timeText.text = formatTime(timeMs);
-    scoreText.text = std::to_string(score) + "/" + std::to_string(pointsNeeded());
+    scoreText.text = std::to_string(score_) + "/" + std::to_string(pointsNeeded());
 }
 
 // ---------------------------------------------------------------------------
@@ -456,19 +454,7 @@ void Map::fitLevel()
 
     setBody(std::make_unique<CollisionBox>(clampToInt32(bx), clampToInt32(by), clampToInt32(bw), clampToInt32(bh)));
 
-    const double zoom = camera.fitZoom(clampToInt32(bw), clampToInt32(bh));
-    camera.zoom = zoom;
-    camera.targetZoom = zoom;
-    drawscale::setWorldZoom(zoom);
-    camera.position = Vector2(static_cast<double>(bx - kHalfMarginX), static_cast<double>(by - kHalfMarginY));
-    camera.updateVisibleSize();
-    // A level narrower than the view (its height decided the zoom) stands in
-    // the middle of the view, not at its left edge.
-    const double spareWidth = camera.visibleWidth - static_cast<double>(bw + 2 * kHalfMarginX);
-    if (spareWidth > 0.0)
-        camera.position.x -= spareWidth / 2.0;
-    camera.target = camera.position;
-    camera.clamp();
+    camera.showWholeLevel(bx, by, bw, bh);
 
     setBody(std::make_unique<CollisionBox>(clampToInt32(bx - kBoundsGrowth / 2), clampToInt32(by - kBoundsGrowth),
                                            clampToInt32(bw + kBoundsGrowth), clampToInt32(bh + kBoundsGrowth)));

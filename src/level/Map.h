@@ -94,6 +94,16 @@ public:
     // "   0.33": whole seconds, a point and two digits of hundredths, padded to 7.
     static std::string formatTime(uint64_t ms);
 
+    // The points of the creatures brought home in this run.
+    int32_t score() const { return score_; }
+    // A creature reached home: its points count.
+    void addScore(int32_t points) { score_ += points; }
+    // The run was given up: it scores nothing.
+    void forfeitScore() { score_ = 0; }
+    // The level's end settles the run's score: a found trophy's bonus added,
+    // an arcade run continued at the points needed.
+    void settleScore(int32_t score) { score_ = score; }
+
     Camera camera;
     std::unique_ptr<Entity> water;
     Background background;
@@ -105,7 +115,6 @@ public:
     std::vector<std::unique_ptr<Button>> hudButtons;
     std::unique_ptr<TutorialBox> tutorialBox;
     bool levelEndPending = true;
-    int32_t score = 0;
     uint64_t timeMs = 0;
     Trophy* foundTrophy = nullptr;   // not owned
     std::vector<std::unique_ptr<Entity>> entities;
@@ -128,6 +137,7 @@ public:
     const LevelServices& services() const;
 
 private:
+    int32_t score_ = 0;
     enum class Pass { A, B, C };
 
     void stepCreatures();

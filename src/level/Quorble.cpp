@@ -377,7 +377,7 @@ void Quorble::reachGoal()
     services().countSaved();
     remove = true;
     frame = type->animations[QuorbleType::Die].frames;
-    if (Map* level = map()) level->score += type->points;
+    if (Map* level = map()) level->addScore(type->points);
 }
 
 bool Quorble::isDeathFinished() const

@@ -12,12 +12,12 @@
 
 MapData* PlaySession::currentMapData() const
 {
-    if (!pack || mapEntry < 0)
+    if (!pack_ || mapEntry_ < 0)
         return nullptr;
-    auto& maps = pack->maps;
-    if (static_cast<size_t>(mapEntry) >= maps.size())
+    auto& maps = pack_->maps;
+    if (static_cast<size_t>(mapEntry_) >= maps.size())
         return nullptr;
-    return maps[static_cast<size_t>(mapEntry)].get();
+    return maps[static_cast<size_t>(mapEntry_)].get();
 }
 
 int32_t PlaySession::record(FinishedRun& run)
@@ -40,11 +40,8 @@ int32_t PlaySession::record(FinishedRun& run)
             run.score += kTrophyBonus;
         }
         checkAchievements(progress, 3);
-        if (progress) {
-            progress->points_collected += run.score;
-            if (run.score > progress->highest_score)
-                progress->highest_score = run.score;
-        }
+        if (progress)
+            progress->countPassedRun(run.score);
         rank = data->addHighScore(run.score, run.timeMs);
     }
 
@@ -52,9 +49,9 @@ int32_t PlaySession::record(FinishedRun& run)
         events_.logEventWithParams("Level Failed", false, "name", data->name);
     } else if (!data->completed) {
         data->completed = true;
-        if (pack) {
-            pack->finishedMaps += 1;
-            unlocked = pack->unlockNextMap();
+        if (pack_) {
+            pack_->finishedMaps += 1;
+            unlocked = pack_->unlockNextMap();
         }
     }
     // Everything is kept at once, so that a game closed on the level-end screen
@@ -65,8 +62,8 @@ int32_t PlaySession::record(FinishedRun& run)
     saveRunStatistics();
     if (trophyFound && progress)
         progress->trophyList.save();
-    if (pack)
-        pack->saveProgress();
+    if (pack_)
+        pack_->saveProgress();
     if (unlocked)
         unlocked->saveProgress();
     return rank;
@@ -74,12 +71,12 @@ int32_t PlaySession::record(FinishedRun& run)
 
 MapData* PlaySession::advance()
 {
-    if (!pack)
+    if (!pack_)
         return nullptr;
-    auto& maps = pack->loadMaps(true);
-    const int next = mapEntry + 1;
+    auto& maps = pack_->loadMaps(true);
+    const int next = mapEntry_ + 1;
     if (next >= 0 && static_cast<size_t>(next) < maps.size()) {
-        mapEntry = next;
+        mapEntry_ = next;
         MapData& data = *maps[static_cast<size_t>(next)];
         data.saveProgress();
         events_.logEventWithParams("Next Level Started", false, "name", data.name);
@@ -90,13 +87,13 @@ MapData* PlaySession::advance()
     // Arcade: after the first built-in pack comes the second; any other pack starts again.
     if (PlayerProgress* progress = services_.playerProgress()) {
         auto& packs = progress->mapPacks.packs;
-        if (packs.size() > 1 && packs[0].get() == pack)
-            pack = packs[1].get();
+        if (packs.size() > 1 && packs[0].get() == pack_)
+            pack_ = packs[1].get();
     }
-    auto& firstMaps = pack->loadMaps(true);
+    auto& firstMaps = pack_->loadMaps(true);
     if (firstMaps.empty())
         return nullptr;
-    mapEntry = 0;
+    mapEntry_ = 0;
     return firstMaps[0].get();
 }
 

@@ -51,10 +51,19 @@ public:
     // achievements (a restart or a move to the next map saves nothing else).
     void saveRunStatistics() const;
 
-    MapPack* pack = nullptr;
-    int mapEntry = -1;   // index into the pack's map list, -1 none
+    // The pack whose maps are played, or null; the map being played, as an
+    // index into the pack's map list (-1: none).
+    MapPack* pack() const { return pack_; }
+    int mapEntry() const { return mapEntry_; }
+    // The player picked a pack (its maps are shown to choose from); the map
+    // entry stays until a map is chosen.
+    void choosePack(MapPack* pack) { pack_ = pack; }
+    // The player starts the pack's map at index entry.
+    void chooseMap(int entry) { mapEntry_ = entry; }
 
 private:
+    MapPack* pack_ = nullptr;
+    int mapEntry_ = -1;
     EventLog& events_;
     ProgressServices& services_;
 };

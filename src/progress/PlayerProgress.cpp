@@ -195,6 +195,13 @@ std::string PlayerProgress::randomStatLine() const
     }
 }
 
+void PlayerProgress::countPassedRun(int32_t score)
+{
+    points_collected += score;
+    if (score > highest_score)
+        highest_score = score;
+}
+
 std::string PlayerProgress::completionText() const
 {
     const int32_t trophies = trophyList.percentFound();

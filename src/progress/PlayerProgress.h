@@ -53,6 +53,18 @@ public:
     // "37.50% completed": trophies count a quarter, maps three quarters.
     std::string completionText() const;
 
+    // What happened in a level, counted in the statistics (saved with them).
+    void countQuorbleSaved() { quorbles_saved += 1; }
+    void countQuorbleKilled() { quorbles_killed += 1; }
+    void countLevelStarted() { levels_started += 1; }
+    void countBombExploded() { bombs_exploded += 1; }
+    void countBurgerEaten() { burgers_eaten += 1; }
+    void addTimePlayed(int32_t seconds) { time_played += seconds; }
+    // A passed run's points (with a trophy's bonus) are collected; the best
+    // run is kept as the highest score.
+    void countPassedRun(int32_t score);
+    void countButtonClicked() { buttons_clicked += 1; }
+
     PlayerFileWriter* const files;
     ProgressServices* const services;   // not owned
     int32_t quorbles_saved = 0;

@@ -214,9 +214,9 @@ void IngameOverlay::recordLevelEnd()
     rank_ = -1;
     if (!play_.currentMapData())
         return;
-    FinishedRun run{map_.score, map_.timeMs, map_.foundTrophy};
+    FinishedRun run{map_.score(), map_.timeMs, map_.foundTrophy};
     rank_ = play_.record(run);
-    map_.score = run.score;   // with a found trophy's bonus
+    map_.settleScore(run.score);   // with a found trophy's bonus
     if (game_.soundManager)
         game_.soundManager->playSound(rank_ >= 0 ? kSoundLevelComplete : kSoundLevelLost);
 }
@@ -226,7 +226,7 @@ void IngameOverlay::buildLevelEnd()
     const MapData* data = play_.currentMapData();
     const MapData fallback;
     const MapData& entry = data ? *data : fallback;
-    const int32_t score = map_.score;
+    const int32_t score = map_.score();
     const int c = centreLine(game_);
 
     // The run lines form a table of measured columns; they stand high enough on
@@ -372,7 +372,10 @@ void IngameOverlay::arcadeFollowUpStep()
         return;
     }
     if (!giveUpShown_) {
-        if (!arcade->levelEnded(map->score, data->points_needed, map->foundTrophy != nullptr, map->timeMs)) {
+        int32_t score = map->score();
+        const bool passed = arcade->levelEnded(score, data->points_needed, map->foundTrophy != nullptr, map->timeMs);
+        map->settleScore(score);
+        if (!passed) {
             giveUpShown_ = true;   // answered on the next ticks, the loop running on
             return;
         }
@@ -381,15 +384,19 @@ void IngameOverlay::arcadeFollowUpStep()
         case ArcadeGiveUp::Choice::None:
             return;
         case ArcadeGiveUp::Choice::Continue:
-            arcade->continueRun(map->score, data->points_needed);
+        {
+            int32_t score = map->score();
+            arcade->continueRun(score, data->points_needed);
+            map->settleScore(score);
             break;
+        }
         case ArcadeGiveUp::Choice::GiveUp:
             arcade->giveUp();
             break;
         }
         giveUpShown_ = false;
     }
-    if (map->score < data->points_needed) {
+    if (map->score() < data->points_needed) {
         level_.leaveForMenu();
         return;
     }

@@ -17,32 +17,32 @@ void IngameServices::playSound(int slot) const
 
 void IngameServices::countKilled() const
 {
-    if (PlayerProgress* p = progress()) p->quorbles_killed += 1;
+    if (PlayerProgress* p = progress()) p->countQuorbleKilled();
 }
 
 void IngameServices::countSaved() const
 {
-    if (PlayerProgress* p = progress()) p->quorbles_saved += 1;
+    if (PlayerProgress* p = progress()) p->countQuorbleSaved();
 }
 
 void IngameServices::countLevelStarted() const
 {
-    if (PlayerProgress* p = progress()) p->levels_started += 1;
+    if (PlayerProgress* p = progress()) p->countLevelStarted();
 }
 
 void IngameServices::countBombExploded() const
 {
-    if (PlayerProgress* p = progress()) p->bombs_exploded += 1;
+    if (PlayerProgress* p = progress()) p->countBombExploded();
 }
 
 void IngameServices::countBurgerEaten() const
 {
-    if (PlayerProgress* p = progress()) p->burgers_eaten += 1;
+    if (PlayerProgress* p = progress()) p->countBurgerEaten();
 }
 
 void IngameServices::addTimePlayed(int32_t seconds) const
 {
-    if (PlayerProgress* p = progress()) p->time_played += seconds;
+    if (PlayerProgress* p = progress()) p->addTimePlayed(seconds);
 }
 
 void IngameServices::checkAchievements(uint32_t mask) const { ::checkAchievements(progress(), mask); }

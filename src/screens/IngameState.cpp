@@ -93,12 +93,12 @@ void IngameState::onBack()
     Engine& game = context.game;
     game.showLoadingScreen("Loading...");
     game.eventLog.logEvent("Exit To Mappack", false);
-    MenuState::enterMapSelect(context, context.play.pack);   // this state lives to the end of the turn
+    MenuState::enterMapSelect(context, context.play.pack());   // this state lives to the end of the turn
 }
 
 void IngameState::onArcadeGiveUp()
 {
-    map.score = 0;   // the run scores nothing and the level ends
+    map.forfeitScore();   // and the level ends
     if (map.levelOverlay)
         map.levelOverlay->showLevelEnd();
 }
@@ -119,7 +119,7 @@ void IngameState::nextLevel()
     play.saveRunStatistics();
     if (MapData* next = play.advance())
         start(context, MapData(*next), false);
-    else if (play.pack && !context.game.arcade)
+    else if (play.pack() && !context.game.arcade)
         exitToMapPacks();
 }
 
@@ -128,8 +128,8 @@ void IngameState::exitToMapPacks()
     Engine& game = context.game;
     game.showLoadingScreen("Loading...");
     game.eventLog.logEvent("Exit To Mappack", false);
-    if (context.play.pack)
-        context.play.pack->saveProgress();
+    if (context.play.pack())
+        context.play.pack()->saveProgress();
     MenuState::enterMapPacks(context);   // this state lives to the end of the turn
 }
 

@@ -30,7 +30,7 @@ Intro::Intro(const ScreenContext& handed) : context(handed), game(handed.game)
 {
     scale = game.scale > 0.0 ? game.scale : 1.0;
     clearTextureCache();
-    game.clearColour = kShowClearColour;
+    game.setClearColour(kShowClearColour);
     fade = 0;
     for (int i = 1; i <= kSlideCount; ++i) {
         const std::string sheet = std::string(i < 10 ? "0" : "") + std::to_string(i);
@@ -48,7 +48,7 @@ Intro::~Intro()
 {
     skipButton.reset();
     storyText.reset();
-    game.clearColour = kNormalClearColour;
+    game.setClearColour(kNormalClearColour);
     slides.clear();
 }
 

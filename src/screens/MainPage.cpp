@@ -75,7 +75,7 @@ void MainPage::build()
     PlayerProgress* progress = menu.context.progress;
     std::unique_ptr<Button> start;
     if (on.startImmediately && progress && !progress->mapPacks.packs.empty()) {
-        menu.context.play.pack = progress->mapPacks.packs.front().get();
+        menu.context.play.choosePack(progress->mapPacks.packs.front().get());
         start = std::make_unique<Button>("startbutton", "menu", 1, 0, 0, 175, 72, 2.1,
                                          [&menu = menu](int32_t index) { startMapByIndex(menu, index); }, 0, false);
     } else {

@@ -20,7 +20,7 @@ void MapSelectPage::build()
 {
     menu.pageScroll().reset();
 
-    ::MapPack* pack = menu.context.play.pack;
+    ::MapPack* pack = menu.context.play.pack();
     if (!pack)
         return;
     const auto& maps = pack->loadMaps(true);
@@ -57,7 +57,7 @@ void MapSelectPage::preselected()
 {
     menu.pageScroll().autoScroll = true;
     int32_t steps = 0;
-    if (::MapPack* pack = menu.context.play.pack)
+    if (::MapPack* pack = menu.context.play.pack())
         for (const auto& map : pack->loadMaps(true)) {
             if (!map->completed)
                 break;

@@ -370,9 +370,9 @@ void Menu::render()
     // drawn without their focus marker. They take no taps then either, so a
     // layout check does not count them as controls.
     const bool covered = game.currentPopup() != nullptr || nameEntryOpen();
-    LayoutProbe* const probe = game.layoutProbe;
+    LayoutProbe* const probe = game.layoutProbe();
     if (covered)
-        game.layoutProbe = nullptr;
+        game.reportLayoutTo(nullptr);
     if (navigable)
         for (auto& button : *navigable) {
             const bool marked = button->selected;
@@ -380,7 +380,7 @@ void Menu::render()
             button->draw();
             button->selected = marked;
         }
-    game.layoutProbe = probe;
+    game.reportLayoutTo(probe);
     flushSprites();
     for (auto& text : texts)
         text->draw();

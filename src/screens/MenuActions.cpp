@@ -9,13 +9,13 @@
 
 void openMapSelect(MenuNavigator& menu, MapPack* pack)
 {
-    menu.context.play.pack = pack;
+    menu.context.play.choosePack(pack);
     menu.switchMenu(MenuPage::MapSelect);
 }
 
 void startMapByIndex(MenuNavigator& menu, int32_t index)
 {
-    MapPack* pack = menu.context.play.pack;
+    MapPack* pack = menu.context.play.pack();
     if (!pack) {
         menu.switchMenu(MenuPage::MapPack);
         return;
@@ -27,6 +27,6 @@ void startMapByIndex(MenuNavigator& menu, int32_t index)
         menu.switchMenu(MenuPage::MapPack);
         return;
     }
-    menu.context.play.mapEntry = index;
+    menu.context.play.chooseMap(index);
     IngameState::start(menu.context, MapData(*maps[static_cast<size_t>(index)]), false);   // this menu is gone afterwards
 }

@@ -13,7 +13,7 @@ std::unique_ptr<GameState> MenuState::onScreenSizeChanged()
 void MenuState::enterMapSelect(const ScreenContext& context, MapPack* pack)
 {
     MenuState* state = context.game.changeState(std::make_unique<MenuState>(context));
-    context.play.pack = pack;   // after the main page, which may choose the first pack
+    context.play.choosePack(pack);   // after the main page, which may choose the first pack
     state->menu.switchMenu(MenuPage::MapSelect);
 }
 

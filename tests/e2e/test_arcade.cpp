@@ -176,7 +176,7 @@ private:
                 for (int scancode : held_)
                     press(scancode, false);
                 held_.clear();
-                firstScore = state->map.score;
+                firstScore = state->map.score();
                 firstNeeded = game->currentMapData() ? game->currentMapData()->points_needed : -1;
                 stage_ = Stage::Counting;
                 countingFrom_ = game->lastStepMs;
@@ -212,7 +212,7 @@ private:
             stage_ = Stage::Info2;
             return;
         case Stage::Info2:
-            if (game->play.mapEntry != 1)
+            if (game->play.mapEntry() != 1)
                 return;
             if (tapPlay(*game, state)) {
                 stage_ = Stage::Play2;

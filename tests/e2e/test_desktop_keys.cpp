@@ -226,8 +226,8 @@ TEST(DesktopKeys, AConfirmHeldAsALevelEndsAfterTheInfoWasClickedAwayActsOnlyWhen
         run.at(kMenuUpMs, [] {
             Game* game = Game::instance();
             MapPack* pack = game->progress->mapPacks.packs.front().get();
-            game->play.pack = pack;
-            game->play.mapEntry = 1;
+            game->play.choosePack(pack);
+            game->play.chooseMap(1);
             IngameState::start(E2EHarness::screenContext(), MapData(*pack->loadMaps(false)[1]), false);
         });
         bool infoShown = false, infoClosed = false;

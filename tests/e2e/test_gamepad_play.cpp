@@ -106,7 +106,7 @@ TEST(PadPlay, MenuPagesToTheFirstLevelAndThroughItWithThePadOnly)
             levelShotSaved = E2EHarness::saveFrame(levelShot);
         if (map->creatures.empty() && !map->levelEndPending) {
             ended = true;
-            score = map->score;
+            score = map->score();
             game->quit();
         }
     });

@@ -205,7 +205,7 @@ TEST(Intro, FirstStartPlaysTheShowOnItsTimelineAndLandsInTheMenu)
     bool clearColourRestored = false;
     run.everyYield([&](uint64_t) {
         if (recorder.menuTick != 0 && !clearColourRestored)
-            clearColourRestored = Game::instance()->clearColour == Intro::kNormalClearColour;
+            clearColourRestored = Game::instance()->clearColour() == Intro::kNormalClearColour;
     });
     run.quitAt(50000);
     EXPECT_EQ(0, run.run());

@@ -126,8 +126,8 @@ public:
     {
         font::setTextObserver([this](const font::TextDrawn& t) { add(t); });
         run.everyYield([this](uint64_t) {
-            if (Game* game = Game::existing(); game && game->layoutProbe != &probe_)
-                game->layoutProbe = &probe_;
+            if (Game* game = Game::existing(); game && game->layoutProbe() != &probe_)
+                game->reportLayoutTo(&probe_);
         });
         run.everyFrame([this] {
             last_.texts = std::move(texts_);
@@ -141,7 +141,7 @@ public:
     {
         font::setTextObserver({});
         if (Game* game = Game::existing())
-            game->layoutProbe = nullptr;
+            game->reportLayoutTo(nullptr);
     }
 
     // The last presented frame, with its pixels.
@@ -395,7 +395,7 @@ void endLevel(bool passed)
     Map* map = game->currentMap();
     const MapData* data = game->currentMapData();
     ASSERT_TRUE(map && data);
-    map->score = passed ? data->points_needed : 0;
+    map->settleScore(passed ? data->points_needed : 0);
     ingame()->overlay.hide();
     ingame()->showLevelEnd();
 }
@@ -558,7 +558,7 @@ std::vector<Screen> menuScreens()
         {"maps",
          [] {
              Game::instance()->progress->first_start = false;
-             Game::instance()->play.pack = Game::instance()->progress->mapPacks.packs.front().get();
+             Game::instance()->play.choosePack(Game::instance()->progress->mapPacks.packs.front().get());
              page(MenuPage::MapSelect);
          },
          menuFocus, 400, true},
@@ -866,7 +866,7 @@ TEST(LayoutRule, DownloadLineOnMenuPagesAtEveryWindowShape)
             if (downloads.queue().empty())
                 downloads.download(address);
             Game::instance()->progress->first_start = false;
-            Game::instance()->play.pack = Game::instance()->progress->mapPacks.packs.front().get();
+            Game::instance()->play.choosePack(Game::instance()->progress->mapPacks.packs.front().get());
             page(which);
         };
     };

@@ -176,7 +176,7 @@ private:
         switch (stage_) {
         case Stage::Info:
             if (!state || !state->overlay.isShown() || state->overlay.kind != overlaykind::LevelInfo
-                || game->play.mapEntry != mapIndexOf(level.file))
+                || game->play.mapEntry() != mapIndexOf(level.file))
                 return;
             if (keys_.held(SDL_SCANCODE_RETURN)) {   // let go of the key that left the last screen
                 keys_.set(SDL_SCANCODE_RETURN, false);
@@ -216,7 +216,7 @@ private:
                 keys_.releaseAll();
                 stage_ = Stage::End;
                 run.ended = true;
-                run.score = state->map.score;
+                run.score = state->map.score();
                 run.timeMs = state->map.timeMs;
                 if (state->map.foundTrophy) run.trophy = state->map.foundTrophy->name;
                 if (game->progress) run.saved = game->progress->quorbles_saved - run.savedBefore;
@@ -268,7 +268,7 @@ private:
                 keys_.set(endKey, false);
                 finished = true;
                 stateTypeAfter = game->currentState() ? game->currentState()->type : 0;
-                entryAfter = game->play.mapEntry;
+                entryAfter = game->play.mapEntry();
                 infoAfter = state && state->overlay.isShown() && state->overlay.kind == overlaykind::LevelInfo;
                 if (Menu* menu = menurun::shownMenu()) menuPageAfter = menu->pageId;
                 stage_ = Stage::Done;
@@ -337,7 +337,7 @@ TEST_P(EveryShippedLevel, PlayedThroughTheScreensRecordedOnceAndNextGoesOn)
     std::string packFile;
     long unlockedAtStart = -1, unlockedAtEnd = -1;
     const auto unlocked = [](Game& game) {
-        return std::count_if(game.play.pack->maps.begin(), game.play.pack->maps.end(),
+        return std::count_if(game.play.pack()->maps.begin(), game.play.pack()->maps.end(),
                              [](const auto& m) { return m->unlocked; });
     };
     player.atLevelInfo = [&](size_t, Game& game, IngameState&) {
@@ -346,7 +346,7 @@ TEST_P(EveryShippedLevel, PlayedThroughTheScreensRecordedOnceAndNextGoesOn)
     };
     player.atLevelEnd = [&](size_t, Game& game, IngameState&) {
         unlockedAtEnd = unlocked(game);
-        packFile = testsupport::readFile(harness.userRoot() + "/" + game.play.pack->progressFilePath());
+        packFile = testsupport::readFile(harness.userRoot() + "/" + game.play.pack()->progressFilePath());
         return true;
     };
     harness.run();
@@ -425,7 +425,7 @@ TEST(LevelFlow, AFailedRunShowsTheFailLineAndRecordsNoPass)
     };
     player.atLevelEnd = [&](size_t, Game& game, IngameState& state) {
         EXPECT_EQ(state.overlay.buttons.size(), 2u) << "no \"next\" after a first failed run";
-        secondMap = testsupport::readFile(harness.userRoot() + "/" + game.play.pack->maps[3]->progressPath());
+        secondMap = testsupport::readFile(harness.userRoot() + "/" + game.play.pack()->maps[3]->progressPath());
         harness.saveFrame(shot("level_end_failed_480x320"));
         return true;
     };

@@ -172,7 +172,7 @@ TEST(MapDownload, TypedAddressBringsAPackWhoseFirstMapIsPlayed)
             }
             if (map->creatures.empty() && !map->levelEndPending) {
                 testsupport::pushKey(SDL_SCANCODE_RIGHT, false);
-                score = map->score;
+                score = map->score();
                 if (MapData* data = game->currentMapData())
                     needed = data->points_needed;
                 saved = game->progress->quorbles_saved;

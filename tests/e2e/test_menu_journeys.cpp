@@ -45,8 +45,8 @@ struct Journey {
             if (game->currentState()->type == GameState::INGAME && !levelStarted) {
                 levelStarted = true;
                 firstMapOfFirstPack = game->progress && !game->progress->mapPacks.packs.empty()
-                                      && game->play.pack == game->progress->mapPacks.packs.front().get()
-                                      && game->play.mapEntry == 0 && game->currentMap() != nullptr;
+                                      && game->play.pack() == game->progress->mapPacks.packs.front().get()
+                                      && game->play.mapEntry() == 0 && game->currentMap() != nullptr;
             }
             if (Menu* menu = menurun::shownMenu()) {
                 if (pages.empty() || pages.back() != menu->pageId)
@@ -329,7 +329,7 @@ TEST(MenuJourney, ClicksOnAWideWindowReachTheGamePadOptionAndTheSecondMap)
     clickColour(run, t += 400, squareColour, foundMap, Pick::LowestOfLeftmost, width);
     run.at(t += 400, [&] {
         const Game* game = Game::instance();
-        secondMapReached = game->currentState() && game->currentState()->type == GameState::INGAME && game->play.mapEntry == 1;
+        secondMapReached = game->currentState() && game->currentState()->type == GameState::INGAME && game->play.mapEntry() == 1;
     });
     run.quitAt(t += 100);
     EXPECT_EQ(0, run.run());

@@ -127,8 +127,8 @@ TEST(MenuKeys, TheStartButtonStartsTheFirstMapAtOnceWhenSetTo)
             stateType = game->currentState() ? game->currentState()->type : -1;
             if (const Menu* menu = menurun::shownMenu())
                 page = menu->pageId;
-            pack = game->play.pack;
-            mapEntry = game->play.mapEntry;
+            pack = game->play.pack();
+            mapEntry = game->play.mapEntry();
             firstPack = game->progress->mapPacks.packs.front().get();
             firstMapFile = firstPack->loadMaps(false).front()->levelPath();
             levelLoaded = game->currentMap() != nullptr;

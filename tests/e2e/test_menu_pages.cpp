@@ -53,7 +53,7 @@ TEST(MenuScreenshots, EveryPageAtThreeSizes)
                 Game* game = Game::instance();
                 game->progress->first_start = shot.firstStart;
                 if (shot.page == MenuPage::MapSelect)
-                    game->play.pack = game->progress->mapPacks.packs.front().get();
+                    game->play.choosePack(game->progress->mapPacks.packs.front().get());
                 if (Menu* menu = menurun::shownMenu()) {
                     menu->switchMenu(shot.page);
                     if (shot.exitQuestion)

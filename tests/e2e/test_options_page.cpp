@@ -232,7 +232,7 @@ public:
     {
         probe_.clear();
         if (Game* game = Game::existing())
-            game->layoutProbe = &probe_;
+            game->reportLayoutTo(&probe_);
     }
     ScreenModeSeen seen() const
     {
@@ -248,8 +248,8 @@ public:
     }
     ~ControlProbe()
     {
-        if (Game* game = Game::existing(); game && game->layoutProbe == &probe_)
-            game->layoutProbe = nullptr;
+        if (Game* game = Game::existing(); game && game->layoutProbe() == &probe_)
+            game->reportLayoutTo(nullptr);
     }
 
 private:

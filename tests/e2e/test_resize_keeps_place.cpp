@@ -101,7 +101,7 @@ TEST(ResizeKeepsPlace, EveryMenuPageKeepsItsFocusAndScrollAndIsLaidOutForTheNewS
         run.at(open, [page = c.page] {
             Game* game = Game::instance();
             if (page == MenuPage::MapSelect)
-                game->play.pack = game->progress->mapPacks.packs.front().get();
+                game->play.choosePack(game->progress->mapPacks.packs.front().get());
             menurun::openPage(page);
         });
         uint64_t t = open + 200;
@@ -202,7 +202,7 @@ void passTheLevel()
     const MapData* data = game->currentMapData();
     if (!state || !map || !data)
         return;
-    map->score = data->points_needed;
+    map->settleScore(data->points_needed);
     state->showLevelEnd();
 }
 

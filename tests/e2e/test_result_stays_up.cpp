@@ -35,7 +35,7 @@ Place placeNow()
     auto* state = game ? dynamic_cast<IngameState*>(game->currentState()) : nullptr;
     if (!state)
         return p;
-    p.map = game->play.mapEntry;
+    p.map = game->play.mapEntry();
     p.screen = state->overlay.isShown() ? state->overlay.kind : -1;
     return p;
 }

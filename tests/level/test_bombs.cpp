@@ -115,7 +115,7 @@ TEST_F(BombTest, BombsCarriedIntoTheGoalLeaveWithTheirCarriersAndArmTheLiftOff)
     level.key(SDL_SCANCODE_RIGHT, true);
     for (int i = 0; i < 100 && !map.creatures.empty(); ++i) level.step();
     ASSERT_TRUE(map.creatures.empty());
-    EXPECT_EQ(map.score, 20);
+    EXPECT_EQ(map.score(), 20);
     EXPECT_EQ(level.progress->quorbles_saved, 2);
     EXPECT_EQ(find<Bomb>(map), nullptr);   // gone with the creatures
     EXPECT_EQ(goal.armedExplosions, 10);   // set again by the second, not added

@@ -48,7 +48,7 @@ struct Snapshot {
 Snapshot snapshot(const Map& map)
 {
     Snapshot s;
-    s.add(map.score);
+    s.add(map.score());
     s.add(static_cast<double>(map.creatures.size()));
     s.add(static_cast<double>(map.entities.size()));
     for (const auto& c : map.creatures) {

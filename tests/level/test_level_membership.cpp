@@ -52,13 +52,13 @@ TEST(LevelMembership, ObjectsActOnTheirOwnMapNotOnTheRunningOne)
     spawner->touch(*creature);
     EXPECT_EQ(other.creatures.size(), 1u + Spawner::kCount);
     creature->reachGoal();
-    EXPECT_EQ(other.score, creature->type->points);
+    EXPECT_EQ(other.score(), creature->type->points);
     Bomb* bomb = addTo(other, std::make_unique<Bomb>());
     bomb->explode();
     EXPECT_GT(other.camera.shakeTime, 0.0);
 
     EXPECT_EQ(running.creatures.size(), runningCreatures);
-    EXPECT_EQ(running.score, 0);
+    EXPECT_EQ(running.score(), 0);
     EXPECT_EQ(running.camera.shakeTime, 0.0);
 
     // An object no map holds acts on none.
@@ -92,8 +92,8 @@ TEST(LevelMembership, PassMarkAndPackFolderComeFromThePlayTheMapWasHanded)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        level.game->play.pack = c.withPack ? pack : nullptr;
-        level.game->play.mapEntry = c.entry;
+        level.game->play.choosePack(c.withPack ? pack : nullptr);
+        level.game->play.chooseMap(c.entry);
         MapData* entry = c.withPack ? pack->maps[static_cast<size_t>(c.entry)].get() : nullptr;
         if (entry && c.setNeeded >= 0) entry->points_needed = c.setNeeded;
         const int32_t want = entry ? entry->points_needed : 10;

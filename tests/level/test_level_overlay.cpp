@@ -57,10 +57,10 @@ TEST(LevelOverlayCalls, LevelEndOpensOnceFromTheStepThatFindsNoCreature)
     level.steps(5);
     EXPECT_EQ(overlay.levelEnds, 1) << "opened once per level";
 
-    level.map().score = 7;
+    level.map().settleScore(7);
     arcadeGiveUp(level);
     EXPECT_EQ(overlay.levelEnds, 2) << "the current level's screens";
-    EXPECT_EQ(level.map().score, 0) << "a given-up run scores nothing";
+    EXPECT_EQ(level.map().score(), 0) << "a given-up run scores nothing";
 }
 
 TEST(LevelOverlayCalls, MenuButtonOpensThePauseScreen)
@@ -124,8 +124,8 @@ TEST(LevelOverlayCalls, ReplayAndNextPickTheMapAndTheCurrentPack)
         const int last = static_cast<int>(pack->loadMaps(false).size()) - 1;
         ASSERT_GT(last, 0);
         level.game->arcade = c.arcade;
-        level.game->play.pack = pack;
-        level.game->play.mapEntry = c.lastMap ? last : 0;
+        level.game->play.choosePack(pack);
+        level.game->play.chooseMap(c.lastMap ? last : 0);
         IngameState* old = level.state;
 
         if (c.next) old->nextLevel();
@@ -133,8 +133,8 @@ TEST(LevelOverlayCalls, ReplayAndNextPickTheMapAndTheCurrentPack)
 
         MapPack* wantPack = packs[c.wantPack].get();
         const int wantEntry = c.wantEntry == -2 ? last : c.wantEntry;
-        EXPECT_EQ(level.game->play.pack, wantPack);
-        EXPECT_EQ(level.game->play.mapEntry, wantEntry);
+        EXPECT_EQ(level.game->play.pack(), wantPack);
+        EXPECT_EQ(level.game->play.mapEntry(), wantEntry);
         EXPECT_EQ(level.game->currentMenu() != nullptr, c.wantExit);
         Map* started = level.game->currentMap();
         if (c.wantExit) {

@@ -93,7 +93,7 @@ TEST(LevelServices, TheRisingGoalSoundsEveryExplosionItThrows)
     Map map;
     map.setServices(&services);
     bool levelEndPending = false;   // the level is won and its end screen is up
-    map.score = 100;
+    map.addScore(100);   // a fresh map scores nothing yet
     Home* home = addTo(map, std::make_unique<Home>(0, 0, &levelEndPending));
     home->armedExplosions = 3;
     for (int i = 0; i < 200; ++i) home->update();

@@ -356,7 +356,7 @@ TEST_F(MapUpdateTest, CarriedItemsRideOnTheHeadAndLeaveWithTheCreature)
     for (int i = 0; i < 100 && !map().creatures.empty(); ++i) level.step();
     EXPECT_TRUE(map().creatures.empty());
     EXPECT_EQ(map().entities.size(), 2u) << "the item left with its carrier: box and goal remain";
-    EXPECT_EQ(map().score, 10);
+    EXPECT_EQ(map().score(), 10);
     EXPECT_EQ(level.progress->quorbles_saved, 1);
 }
 

@@ -64,8 +64,8 @@ TEST(ProgressEndToEnd, FirstLevelRaisesCountersAndItsPassIsRecordedOnce)
                 pack = candidate.get();
         ASSERT_NE(pack, nullptr);
         ASSERT_GE(pack->loadMaps(false).size(), 3u);
-        game->play.pack = pack;
-        game->play.mapEntry = 0;
+        game->play.choosePack(pack);
+        game->play.chooseMap(0);
         PlayerProgress& p = *game->progress;
         before = {p.levels_started, p.quorbles_saved, p.time_played};
     });
@@ -112,7 +112,7 @@ TEST(ProgressEndToEnd, FirstLevelRaisesCountersAndItsPassIsRecordedOnce)
         ended = true;
         endedAt = t;
         atEnd = {p.levels_started, p.quorbles_saved, p.time_played};
-        score = map->score;
+        score = map->score();
         timeMs = map->timeMs;
         MapData* data = game->currentMapData();
         ASSERT_NE(data, nullptr);

@@ -24,9 +24,9 @@ namespace {
 MapData& freshFirstMap(LevelGame& g, int32_t pointsNeeded)
 {
     PlaySession& play = g.game->play;
-    play.pack = g.progress->mapPacks.packs.front().get();
-    play.mapEntry = 0;
-    MapData& data = *play.pack->loadMaps(false).front();
+    play.choosePack(g.progress->mapPacks.packs.front().get());
+    play.chooseMap(0);
+    MapData& data = *play.pack()->loadMaps(false).front();
     data.points_needed = pointsNeeded;
     data.completed = false;
     data.highScores.assign(MapData::kRunCount, HighScore());
@@ -43,7 +43,7 @@ TEST(PlaySession, RanksRunsAndOnlyTheFirstPassCompletesCountsAndUnlocks)
     LevelGame g;
     PlaySession& play = g.game->play;
     MapData& data = freshFirstMap(g, 40);
-    MapPack& pack = *play.pack;
+    MapPack& pack = *play.pack();
     const int32_t finished = pack.finishedMaps;
     const long unlocked = unlockedMaps(pack);
 
@@ -80,7 +80,7 @@ TEST(PlaySession, WithoutACurrentMapNothingIsRecorded)
     LevelGame g;
     PlaySession& play = g.game->play;
     freshFirstMap(g, 0);
-    play.mapEntry = -1;
+    play.chooseMap(-1);
     Trophy* trophy = g.progress->trophyList.trophies.front().get();
     trophy->found = false;
     const int32_t collected = g.progress->points_collected;
@@ -113,7 +113,7 @@ TEST(PlaySession, EveryRecordedRunWritesWhatItChanged)
         MapData& data = freshFirstMap(g, 40);
         const std::vector<std::string> files = {
             data.progressPath(),
-            g.game->play.pack->progressFilePath(),
+            g.game->play.pack()->progressFilePath(),
             PlayerProgress::kStatisticsFile,
             "xml/persistence/achievements.xml",
         };

@@ -70,9 +70,9 @@ TEST_F(ProgressServicesTest, ThePlaySessionRecordsIntoThePlayerProgressOfItsServ
     PlayerProgress progress(nullptr, services);
     EventLog events;
     PlaySession play(events, services);
-    play.pack = progress.mapPacks.packs.at(0).get();
-    play.pack->loadMaps(false);
-    play.mapEntry = 0;
+    play.choosePack(progress.mapPacks.packs.at(0).get());
+    play.pack()->loadMaps(false);
+    play.chooseMap(0);
 
     FinishedRun run{50, 1000, nullptr};
     EXPECT_EQ(progress.points_collected, 0);
@@ -86,11 +86,11 @@ TEST_F(ProgressServicesTest, ThePlaySessionRecordsIntoThePlayerProgressOfItsServ
     EXPECT_EQ(progress.highest_score, 70);
 
     // The last map of a pack leads on only in the arcade.
-    play.mapEntry = 1;
+    play.chooseMap(1);
     EXPECT_EQ(play.advance(), nullptr);
     services.arcade = true;
     EXPECT_NE(play.advance(), nullptr);
-    EXPECT_EQ(play.mapEntry, 0);
+    EXPECT_EQ(play.mapEntry(), 0);
 }
 
 } // namespace

@@ -343,9 +343,9 @@ TEST(SaveFailures, ReplayPassAndNextKeepWhatThisVersionDoesNotKnow)
         << "<?xml version=\"1.0\" ?>\n<QuorblePersistence>\n"
            "    <General quorbles_saved=\"3\" season=\"7\" />\n    <Future />\n</QuorblePersistence>\n";
     PlaySession& play = g.game->play;
-    play.pack = g.progress->mapPacks.packs.front().get();
-    play.mapEntry = 0;
-    play.pack->loadMaps(false).front()->points_needed = 10;
+    play.choosePack(g.progress->mapPacks.packs.front().get());
+    play.chooseMap(0);
+    play.pack()->loadMaps(false).front()->points_needed = 10;
 
     const auto kept = [&](const char* when) {
         SCOPED_TRACE(when);

@@ -34,8 +34,8 @@ MapData& useFirstMap(LevelGame& g)
 {
     MapPack* pack = g.progress->mapPacks.packs.front().get();
     pack->loadMaps(false);
-    g.game->play.pack = pack;
-    g.game->play.mapEntry = 0;
+    g.game->play.choosePack(pack);
+    g.game->play.chooseMap(0);
     return *pack->maps.front();
 }
 
@@ -184,7 +184,7 @@ TEST(LevelEndButtons, AwayFromTheDesktopATapWaitsTwoSeconds)
     LevelGame g(true, 480, 320);
     MapData& data = useFirstMap(g);
     data.points_needed = 10;
-    g.map().score = 5;
+    g.map().settleScore(5);
     IngameOverlay& overlay = g.state->overlay;
     overlay.desktop = false;
     overlay.showLevelEnd();

@@ -27,8 +27,8 @@ MapData& currentMap(LevelGame& g, int32_t pointsNeeded, const std::vector<HighSc
 {
     MapPack* pack = g.progress->mapPacks.packs.front().get();
     auto& maps = pack->loadMaps(false);
-    g.game->play.pack = pack;
-    g.game->play.mapEntry = 0;
+    g.game->play.choosePack(pack);
+    g.game->play.chooseMap(0);
     MapData& data = *maps.front();
     data.points_needed = pointsNeeded;
     data.completed = completed;
@@ -66,7 +66,7 @@ TEST_P(LevelEndLines, ShowTheBestRunsAndTheButtonsToGoOn)
     const EndCase& c = GetParam();
     LevelGame g;
     currentMap(g, c.pointsNeeded, c.former, c.completedBefore);
-    g.map().score = c.score;
+    g.map().settleScore(c.score);
     g.map().timeMs = c.timeMs;
     IngameOverlay& overlay = g.state->overlay;
     overlay.showLevelEnd();
@@ -154,7 +154,7 @@ struct Counters {
 
 Counters countersOf(LevelGame& g)
 {
-    MapPack& pack = *g.game->play.pack;
+    MapPack& pack = *g.game->play.pack();
     return {g.progress->points_collected, g.progress->highest_score, pack.finishedMaps,
             pack.maps[0]->completed,
             std::count_if(pack.maps.begin(), pack.maps.end(), [](const auto& m) { return m->unlocked; })};
@@ -167,17 +167,17 @@ TEST(LevelEndRecording, APassIsRecordedOnceEvenWhenTheScreenIsLaidOutAgain)
     const long unlockedBefore = countersOf(g).unlocked;
     g.progress->points_collected = 1000;
     g.progress->highest_score = 50;
-    const int32_t finishedBefore = g.game->play.pack->finishedMaps;
+    const int32_t finishedBefore = g.game->play.pack()->finishedMaps;
     Trophy* trophy = &(*g.progress->trophyList.trophies.front());
     trophy->found = false;
     g.map().foundTrophy = trophy;
-    g.map().score = 45;
+    g.map().settleScore(45);
     g.map().timeMs = 20000;
 
     IngameOverlay& overlay = g.state->overlay;
     overlay.showLevelEnd();
     const Counters once = countersOf(g);
-    EXPECT_EQ(g.map().score, 145) << "the trophy brings 100 points";
+    EXPECT_EQ(g.map().score(), 145) << "the trophy brings 100 points";
     EXPECT_TRUE(trophy->found);
     EXPECT_EQ(once.collected, 1145);
     EXPECT_EQ(once.highest, 145);
@@ -190,7 +190,7 @@ TEST(LevelEndRecording, APassIsRecordedOnceEvenWhenTheScreenIsLaidOutAgain)
     const std::string stored = testsupport::readFile(g.env.userRoot() + "/" + data.progressPath());
     EXPECT_NE(stored.find("points=\"145\" time=\"20000\""), std::string::npos) << stored;
     EXPECT_NE(stored.find("completed=\"1\""), std::string::npos) << stored;
-    EXPECT_NE(testsupport::readFile(g.env.userRoot() + "/" + g.game->play.pack->progressFilePath())
+    EXPECT_NE(testsupport::readFile(g.env.userRoot() + "/" + g.game->play.pack()->progressFilePath())
                   .find("finishedMaps=\"" + std::to_string(finishedBefore + 1) + "\""),
               std::string::npos);
 
@@ -205,7 +205,7 @@ TEST(LevelEndRecording, APassIsRecordedOnceEvenWhenTheScreenIsLaidOutAgain)
     EXPECT_EQ(twice.highest, once.highest);
     EXPECT_EQ(twice.finishedMaps, once.finishedMaps);
     EXPECT_EQ(twice.unlocked, once.unlocked);
-    EXPECT_EQ(g.map().score, 145);
+    EXPECT_EQ(g.map().score(), 145);
     EXPECT_EQ(data.highScores[2].points, 0) << "no second entry of the run";
     EXPECT_EQ(overlay.shownAt, shownAt) << "the texts do not start over";
     std::vector<std::string> againLines;
@@ -220,11 +220,11 @@ TEST(LevelEndRecording, AFailRecordsNoPassAndUnlocksNothing)
     MapData& data = currentMap(g, 40, {}, false);
     const long unlocked = countersOf(g).unlocked;
     const int32_t collected = g.progress->points_collected;
-    const int32_t finished = g.game->play.pack->finishedMaps;
-    g.map().score = 39;
+    const int32_t finished = g.game->play.pack()->finishedMaps;
+    g.map().settleScore(39);
     g.state->overlay.showLevelEnd();
     EXPECT_EQ(g.progress->points_collected, collected);
-    EXPECT_EQ(g.game->play.pack->finishedMaps, finished);
+    EXPECT_EQ(g.game->play.pack()->finishedMaps, finished);
     EXPECT_FALSE(data.completed);
     EXPECT_EQ(countersOf(g).unlocked, unlocked);
     EXPECT_EQ(data.highScores[0].points, 0);

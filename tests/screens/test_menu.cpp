@@ -183,7 +183,7 @@ TEST_F(MenuTest, PreselectionWalksOverCompletedPacksAndMaps)
     }
 
     auto& maps = firstPackMaps();
-    wg.game->play.pack = packs().front().get();
+    wg.game->play.choosePack(packs().front().get());
     const struct {
         const char* name;
         std::vector<bool> completed;
@@ -250,7 +250,7 @@ TEST_F(MenuTest, EveryPageIdMakesItsPageAndOtherIdsBuildNothing)
     };
     writePacks(1, 2);
     Menu& menu = enterMenu();
-    wg.game->play.pack = packs().front().get();
+    wg.game->play.choosePack(packs().front().get());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         menu.switchMenu(MenuPage::Options);
@@ -279,7 +279,7 @@ TEST_F(MenuTest, TheBackKeyLeadsBackFromEveryPage)
 {
     writePacks(1, 2);
     Menu& menu = enterMenu();
-    wg.game->play.pack = packs().front().get();
+    wg.game->play.choosePack(packs().front().get());
     const struct {
         int32_t page;
         int32_t back;
@@ -324,7 +324,7 @@ TEST_F(MenuTest, MapSquaresLieInTwoRowsWithTheirNumbersAndStars)
     maps[1]->visible = false;   // leaves no gap
     maps[3]->unlocked = false;
     maps[4]->completed = true;
-    wg.game->play.pack = packs().front().get();
+    wg.game->play.choosePack(packs().front().get());
     menu.switchMenu(MenuPage::MapSelect);
 
     ASSERT_EQ(menu.page()->buttons.size(), 11u);
@@ -413,7 +413,7 @@ TEST_F(MenuTest, ListPagesScrollOnlyWithEnoughButtons)
         Menu& menu = enterMenu();
         if (c.page == MenuPage::MapSelect) {
             firstPackMaps();
-            wg.game->play.pack = packs().front().get();
+            wg.game->play.choosePack(packs().front().get());
         }
         menu.switchMenu(c.page);
         menu.scroll.autoScroll = false;
@@ -438,7 +438,7 @@ TEST_F(MenuTest, ADragBelowOneUnitDoesNotMoveThePage)
     writePacks(1, 20);
     Menu& menu = enterMenu();
     firstPackMaps();
-    wg.game->play.pack = packs().front().get();
+    wg.game->play.choosePack(packs().front().get());
     menu.switchMenu(MenuPage::MapSelect);
     menu.scroll.autoScroll = false;
     pointer(true, 600, 300);
@@ -459,7 +459,7 @@ TEST_F(MenuTest, ATwoRowPageDraggedPastItsRightEndSpringsBackWithTheLastColumnIn
         writePacks(1, maps);
         Menu& menu = enterMenu();
         firstPackMaps();
-        wg.game->play.pack = packs().front().get();
+        wg.game->play.choosePack(packs().front().get());
         menu.switchMenu(MenuPage::MapSelect);
         menu.scroll.autoScroll = false;
         pointer(true, 900, 300);

@@ -117,8 +117,8 @@ bool E2EHarness::enterPackLevel(int packIndex, int mapIndex)
     auto& maps = pack->loadMaps(false);
     if (mapIndex < 0 || static_cast<size_t>(mapIndex) >= maps.size())
         return false;
-    game->play.pack = pack;
-    game->play.mapEntry = mapIndex;
+    game->play.choosePack(pack);
+    game->play.chooseMap(mapIndex);
     auto* state = game->changeState(std::make_unique<IngameState>(screenContext()));
     state->loadLevel(maps[static_cast<size_t>(mapIndex)]->levelPath());
     game->resetFrameTimer();

@@ -90,8 +90,8 @@ LevelGame::FirstMap LevelGame::playFirstMap(int pointsNeeded)
 {
     MapPack& pack = *progress->mapPacks.packs.front();
     auto& maps = pack.loadMaps(false);
-    game->play.pack = &pack;
-    game->play.mapEntry = 0;
+    game->play.choosePack(&pack);
+    game->play.chooseMap(0);
     maps[0]->points_needed = pointsNeeded;
     return FirstMap{pack, maps, *maps[0]};
 }

@@ -33,7 +33,7 @@ MapPack* builtInPack(Game& game, int index)
 
 void recordEnd(Outcome& outcome, Game& game, Map& map)
 {
-    outcome.score = map.score;
+    outcome.score = map.score();
     outcome.timeMs = map.timeMs;
     if (map.foundTrophy) outcome.trophy = map.foundTrophy->name;
     if (MapData* data = game.currentMapData()) outcome.pointsNeeded = data->points_needed;
