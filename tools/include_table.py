@@ -11,10 +11,19 @@ import pathlib
 import re
 import sys
 
-STACK = ["platform", "core", "progress", "level", "screens", "game", "app"]
+# The core's storage group (core/storage/) is a floor of its own below the rest
+# of the core: settings and player files include nothing of the engine.
+STACK = ["platform", "core/storage", "core", "progress", "level", "screens", "game", "app"]
 FOLDERS = STACK + ["extensions"]
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^/"]+)/', re.M)
 INCLUDE_LINE = re.compile(r'^\s*#\s*include\s+"(([^/"]+)/[^"]*)"', re.M)
+
+
+def floor(path):
+    """The folder (floor) a path below the source root belongs to."""
+    parts = pathlib.PurePosixPath(path).parts
+    if len(parts) > 2 and parts[:2] == ("core", "storage"):
+        return "core/storage"
+    return parts[0]
 
 
 def allowed(row, col):
@@ -28,8 +37,8 @@ def allowed(row, col):
 
 def sources(root):
     for path in sorted(root.rglob("*")):
-        if path.suffix in (".h", ".cpp") and path.relative_to(root).parts[0] in FOLDERS:
-            yield path.relative_to(root).parts[0], path
+        if path.suffix in (".h", ".cpp") and floor(path.relative_to(root)) in FOLDERS:
+            yield floor(path.relative_to(root)), path
 
 
 def check(root):
@@ -37,7 +46,7 @@ def check(root):
     for row, path in sources(root):
         text = path.read_text(errors="replace")
         for match in INCLUDE_LINE.finditer(text):
-            col = match.group(2)
+            col = floor(match.group(1))
             if col in FOLDERS and not allowed(row, col):
                 line = text.count("\n", 0, match.start()) + 1
                 print(f"{path}:{line}: {row}/ includes {match.group(1)}, a folder it may not include")
@@ -49,7 +58,8 @@ def check(root):
 def table(root):
     counts = {row: {col: 0 for col in FOLDERS} for row in FOLDERS}
     for row, path in sources(root):
-        for col in set(INCLUDE.findall(path.read_text(errors="replace"))) & set(FOLDERS):
+        included = {floor(m.group(1)) for m in INCLUDE_LINE.finditer(path.read_text(errors="replace"))}
+        for col in included & set(FOLDERS):
             counts[row][col] += 1
     print("| from \\ to | " + " | ".join(FOLDERS) + " |")
     print("|---" * (len(FOLDERS) + 1) + "|")

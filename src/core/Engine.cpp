@@ -9,7 +9,7 @@
 #include "core/GameState.h"
 #include "core/InputCore.h"
 #include "core/LinkSettings.h"
-#include "core/PersistenceStore.h"
+#include "core/storage/PersistenceStore.h"
 #include "core/ScreenMetrics.h"
 #include "core/SoundManager.h"
 #include "core/SpriteBatcher.h"

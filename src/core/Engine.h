@@ -18,8 +18,8 @@
 #include "core/EventLog.h"
 #include "core/InputManager.h"
 #include "core/Notification.h"
-#include "core/PlayerFileWriter.h"
-#include "core/Settings.h"
+#include "core/storage/PlayerFileWriter.h"
+#include "core/storage/Settings.h"
 #include "core/WidgetHost.h"
 
 class GameState;

@@ -1,6 +1,6 @@
 #include "core/InputCore.h"
 
-#include "core/PersistenceStore.h"
+#include "core/storage/PersistenceStore.h"
 #include "platform/s3eKeyboard.h"
 
 InputCore* gInputCore = nullptr;

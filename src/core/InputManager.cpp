@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/PersistenceStore.h"
+#include "core/storage/PersistenceStore.h"
 #include "platform/s3eAccelerometer.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3ePointer.h"

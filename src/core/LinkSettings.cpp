@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "core/PersistenceStore.h"
+#include "core/storage/PersistenceStore.h"
 #include "core/WidgetHost.h"
 #include "platform/s3eExt.h"
 

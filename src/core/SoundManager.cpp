@@ -9,7 +9,7 @@
 
 #include <tremor/ivorbisfile.h>
 
-#include "core/Settings.h"
+#include "core/storage/Settings.h"
 #include "platform/Platform.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eMemory.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Settings.h"
+#include "core/storage/Settings.h"
 
 class SoundManager {
 public:

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "core/ExtDesktopResolution.h"
-#include "core/PersistenceStore.h"
+#include "core/storage/PersistenceStore.h"
 #include "core/SpriteBatcher.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eFile.h"

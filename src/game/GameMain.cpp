@@ -4,9 +4,9 @@
 
 #include "core/GameState.h"
 #include "core/InputCore.h"
-#include "core/PersistenceStore.h"
-#include "core/PlayerFileWriter.h"
-#include "core/SecureStore.h"
+#include "core/storage/PersistenceStore.h"
+#include "core/storage/PlayerFileWriter.h"
+#include "core/storage/SecureStore.h"
 #include "core/SoundManager.h"
 #include "core/SplashScreen.h"
 #include "core/TextureCache.h"

@@ -9,7 +9,7 @@
 #include "core/DrawScale.h"
 #include "core/InputManager.h"
 #include "core/SpriteBatcher.h"
-#include "core/XmlDocument.h"
+#include "core/storage/XmlDocument.h"
 #include "level/LevelOverlay.h"
 #include "level/LevelServices.h"
 #include "level/ObjectFactory.h"

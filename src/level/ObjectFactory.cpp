@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/DrawableImage.h"
-#include "core/XmlAttributes.h"
+#include "core/storage/XmlAttributes.h"
 #include "level/Bomb.h"
 #include "level/BombDoor.h"
 #include "level/Box.h"

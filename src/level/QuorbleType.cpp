@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/SoundManager.h"
-#include "core/XmlAttributes.h"
-#include "core/XmlDocument.h"
+#include "core/storage/XmlAttributes.h"
+#include "core/storage/XmlDocument.h"
 #include "level/XmlReading.h"
 #include "platform/s3eDebug.h"
 

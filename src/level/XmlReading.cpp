@@ -2,7 +2,7 @@
 
 #include <tinyxml.h>
 
-#include "core/XmlDocument.h"
+#include "core/storage/XmlDocument.h"
 
 namespace xmlread {
 

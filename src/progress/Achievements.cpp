@@ -3,10 +3,10 @@
 #include <cstring>
 #include <tinyxml.h>
 
-#include "core/PlayerFile.h"
-#include "core/PlayerFileWriter.h"
-#include "core/XmlAttributes.h"
-#include "core/XmlDocument.h"
+#include "core/storage/PlayerFile.h"
+#include "core/storage/PlayerFileWriter.h"
+#include "core/storage/XmlAttributes.h"
+#include "core/storage/XmlDocument.h"
 #include "progress/PlayerProgress.h"
 #include "progress/XmlFile.h"
 

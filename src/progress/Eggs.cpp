@@ -1,8 +1,8 @@
 #include "progress/Eggs.h"
 
-#include "core/PlayerFile.h"
-#include "core/PlayerFileWriter.h"
-#include "core/XmlDocument.h"
+#include "core/storage/PlayerFile.h"
+#include "core/storage/PlayerFileWriter.h"
+#include "core/storage/XmlDocument.h"
 
 namespace {
 const char* const kEggFile = "xml/persistence/eggs.xml";

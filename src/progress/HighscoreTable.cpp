@@ -4,10 +4,10 @@
 
 #include <string_view>
 
-#include "core/PlayerFile.h"
-#include "core/PlayerFileWriter.h"
-#include "core/XmlAttributes.h"
-#include "core/XmlDocument.h"
+#include "core/storage/PlayerFile.h"
+#include "core/storage/PlayerFileWriter.h"
+#include "core/storage/XmlAttributes.h"
+#include "core/storage/XmlDocument.h"
 
 namespace {
 const char* const kTableFile = "arcade.highscore";

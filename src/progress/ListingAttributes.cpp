@@ -1,6 +1,6 @@
 #include "progress/ListingAttributes.h"
 
-#include "core/XmlAttributes.h"
+#include "core/storage/XmlAttributes.h"
 
 void readListing(const Attributes& at, const ListingFields& into)
 {

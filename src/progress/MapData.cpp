@@ -2,11 +2,11 @@
 
 #include <tinyxml.h>
 
-#include "core/GameFolders.h"
-#include "core/PlayerFile.h"
-#include "core/PlayerFileWriter.h"
-#include "core/XmlAttributes.h"
-#include "core/XmlDocument.h"
+#include "core/storage/GameFolders.h"
+#include "core/storage/PlayerFile.h"
+#include "core/storage/PlayerFileWriter.h"
+#include "core/storage/XmlAttributes.h"
+#include "core/storage/XmlDocument.h"
 #include "platform/s3eDebug.h"
 #include "progress/ListingAttributes.h"
 #include "progress/XmlFile.h"

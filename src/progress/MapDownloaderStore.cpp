@@ -7,7 +7,7 @@
 #include <tinyxml.h>
 
 #include "core/LinkSettings.h"
-#include "core/XmlDocument.h"
+#include "core/storage/XmlDocument.h"
 #include "platform/CIwHTTP.h"
 #include "platform/FileLinks.h"
 #include "platform/ImageHeader.h"

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <tinyxml.h>
 
-#include "core/PlayerFile.h"
-#include "core/PlayerFileWriter.h"
+#include "core/storage/PlayerFile.h"
+#include "core/storage/PlayerFileWriter.h"
 #include "core/Random.h"
-#include "core/XmlAttributes.h"
-#include "core/XmlDocument.h"
+#include "core/storage/XmlAttributes.h"
+#include "core/storage/XmlDocument.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eFile.h"
 #include "progress/XmlFile.h"

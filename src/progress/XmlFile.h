@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/XmlDocument.h"
+#include "core/storage/XmlDocument.h"
 
 class TiXmlDocument;
 

@@ -8,7 +8,7 @@
 #include "core/DrawScale.h"
 #include "core/Engine.h"
 #include "core/InputCore.h"
-#include "core/PersistenceStore.h"
+#include "core/storage/PersistenceStore.h"
 #include "core/SoundManager.h"
 #include "core/SpriteBatcher.h"
 #include "level/Map.h"

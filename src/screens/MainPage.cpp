@@ -7,7 +7,7 @@
 
 #include "core/Engine.h"
 #include "core/LinkSettings.h"
-#include "core/PersistenceStore.h"
+#include "core/storage/PersistenceStore.h"
 #include "core/UIBox.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eExt.h"

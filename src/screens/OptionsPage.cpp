@@ -5,7 +5,7 @@
 
 #include "core/Engine.h"
 #include "core/InputManager.h"
-#include "core/PersistenceStore.h"
+#include "core/storage/PersistenceStore.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eExt.h"
 

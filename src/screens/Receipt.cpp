@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/AtomicFile.h"
+#include "core/storage/AtomicFile.h"
 #include "core/ExtPrinter.h"
 #include "core/LinkSettings.h"
-#include "core/PlayerFileWriter.h"
+#include "core/storage/PlayerFileWriter.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eFile.h"
 

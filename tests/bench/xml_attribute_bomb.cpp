@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "core/XmlDocument.h"
+#include "core/storage/XmlDocument.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "core/InputCore.h"
 #include "core/IntervalTimer.h"
-#include "core/PersistenceStore.h"
+#include "core/storage/PersistenceStore.h"
 #include "platform/KeyCodes.h"
 #include "platform/Platform.h"
 #include "platform/s3eDevice.h"

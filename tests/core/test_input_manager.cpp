@@ -6,7 +6,7 @@
 
 #include "core/InputCore.h"
 #include "core/InputManager.h"
-#include "core/PersistenceStore.h"
+#include "core/storage/PersistenceStore.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3ePointer.h"
 #include "support/TempGameRoots.h"

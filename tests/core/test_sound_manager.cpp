@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "core/Settings.h"
+#include "core/storage/Settings.h"
 #include "core/SoundManager.h"
 #include "game/Game.h"
 #include "level/QuorbleType.h"

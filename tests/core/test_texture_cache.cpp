@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/PersistenceStore.h"
+#include "core/storage/PersistenceStore.h"
 #include "core/SpriteBatcher.h"
 #include "core/TextureCache.h"
 #include "platform/Platform.h"

@@ -16,7 +16,7 @@
 #include "core/Drawable.h"
 #include "core/LayoutProbe.h"
 #include "core/InputManager.h"
-#include "core/Settings.h"
+#include "core/storage/Settings.h"
 #include "game/Game.h"
 #include "platform/s3eExt.h"
 #include "platform/s3eSurface.h"

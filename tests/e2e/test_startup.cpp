@@ -10,7 +10,7 @@
 
 #include "core/Button.h"
 #include "core/GameState.h"
-#include "core/PlayerFileWriter.h"
+#include "core/storage/PlayerFileWriter.h"
 #include "core/Random.h"
 #include "game/Game.h"
 #include "level/Map.h"

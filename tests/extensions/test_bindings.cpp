@@ -10,7 +10,7 @@
 #include "core/ExtPrinter.h"
 #include "core/ExtXInput.h"
 #include "core/InputCore.h"
-#include "core/PersistenceStore.h"
+#include "core/storage/PersistenceStore.h"
 #include "core/TextureCache.h"
 #include "platform/Platform.h"
 #include "platform/s3eDevice.h"

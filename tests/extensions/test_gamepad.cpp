@@ -8,7 +8,7 @@
 
 #include "core/ExtXInput.h"
 #include "core/InputCore.h"
-#include "core/PersistenceStore.h"
+#include "core/storage/PersistenceStore.h"
 #include "platform/s3eDevice.h"
 #include "support/TempGameRoots.h"
 #include "support/VirtualPad.h"

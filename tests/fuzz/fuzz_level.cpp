@@ -4,7 +4,7 @@
 
 #include "game/Game.h"
 #include "core/InputCore.h"
-#include "core/PersistenceStore.h"
+#include "core/storage/PersistenceStore.h"
 #include "FuzzSupport.h"
 #include "level/Map.h"
 #include "progress/PlayerProgress.h"

@@ -1,6 +1,6 @@
 // The player's options file ("xml/persistence/config.xml"), read and written back.
 #include "FuzzSupport.h"
-#include "core/Settings.h"
+#include "core/storage/Settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

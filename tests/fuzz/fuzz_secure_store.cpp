@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "FuzzSupport.h"
-#include "core/SecureStore.h"
+#include "core/storage/SecureStore.h"
 #include "platform/s3eSecureStorage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

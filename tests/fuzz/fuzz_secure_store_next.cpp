@@ -1,7 +1,7 @@
 // The secure store's copy of a save that has not finished: its length as 4 bytes,
 // then the text. The store reads it instead of the pair while it is there.
 #include "FuzzSupport.h"
-#include "core/SecureStore.h"
+#include "core/storage/SecureStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

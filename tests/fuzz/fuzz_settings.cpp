@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "core/InputCore.h"
-#include "core/PersistenceStore.h"
+#include "core/storage/PersistenceStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/XmlDocument.h"
+#include "core/storage/XmlDocument.h"
 #include "level/Map.h"
 #include "level/XmlReading.h"
 #include "screens/IngameState.h"

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/AtomicFile.h"
+#include "core/storage/AtomicFile.h"
 #include "progress/PlayerProgress.h"
 #include "ProgressFixture.h"
 

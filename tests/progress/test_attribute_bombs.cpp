@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "core/PersistenceStore.h"
-#include "core/Settings.h"
-#include "core/XmlDocument.h"
+#include "core/storage/PersistenceStore.h"
+#include "core/storage/Settings.h"
+#include "core/storage/XmlDocument.h"
 #include "platform/s3eFile.h"
 #include "progress/HighscoreTable.h"
 #include "progress/MapPacks.h"

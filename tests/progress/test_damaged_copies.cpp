@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Settings.h"
+#include "core/storage/Settings.h"
 #include "platform/Platform.h"
 #include "platform/s3eFile.h"
 #include "progress/HighscoreTable.h"

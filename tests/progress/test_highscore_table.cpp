@@ -2,7 +2,7 @@
 // the file as other tools and earlier runs wrote it.
 #include <gtest/gtest.h>
 
-#include "core/PlayerFileWriter.h"
+#include "core/storage/PlayerFileWriter.h"
 #include "progress/HighscoreTable.h"
 #include "support/TempGameRoots.h"
 

@@ -19,8 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/SecureStore.h"
-#include "core/Settings.h"
+#include "core/storage/SecureStore.h"
+#include "core/storage/Settings.h"
 #include "progress/HighscoreTable.h"
 #include "progress/MapData.h"
 #include "progress/MapPacks.h"

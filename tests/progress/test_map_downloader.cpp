@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/PersistenceStore.h"
+#include "core/storage/PersistenceStore.h"
 #include "platform/CIwHTTP.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eTimer.h"

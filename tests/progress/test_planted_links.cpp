@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/SecureStore.h"
-#include "core/Settings.h"
+#include "core/storage/SecureStore.h"
+#include "core/storage/Settings.h"
 #include "platform/s3eFile.h"
 #include "progress/HighscoreTable.h"
 #include "progress/MapPacks.h"

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/PlayerFileWriter.h"
+#include "core/storage/PlayerFileWriter.h"
 #include "game/Game.h"
 #include "platform/Platform.h"
 #include "platform/s3eFile.h"

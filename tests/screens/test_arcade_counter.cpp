@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "core/InputCore.h"
-#include "core/PlayerFileWriter.h"
+#include "core/storage/PlayerFileWriter.h"
 #include "progress/HighscoreTable.h"
 #include "screens/ArcadeNameEntry.h"
 #include "screens/ArcadeSession.h"

@@ -10,7 +10,7 @@
 
 #include "core/Button.h"
 #include "core/DrawableText.h"
-#include "core/PersistenceStore.h"
+#include "core/storage/PersistenceStore.h"
 #include "game/Game.h"
 #include "level/Explosion.h"
 #include "level/Map.h"

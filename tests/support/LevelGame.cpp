@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "core/InputCore.h"
-#include "core/PersistenceStore.h"
+#include "core/storage/PersistenceStore.h"
 #include "core/TextureCache.h"
 #include "game/Game.h"
 #include "level/Map.h"

@@ -6,7 +6,7 @@
 
 #include "core/DrawScale.h"
 #include "core/Drawable.h"
-#include "core/PersistenceStore.h"
+#include "core/storage/PersistenceStore.h"
 #include "core/SoundManager.h"
 #include "core/SpriteBatcher.h"
 #include "core/TextureCache.h"

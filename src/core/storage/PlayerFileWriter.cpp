@@ -1,14 +1,14 @@
-#include "core/PlayerFileWriter.h"
+#include "core/storage/PlayerFileWriter.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <tinyxml.h>
 
-#include "core/AtomicFile.h"
-#include "core/GameFolders.h"
-#include "core/XmlDocument.h"
-#include "core/XmlMerge.h"
+#include "core/storage/AtomicFile.h"
+#include "core/storage/GameFolders.h"
+#include "core/storage/XmlDocument.h"
+#include "core/storage/XmlMerge.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eFile.h"
 

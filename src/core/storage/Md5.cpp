@@ -1,4 +1,4 @@
-#include "core/Md5.h"
+#include "core/storage/Md5.h"
 
 #include <algorithm>
 #include <bit>

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/PersistenceStore.h"
-#include "core/SecureStore.h"
-#include "core/Settings.h"
-#include "core/XmlDocument.h"
+#include "core/storage/PersistenceStore.h"
+#include "core/storage/SecureStore.h"
+#include "core/storage/Settings.h"
+#include "core/storage/XmlDocument.h"
 #include "progress/PlayerProgress.h"
 #include "support/TempGameRoots.h"
 

@@ -1,4 +1,4 @@
-#include "core/AtomicFile.h"
+#include "core/storage/AtomicFile.h"
 
 #include <tinyxml.h>
 

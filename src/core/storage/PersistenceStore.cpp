@@ -1,12 +1,12 @@
-#include "core/PersistenceStore.h"
+#include "core/storage/PersistenceStore.h"
 
 #include <tinyxml.h>
 
 #include <cctype>
 #include <climits>
 
-#include "core/SecureStore.h"
-#include "core/XmlDocument.h"
+#include "core/storage/SecureStore.h"
+#include "core/storage/XmlDocument.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eFile.h"

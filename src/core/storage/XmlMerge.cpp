@@ -1,4 +1,4 @@
-#include "core/XmlMerge.h"
+#include "core/storage/XmlMerge.h"
 
 #include <cstring>
 #include <set>

@@ -1,8 +1,8 @@
-#include "core/PlayerFile.h"
+#include "core/storage/PlayerFile.h"
 
 #include <tinyxml.h>
 
-#include "core/XmlDocument.h"
+#include "core/storage/XmlDocument.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eFile.h"
 

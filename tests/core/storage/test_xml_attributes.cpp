@@ -7,8 +7,8 @@
 #include <climits>
 #include <string>
 
-#include "core/XmlAttributes.h"
-#include "core/XmlDocument.h"
+#include "core/storage/XmlAttributes.h"
+#include "core/storage/XmlDocument.h"
 
 namespace {
 

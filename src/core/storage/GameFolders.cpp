@@ -1,4 +1,4 @@
-#include "core/GameFolders.h"
+#include "core/storage/GameFolders.h"
 
 #include "platform/s3eFile.h"
 

@@ -1,4 +1,4 @@
-#include "core/XmlDocument.h"
+#include "core/storage/XmlDocument.h"
 
 #include <tinyxml.h>
 

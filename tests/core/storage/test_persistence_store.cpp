@@ -2,9 +2,9 @@
 
 #include <climits>
 
-#include "core/PersistenceStore.h"
-#include "core/XmlDocument.h"
-#include "core/SecureStore.h"
+#include "core/storage/PersistenceStore.h"
+#include "core/storage/XmlDocument.h"
+#include "core/storage/SecureStore.h"
 #include "platform/s3eFile.h"
 #include "support/TempGameRoots.h"
 

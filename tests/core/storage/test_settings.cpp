@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/InputManager.h"
-#include "core/Settings.h"
+#include "core/storage/Settings.h"
 #include "game/Game.h"
 #include "platform/s3eFile.h"
 #include "support/TempGameRoots.h"

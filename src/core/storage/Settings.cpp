@@ -1,4 +1,4 @@
-#include "core/Settings.h"
+#include "core/storage/Settings.h"
 
 #include <tinyxml.h>
 
@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/PersistenceStore.h"
-#include "core/PlayerFile.h"
-#include "core/PlayerFileWriter.h"
-#include "core/XmlAttributes.h"
-#include "core/XmlDocument.h"
+#include "core/storage/PersistenceStore.h"
+#include "core/storage/PlayerFile.h"
+#include "core/storage/PlayerFileWriter.h"
+#include "core/storage/XmlAttributes.h"
+#include "core/storage/XmlDocument.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eFile.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/SecureStore.h"
+#include "core/storage/SecureStore.h"
 #include "platform/s3eFile.h"
 #include "platform/s3eSecureStorage.h"
 #include "support/TempGameRoots.h"

@@ -1,4 +1,4 @@
-#include "core/XmlAttributes.h"
+#include "core/storage/XmlAttributes.h"
 
 #include <tinyxml.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/XmlDocument.h"
+#include "core/storage/XmlDocument.h"
 
 const char* Attributes::text(const char* name) const
 {

@@ -1,12 +1,12 @@
-#include "core/SecureStore.h"
+#include "core/storage/SecureStore.h"
 
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "core/AtomicFile.h"
-#include "core/Md5.h"
-#include "core/PlayerFile.h"
+#include "core/storage/AtomicFile.h"
+#include "core/storage/Md5.h"
+#include "core/storage/PlayerFile.h"
 #include "platform/s3eDebug.h"
 #include "platform/s3eFile.h"
 #include "platform/s3eSecureStorage.h"
