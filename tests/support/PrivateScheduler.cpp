@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <thread>
 
 extern char** environ;
@@ -84,20 +84,44 @@ std::string commandOutput(const std::string& command)
     return text;
 }
 
+// The number in the attribute name="..." of an element's opening tag; false
+// when it has none.
+bool attributeNumber(const std::string& tag, const std::string& name, double& value)
+{
+    const std::string key = " " + name + "=\"";
+    const size_t at = tag.find(key);
+    if (at == std::string::npos)
+        return false;
+    const char* begin = tag.c_str() + at + key.size();
+    char* end = nullptr;
+    value = std::strtod(begin, &end);
+    return end != begin && *end == '"';
+}
+
 // The width of one character cell: the longest word's box over its length (a
 // word with an entity in it is not counted, its length being unknown here).
+// Read by hand: the regular expressions of the standard library draw false
+// "may be used uninitialized" warnings from GCC 12 at -O1.
 double gridPitch(const std::string& path)
 {
     const std::string boxes = commandOutput("pdftotext -bbox '" + path + "' -");
-    static const std::regex word(
-        R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">([^<&]+)</word>)re");
     double pitch = 0;
     size_t longest = 0;
-    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it) {
-        const size_t length = (*it)[3].length();
+    for (size_t at = boxes.find("<word "); at != std::string::npos; at = boxes.find("<word ", at)) {
+        const size_t tagEnd = boxes.find('>', at);
+        const size_t close = tagEnd == std::string::npos ? tagEnd : boxes.find("</word>", tagEnd);
+        if (close == std::string::npos)
+            break;
+        const std::string tag = boxes.substr(at, tagEnd - at);
+        const size_t length = close - tagEnd - 1;
+        at = close;
+        double xMin = 0, xMax = 0;
+        if (length == 0 || boxes.substr(tagEnd + 1, length).find_first_of("<&") != std::string::npos
+            || !attributeNumber(tag, "xMin", xMin) || !attributeNumber(tag, "xMax", xMax))
+            continue;
         if (length > longest) {
             longest = length;
-            pitch = (std::stod((*it)[2]) - std::stod((*it)[1])) / static_cast<double>(length);
+            pitch = (xMax - xMin) / static_cast<double>(length);
         }
     }
     return pitch;
