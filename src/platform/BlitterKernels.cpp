@@ -10,14 +10,14 @@ namespace blit {
 
 namespace {
 
+#if !defined(__SSE2__)
+
 // x / 255 rounded, for x up to 255 * 255.
 inline uint32_t div255(uint32_t x)
 {
     x += 128;
     return (x + (x >> 8)) >> 8;
 }
-
-#if !defined(__SSE2__)
 
 // The blend and the add pixel by pixel, byte by byte, where the processor has
 // no vectors: the vector kernels below do the same sums.
