@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
@@ -367,14 +368,23 @@ s3eResult s3eFileTruncate(const char* path, uint32_t length)
     return cut ? succeed() : fail(errorFromErrno(error), error);
 }
 
-s3eResult s3eFileRename(const char* from, const char* to)
+// A rename or a link between two game paths: refused (told as a failure) when
+// either has no writable place in the user root.
+static std::optional<s3eResult> refusedPair(const Location& src, const Location& dst)
 {
-    const Location src = locate(from);
-    const Location dst = locate(to);
     if (src.noUserRoot() || dst.noUserRoot())
         return fail(S3E_FILE_ERR_GENERIC, EROFS);
     if (!src.valid || !dst.valid || src.romOnly || dst.romOnly || src.rel.empty() || dst.rel.empty())
         return fail(S3E_FILE_ERR_GENERIC);
+    return std::nullopt;
+}
+
+s3eResult s3eFileRename(const char* from, const char* to)
+{
+    const Location src = locate(from);
+    const Location dst = locate(to);
+    if (const std::optional<s3eResult> refused = refusedPair(src, dst))
+        return *refused;
     if (!present(src.user))
         return fail(exists(src.data) ? S3E_FILE_ERR_GENERIC : S3E_FILE_ERR_NOT_FOUND);
     if (!prepareParent(dst))
@@ -386,10 +396,8 @@ s3eResult s3eFileLink(const char* from, const char* to)
 {
     const Location src = locate(from);
     const Location dst = locate(to);
-    if (src.noUserRoot() || dst.noUserRoot())
-        return fail(S3E_FILE_ERR_GENERIC, EROFS);
-    if (!src.valid || !dst.valid || src.romOnly || dst.romOnly || src.rel.empty() || dst.rel.empty())
-        return fail(S3E_FILE_ERR_GENERIC);
+    if (const std::optional<s3eResult> refused = refusedPair(src, dst))
+        return *refused;
     if (!isPlainFile(src.user))
         return fail(present(src.user) || exists(src.data) ? S3E_FILE_ERR_GENERIC : S3E_FILE_ERR_NOT_FOUND);
     if (!prepareParent(dst))
