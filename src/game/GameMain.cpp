@@ -77,9 +77,11 @@ void runGame(std::unique_ptr<font::Font>& gameFont, ScreenSet& screens)
     Published<PersistenceStore> persistenceStore(gPersistenceStore);
     secureStore.create(std::make_unique<SecureStore>());
     persistenceStore.create(std::make_unique<PersistenceStore>());
-    // The art set suits the window shown first: the desktop when the player's
-    // last game ended in full screen (the game goes back to it as it starts).
-    selectAssetSet(PlayerProgress::storedStartInFullscreen());
+    // The statistics are read once, here: the art set suits the window shown
+    // first, the desktop when the player's last game ended in full screen (the
+    // game goes back to it as it starts), and the progress takes the rest.
+    PlayerProgress::StoredStatistics statistics = PlayerProgress::StoredStatistics::read();
+    selectAssetSet(statistics.startInFullscreen());
 
     s3eDebugOutputString("Loadingscreen");
     SplashLifetime splashLifetime;
@@ -109,7 +111,7 @@ void runGame(std::unique_ptr<font::Font>& gameFont, ScreenSet& screens)
     GameLifetime gameLifetime;
     Game* game = Game::instance();
     splashStep(30);
-    progress = std::make_unique<PlayerProgress>(&game->playerFiles, game->progressServices);
+    progress = std::make_unique<PlayerProgress>(std::move(statistics), &game->playerFiles, game->progressServices);
     game->progress = progress.get();
     screens.prepareFirstState(game->screenContext(), game->progress->first_start);
     splashStep(70);

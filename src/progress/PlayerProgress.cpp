@@ -41,7 +41,31 @@ constexpr CounterField kCounters[] = {
 
 } // namespace
 
-PlayerProgress::PlayerProgress(PlayerFileWriter* writer, ProgressServices& handed)
+PlayerProgress::StoredStatistics::StoredStatistics() : doc_(std::make_unique<TiXmlDocument>()) {}
+PlayerProgress::StoredStatistics::StoredStatistics(StoredStatistics&&) noexcept = default;
+PlayerProgress::StoredStatistics::~StoredStatistics() = default;
+
+PlayerProgress::StoredStatistics PlayerProgress::StoredStatistics::read(PlayerFileWriter* files)
+{
+    settlePlayerFiles(files);
+    StoredStatistics stored;
+    stored.readable_ = loadPlayerXmlDocument(*stored.doc_, kStatisticsFile, {"QuorblePersistence"});
+    return stored;
+}
+
+const TiXmlElement* PlayerProgress::StoredStatistics::general() const
+{
+    const TiXmlElement* root = readable_ ? doc_->FirstChildElement("QuorblePersistence") : nullptr;
+    return root ? root->FirstChildElement("General") : nullptr;
+}
+
+bool PlayerProgress::StoredStatistics::startInFullscreen() const
+{
+    const TiXmlElement* element = general();
+    return element ? Attributes(*element).flag("start_in_fullscreen", true) : true;
+}
+
+PlayerProgress::PlayerProgress(StoredStatistics stored, PlayerFileWriter* writer, ProgressServices& handed)
     : files(writer)
     , services(&handed)
     , achievementList(loadAchievements())
@@ -57,21 +81,16 @@ PlayerProgress::PlayerProgress(PlayerFileWriter* writer, ProgressServices& hande
     if (mapPacks.percentComplete() >= 10000)
         mapPacks.revealNextPack();
     setDefaults();
-    if (!load())
+    if (!load(stored))
         reportUnreadablePlayerFile(kStatisticsFile, unreadableXmlLine().c_str());
 }
 
-PlayerProgress::~PlayerProgress() = default;
-
-bool PlayerProgress::storedStartInFullscreen()
+PlayerProgress::PlayerProgress(PlayerFileWriter* writer, ProgressServices& handed)
+    : PlayerProgress(StoredStatistics::read(writer), writer, handed)
 {
-    TiXmlDocument doc;
-    if (!loadXmlDocument(doc, kStatisticsFile))
-        return true;
-    const TiXmlElement* root = doc.FirstChildElement("QuorblePersistence");
-    const TiXmlElement* general = root ? root->FirstChildElement("General") : nullptr;
-    return general ? Attributes(*general).flag("start_in_fullscreen", true) : true;
 }
+
+PlayerProgress::~PlayerProgress() = default;
 
 void PlayerProgress::setDefaults()
 {
@@ -84,14 +103,11 @@ void PlayerProgress::setDefaults()
     onlineScore = 0.0;
 }
 
-bool PlayerProgress::load()
+bool PlayerProgress::load(const StoredStatistics& stored)
 {
-    settlePlayerFiles(files);
-    TiXmlDocument doc;
-    if (!loadPlayerXmlDocument(doc, kStatisticsFile, {"QuorblePersistence"}))
+    if (!stored.readable())
         return false;
-    const TiXmlElement* root = doc.FirstChildElement("QuorblePersistence");
-    const TiXmlElement* general = root ? root->FirstChildElement("General") : nullptr;
+    const TiXmlElement* general = stored.general();
     if (!general)
         return true;
     const Attributes at(*general);

@@ -15,6 +15,8 @@
 #include "progress/Trophies.h"
 
 class PlayerFileWriter;
+class TiXmlDocument;
+class TiXmlElement;
 
 class PlayerProgress {
 public:
@@ -23,25 +25,46 @@ public:
     // Shown by one of the statistics lines.
     static constexpr const char* kWebAddress = "https://quorble.example.org";
 
+    // The statistics file as read once at start-up, before anything else of the
+    // player's: its full-screen choice picks the art set for the window the game
+    // shows first, and the progress made later takes the rest from it.
+    class StoredStatistics {
+    public:
+        // Reads the statistics file after the saves still waiting in files (may
+        // be null); a damaged file is kept aside as it is read.
+        static StoredStatistics read(PlayerFileWriter* files = nullptr);
+        StoredStatistics(StoredStatistics&&) noexcept;
+        ~StoredStatistics();
+
+        // False when the file could not be read (a new player has none).
+        bool readable() const { return readable_; }
+        // The full-screen choice; true, as for a new player, when none was read.
+        bool startInFullscreen() const;
+        // The counters' element, null when the file has none or was not read.
+        const TiXmlElement* general() const;
+
+    private:
+        StoredStatistics();
+        std::unique_ptr<TiXmlDocument> doc_;
+        bool readable_ = false;
+    };
+
     // Builds the collections and the built-in packs, makes the player folders and
-    // reads the statistics file. Every player file is saved through files when
-    // given (not owned; it must outlive every save), else on its own. The
+    // takes the counters from stored. Every player file is saved through files
+    // when given (not owned; it must outlive every save), else on its own. The
     // services (not owned; they outlive the progress) show the loading screen and
     // the start-up splash for it and for the packs it reads.
+    PlayerProgress(StoredStatistics stored, PlayerFileWriter* files, ProgressServices& services);
+    // The same, reading the statistics file itself.
     explicit PlayerProgress(PlayerFileWriter* files = nullptr, ProgressServices& services = ProgressServices::none());
     ~PlayerProgress();
     PlayerProgress(const PlayerProgress&) = delete;
     PlayerProgress& operator=(const PlayerProgress&) = delete;
 
-    // The full-screen choice of the statistics file, read on its own before
-    // anything else of the player's (the art set suits the window the game
-    // shows first); true, as for a new player, when none can be read. A damaged
-    // file is left for load to keep aside.
-    static bool storedStartInFullscreen();
-
     void setDefaults();
-    // Reads the statistics file; false when it could not be read.
-    bool load();
+    // Takes the counters and flags of the statistics as read; false when the
+    // file could not be read.
+    bool load(const StoredStatistics& stored);
     void save() const;
     // The online score; recomputed from the best runs once for a statistics file
     // of an older version.

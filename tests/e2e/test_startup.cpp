@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -270,6 +272,100 @@ TEST(Startup, AnEmptyOrMissingDataRootStillStartsAndEndsCleanly)
         run.quitAt(300);
         EXPECT_EQ(0, run.run()) << root;
         EXPECT_TRUE(reachedState) << root;
+    }
+}
+
+namespace {
+
+// Counts the openings of one file name in one folder, seen by the kernel
+// (inotify): every reader, whatever layer it goes through, is counted. Closings
+// are watched too, since the kernel folds an event into an unread one just like
+// it, and two openings in a row would count as one.
+class OpenCounter {
+public:
+    OpenCounter(const std::string& folder, std::string name)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name_(std::move(name))
+    {
+        if (fd_ >= 0)
+            watching_ = inotify_add_watch(fd_, folder.c_str(), IN_OPEN | IN_CLOSE) >= 0;
+    }
+    ~OpenCounter()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    OpenCounter(const OpenCounter&) = delete;
+    OpenCounter& operator=(const OpenCounter&) = delete;
+
+    bool watching() const { return watching_; }
+    // The openings of the file since the last call.
+    int take()
+    {
+        int opens = 0;
+        alignas(inotify_event) char buffer[4096];
+        ssize_t got;
+        while ((got = read(fd_, buffer, sizeof buffer)) > 0)
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((event->mask & IN_OPEN) && event->len > 0 && name_ == event->name)
+                    ++opens;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        return opens;
+    }
+
+private:
+    int fd_;
+    std::string name_;
+    bool watching_ = false;
+};
+
+} // namespace
+
+// The statistics file is read once as the game starts, whatever it holds: the
+// full-screen choice is taken from it before the splash and the progress gets
+// the rest of the same reading (a returning player opens in the menu); a damaged
+// file is kept aside once, and the game starts as for a new player.
+TEST(Startup, TheStatisticsFileIsReadOnce)
+{
+    const std::string returning = "<?xml version=\"1.0\" ?>\n<QuorblePersistence><General first_start=\"0\" "
+                                  "start_in_fullscreen=\"0\" persistence_version=\"1\" /></QuorblePersistence>\n";
+    const struct {
+        const char* name;
+        std::string file;
+        GameState::Type firstState;
+        bool keptAside;
+    } cases[] = {
+        {"returning player", returning, GameState::MENU, false},
+        {"not XML", "<QuorblePersistence><General first_start=\"0\"", GameState::INTRO, true},
+        {"another root", "<Wrong><General first_start=\"0\" /></Wrong>\n", GameState::INTRO, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        E2EHarness run;
+        const std::string folder = run.userRoot() + "/xml/persistence";
+        fs::create_directories(folder);
+        testsupport::writeFile(folder + "/persistence.xml", c.file);
+        OpenCounter opens(folder, "persistence.xml");
+        ASSERT_TRUE(opens.watching());
+        int opensAtStart = -1;
+        int firstState = 0;
+        run.everyYield([&](uint64_t) {
+            Game* game = Game::existing();
+            if (opensAtStart < 0 && game && game->currentState()) {
+                opensAtStart = opens.take();
+                firstState = game->currentState()->type;
+            }
+        });
+        run.quitAt(300);
+        EXPECT_EQ(0, run.run());
+        EXPECT_EQ(opensAtStart, 1);
+        EXPECT_EQ(firstState, c.firstState);
+        const std::string damaged = folder + "/persistence.xml.damaged";
+        EXPECT_EQ(fs::exists(damaged), c.keptAside);
+        if (c.keptAside) {
+            EXPECT_EQ(testsupport::readFile(damaged), c.file);
+        }
     }
 }
 
