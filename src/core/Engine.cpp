@@ -9,6 +9,7 @@
 #include "core/GameState.h"
 #include "core/InputCore.h"
 #include "core/LinkSettings.h"
+#include "core/SoundSlot.h"
 #include "core/storage/PersistenceStore.h"
 #include "core/ScreenMetrics.h"
 #include "core/SoundManager.h"
@@ -101,7 +102,7 @@ void Engine::followInputMethod()
 void Engine::Widgets::playButtonSound()
 {
     if (engine_.soundManager)
-        engine_.soundManager->playSound(SoundManager::kButtonSlot);
+        engine_.soundManager->playSound(kButtonSound);
 }
 
 void Engine::releaseStates()

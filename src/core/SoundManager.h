@@ -1,7 +1,7 @@
 #pragma once
 // Sound effects and music. Every effect is decoded into memory once, at start-up,
-// and kept in a numbered slot; playing a slot only hands its samples to a free
-// platform channel. One music track loops on a channel of its own.
+// and kept in a numbered slot (SoundSlot.h names those the code plays); playing a
+// slot only hands its samples to a free platform channel. One music track loops on a channel of its own.
 //
 // Decoding runs off the game thread, so that the first frames do not wait for
 // it: the effects on a worker started with the manager, each music track on a
@@ -14,12 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "core/SoundSlot.h"
 #include "core/storage/Settings.h"
 
 class SoundManager {
 public:
     static constexpr int kSlotCount = 51;   // slots 0 to 50; 0 is never used
-    static constexpr int kButtonSlot = 50;
+    static_assert(kButtonSound < kSlotCount);
 
     // Turns the jumps of each creature kind since the last update into jump
     // sounds (playJumps) and clears them: whoever keeps the kinds hands it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/SoundSlot.h"
 #include "core/SpriteBatcher.h"
 #include "level/LevelServices.h"
 #include "level/Map.h"
@@ -53,7 +54,7 @@ void Bomb::explode()
     if (services().vibrationEnabled()) s3eVibraVibrate(255, 500);
     Map* level = map();
     if (level) level->camera.shake(5.0, 0.5);
-    services().playSound(kSound);
+    services().playSound(kExplosionSound);
     services().countBombExploded();
     exploded = true;
 

@@ -12,7 +12,6 @@ class Bomb : public Collectable {
 public:
     static constexpr int32_t kDefaultRadius = 60;
     static constexpr int32_t kDefaultTimer = 5000;   // milliseconds
-    static constexpr int kSound = 39;
     static constexpr uint32_t kGlowColour = 0x00FAFAFA;
 
     // At (0, 0) with the default radius and fuse; the level loader sets them.

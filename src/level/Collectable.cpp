@@ -1,12 +1,8 @@
 #include "level/Collectable.h"
 
+#include "core/SoundSlot.h"
 #include "level/LevelServices.h"
-#include "core/SoundManager.h"
 #include "level/Quorble.h"
-
-namespace {
-constexpr int kPickUpSound = 36;
-}
 
 // Never used as the Entity's constructor: a Collectable is always a base of the
 // class that builds the Entity.
@@ -21,7 +17,7 @@ Collectable::~Collectable()
 bool Collectable::pickUp(Quorble& creature)
 {
     if (carried || creature.carried || creature.remove) return false;
-    creature.services().playSound(kPickUpSound);
+    creature.services().playSound(kCollectableSound);
     carried = true;
     carrier = &creature;
     creature.carried = this;

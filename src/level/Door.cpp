@@ -1,5 +1,6 @@
 #include "level/Door.h"
 
+#include "core/SoundSlot.h"
 #include "level/LevelServices.h"
 #include "platform/Draw2D.h"
 
@@ -14,7 +15,7 @@ Door::Door(int32_t x, int32_t y) : Entity("environment", "world", 1, 716, 104, 3
 void Door::switchAction(int32_t /*value*/)
 {
     open = !open;
-    if (moving) services().playSound(kSound);
+    if (moving) services().playSound(kSwitchSound);
     moving = true;
 }
 

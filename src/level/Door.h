@@ -7,7 +7,6 @@
 
 class Door : public Entity {
 public:
-    static constexpr int kSound = 45;
 
     Door(int32_t x, int32_t y);
 

@@ -1,5 +1,6 @@
 #include "level/Firetrap.h"
 
+#include "core/SoundSlot.h"
 #include "level/LevelServices.h"
 #include "level/Quorble.h"
 #include "level/QuorbleType.h"
@@ -36,7 +37,7 @@ void Firetrap::draw()
     }
     if (soundArmed) {
         soundArmed = false;
-        services().playSound(kSound);
+        services().playSound(kFiretrapSound);
     }
     Drawable::draw();
 }

@@ -9,7 +9,6 @@
 
 class Firetrap : public Entity {
 public:
-    static constexpr int kSound = 40;
 
     Firetrap(int32_t x, int32_t y);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/SoundSlot.h"
 #include "level/Collectable.h"
 #include "level/Explosion.h"
 #include "level/LevelServices.h"
@@ -57,7 +58,7 @@ void Home::throwExplosion()
     Map* level = map();
     if (!level) return;
     level->addEntity(std::make_unique<Explosion>(Vector2(position.x, position.y), Vector2(kWidth, kHeight)));
-    level->services().playSound(Explosion::kSound);
+    level->services().playSound(kExplosionSound);
     level->camera.shake(5.0, 0.5);
 }
 

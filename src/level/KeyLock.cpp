@@ -1,5 +1,6 @@
 #include "level/KeyLock.h"
 
+#include "core/SoundSlot.h"
 #include "level/LevelServices.h"
 #include "level/Quorble.h"
 #include "platform/Draw2D.h"
@@ -56,7 +57,7 @@ bool Lock::collidesWith(const Collidable& other) const
     const auto* creature = dynamic_cast<const Quorble*>(&other);
     const auto* key = creature ? dynamic_cast<const Key*>(creature->carried) : nullptr;
     if (!key || key->colour != colour) return true;
-    services().playSound(kSound);
+    services().playSound(kLockSound);
     // Opening the lock finishes it; the map deletes it at its next check.
     const_cast<Lock*>(this)->remove = true;
     return false;

@@ -33,7 +33,6 @@ public:
 
 class Lock : public Entity {
 public:
-    static constexpr int kSound = 42;
 
     Lock(int32_t x, int32_t y, int32_t colour);
 

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "core/SoundSlot.h"
 #include "level/LevelServices.h"
 #include "level/Quorble.h"
 
@@ -29,12 +30,12 @@ Portal::~Portal() = default;
 bool Portal::collidesWith(const Collidable& other) const
 {
     if (body && other.body && body->intersects(*other.body)) {
-        services().playSound(kSound);
+        services().playSound(kPortalSound);
         enteredExit = false;
         return true;
     }
     if (exit->collidesWith(other)) {
-        services().playSound(kSound);
+        services().playSound(kPortalSound);
         enteredExit = true;
         return true;
     }

@@ -8,7 +8,6 @@
 
 class Portal : public Entity {
 public:
-    static constexpr int kSound = 43;
 
     // This object is the entrance at (x1, y1); the exit end stands at (x2, y2).
     Portal(int32_t x1, int32_t y1, int32_t x2, int32_t y2);

@@ -1,6 +1,7 @@
 #include "level/Spawner.h"
 
 #include "core/Random.h"
+#include "core/SoundSlot.h"
 #include "level/LevelServices.h"
 #include "level/Map.h"
 #include "level/Quorble.h"
@@ -16,7 +17,7 @@ Spawner::Spawner(int32_t x, int32_t y) : Entity("environment", "world", 1, 647, 
 
 void Spawner::touch(Quorble& creature)
 {
-    creature.services().playSound(kSound);
+    creature.services().playSound(kSpawnerSound);
     remove = true;
     const Vector2 world = creature.worldVelocity();
     Map* level = map();

@@ -8,7 +8,6 @@
 class Spawner : public Entity {
 public:
     static constexpr int kSize = 100;
-    static constexpr int kSound = 44;
     static constexpr int32_t kCount = 10;
 
     Spawner(int32_t x, int32_t y);

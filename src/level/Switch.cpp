@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/SoundSlot.h"
 #include "level/LevelServices.h"
 #include "level/Quorble.h"
 #include "platform/Draw2D.h"
@@ -25,12 +26,12 @@ void Switch::touch(Quorble& creature)
     const double vx = creature.velocity.x;
     if (vx > 0.0 && isOff()) {
         if (spent()) return;
-        creature.services().playSound(kSound);
+        creature.services().playSound(kSwitchSound);
         switchAction(value);
         frame = 1.0;
     } else if (vx < 0.0 && isOn()) {
         if (spent()) return;
-        creature.services().playSound(kSound);
+        creature.services().playSound(kSwitchSound);
         switchAction(value2);
         frame = 0.0;
     }

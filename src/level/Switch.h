@@ -9,7 +9,6 @@
 
 class Switch : public Entity {
 public:
-    static constexpr int kSound = 45;
 
     // dir: the initial state, 0 off and 1 on (any other value never reacts).
     Switch(int32_t x, int32_t y, int32_t dir, int32_t value, int32_t value2);

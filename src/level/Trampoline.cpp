@@ -1,5 +1,6 @@
 #include "level/Trampoline.h"
 
+#include "core/SoundSlot.h"
 #include "level/LevelServices.h"
 #include "level/Quorble.h"
 #include "level/QuorbleType.h"
@@ -16,7 +17,7 @@ Trampoline::Trampoline(int32_t x, int32_t y, double factor)
 
 void Trampoline::touch(Quorble& creature)
 {
-    creature.services().playSound(kSound);
+    creature.services().playSound(kTrampolineSound);
     const Vector2 world = creature.worldVelocity();
     if (world.y > 0.1) {
         creature.setPosition(creature.position.x, position.y - creature.frameSize.h - 0.1);

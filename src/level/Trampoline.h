@@ -10,7 +10,6 @@ class Trampoline : public Entity {
 public:
     static constexpr int kWidth = 44;
     static constexpr int kHeight = 32;
-    static constexpr int kSound = 46;
     static constexpr int16_t kSquashedHeight = 20;
     static constexpr double kSquashOffset = 12.0;
     static constexpr double kCapFactor = 1.4;

@@ -1,5 +1,6 @@
 #include "level/TrophyEntity.h"
 
+#include "core/SoundSlot.h"
 #include "core/SpriteBatcher.h"
 #include "level/LevelServices.h"
 #include "level/Map.h"
@@ -16,7 +17,7 @@ TrophyEntity::TrophyEntity(int32_t x, int32_t y, Trophy* record)
 
 void TrophyEntity::touch(Quorble& creature)
 {
-    creature.services().playSound(kPickUpSound);
+    creature.services().playSound(kTrophySound);
     remove = true;
     if (!trophy) return;
     if (Map* level = map()) level->foundTrophy = trophy;

@@ -11,7 +11,6 @@ struct Trophy;
 class TrophyEntity : public Entity {
 public:
     static constexpr int kSize = 64;
-    static constexpr int kPickUpSound = 35;
 
     // record: the player's trophy record (not owned; it outlives every level).
     TrophyEntity(int32_t x, int32_t y, Trophy* record);

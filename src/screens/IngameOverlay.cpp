@@ -8,6 +8,7 @@
 #include "core/DrawScale.h"
 #include "core/Engine.h"
 #include "core/InputCore.h"
+#include "core/SoundSlot.h"
 #include "core/storage/PersistenceStore.h"
 #include "core/SoundManager.h"
 #include "core/SpriteBatcher.h"
@@ -218,7 +219,7 @@ void IngameOverlay::recordLevelEnd()
     rank_ = play_.record(run);
     map_.settleScore(run.score);   // with a found trophy's bonus
     if (game_.soundManager)
-        game_.soundManager->playSound(rank_ >= 0 ? kSoundLevelComplete : kSoundLevelLost);
+        game_.soundManager->playSound(rank_ >= 0 ? kLevelCompleteSound : kLevelLostSound);
 }
 
 void IngameOverlay::buildLevelEnd()

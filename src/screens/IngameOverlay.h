@@ -52,8 +52,6 @@ public:
     static constexpr uint64_t kConfirmGuardMs = 500;
     // Opaque magenta: the run just entered, or the failed run.
     static constexpr uint32_t kHighlight = 0xFFC800FF;
-    static constexpr int kSoundLevelComplete = 48;
-    static constexpr int kSoundLevelLost = 49;
 
     // Hidden; reads whether the guide button is offered (section "menu"). The
     // overlay stands over map, and its buttons act on level; both belong to the

@@ -12,6 +12,7 @@
 
 #include "core/storage/Settings.h"
 #include "core/SoundManager.h"
+#include "core/SoundSlot.h"
 #include "game/Game.h"
 #include "level/QuorbleType.h"
 #include "platform/s3eSound.h"
@@ -40,7 +41,7 @@ bool toggleEffects(Settings& settings)
 
 // Slots used below: the jump sounds of the default kind (1, 2, 3) and of a second
 // kind (6, 7, 8) hold the long tone, so that every play is still running when the
-// test looks; 4 is damaged mid-stream, 5 is stereo, 50 (button) is the short blip.
+// test looks; 4 is damaged mid-stream, 5 is stereo, the button's slot is the short blip.
 class SoundManagerTest : public ::testing::Test {
 protected:
     SoundManagerTest()
@@ -133,7 +134,7 @@ TEST_F(SoundManagerTest, DecodesEveryMonoSlotAndLeavesTheRestEmpty)
     const Case cases[] = {
         {1, kToneSamples, "mono tone"},
         {6, kToneSamples, "mono tone in another family"},
-        {50, kBlipSamples, "mono blip"},
+        {kButtonSound, kBlipSamples, "mono blip"},
         {4, 0, "damaged mid-stream"},
         {5, 0, "stereo"},
         {9, 0, "file missing"},
@@ -147,7 +148,7 @@ TEST_F(SoundManagerTest, DecodesEveryMonoSlotAndLeavesTheRestEmpty)
     }
     // The samples themselves: sines of amplitude 0.2 and 0.3 of full scale.
     EXPECT_NEAR(rms(*sound, 1), 0.2 / std::sqrt(2.0), 0.015);
-    EXPECT_NEAR(rms(*sound, 50), 0.3 / std::sqrt(2.0), 0.02);
+    EXPECT_NEAR(rms(*sound, kButtonSound), 0.3 / std::sqrt(2.0), 0.02);
 }
 
 TEST_F(SoundManagerTest, LoadSlotReplacesASlotAndReportsFailure)
@@ -205,14 +206,14 @@ TEST_F(SoundManagerTest, MutedEffectsStillClearTheJumpCounts)
     kinds["quorble"].jumpCount = 8;
     kinds["evil"].jumpCount = 3;
     sound->update();
-    sound->playSound(50);
+    sound->playSound(kButtonSound);
     EXPECT_TRUE(playingBuffers().empty());
     EXPECT_EQ(kinds["quorble"].jumpCount, 0);
     EXPECT_EQ(kinds["evil"].jumpCount, 0);
 
     EXPECT_FALSE(toggleEffects());
-    sound->playSound(50);
-    EXPECT_EQ(playingSlots(), std::multiset<int>{50});
+    sound->playSound(kButtonSound);
+    EXPECT_EQ(playingSlots(), std::multiset<int>{kButtonSound});
     sound->playSound(5);   // the stereo slot is empty: silent
     EXPECT_EQ(playingBuffers().size(), 1u);
     s3eSoundStopAllChannels();
@@ -274,8 +275,8 @@ TEST_F(SoundManagerTest, UnmutingRestartsTheCurrentTrack)
     EXPECT_TRUE(playingBuffers().empty());
     // The stopped channel is free for effects again, at full volume.
     EXPECT_EQ(s3eSoundChannelGetInt(channel, S3E_CHANNEL_VOLUME), 256);
-    sound->playSound(50);
-    EXPECT_EQ(playingSlots(), std::multiset<int>{50});
+    sound->playSound(kButtonSound);
+    EXPECT_EQ(playingSlots(), std::multiset<int>{kButtonSound});
     s3eSoundStopAllChannels();
 
     // Muted, a state change records the track but plays nothing.
@@ -364,9 +365,9 @@ TEST_F(SoundManagerTest, DecodingOffTheGameThreadPlaysOnlyWhatIsStillWanted)
 {
     skipWithoutAudio();
     SoundManager fresh;
-    fresh.playSound(50);
-    ASSERT_NE(fresh.slotData[50], nullptr);
-    EXPECT_EQ(playingBuffers(), std::multiset<const void*>{fresh.slotData[50].get()});
+    fresh.playSound(kButtonSound);
+    ASSERT_NE(fresh.slotData[kButtonSound], nullptr);
+    EXPECT_EQ(playingBuffers(), std::multiset<const void*>{fresh.slotData[kButtonSound].get()});
     s3eSoundStopAllChannels();
 
     const struct {

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/SoundManager.h"
+#include "core/SoundSlot.h"
 #include "game/Game.h"
 #include "level/Map.h"
 #include "platform/s3eSound.h"
@@ -61,7 +62,7 @@ TEST(LevelEndSounds, APassedLevelSounds48AndAFailedOne49)
             GTEST_SKIP() << "no audio device, not even the dummy one";
         ASSERT_TRUE(outcome.ended);
         ASSERT_EQ(outcome.score >= outcome.pointsNeeded, pass);
-        EXPECT_EQ(heard.count(48), pass ? 1u : 0u);
-        EXPECT_EQ(heard.count(49), pass ? 0u : 1u);
+        EXPECT_EQ(heard.count(kLevelCompleteSound), pass ? 1u : 0u);
+        EXPECT_EQ(heard.count(kLevelLostSound), pass ? 0u : 1u);
     }
 }

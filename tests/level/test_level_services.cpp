@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SoundSlot.h"
 #include "level/Bomb.h"
 #include "level/Explosion.h"
 #include "level/Home.h"
@@ -77,7 +78,7 @@ TEST(LevelServices, ObjectsReachTheServicesTheirMapWasHanded)
         EXPECT_EQ(bomb->timer, timer - 50) << "a lit bomb counts down by the handed step";
         bomb->explode();
         EXPECT_EQ(services.bombs, 1);
-        EXPECT_EQ(services.soundsOf(Bomb::kSound), 1);
+        EXPECT_EQ(services.soundsOf(kExplosionSound), 1);
 
         map.timeMs = 2999;
     }
@@ -99,7 +100,7 @@ TEST(LevelServices, TheRisingGoalSoundsEveryExplosionItThrows)
     for (int i = 0; i < 200; ++i) home->update();
 
     EXPECT_EQ(objecttest::countOf<Explosion>(map), 3);
-    EXPECT_EQ(services.soundsOf(Explosion::kSound), 3);
+    EXPECT_EQ(services.soundsOf(kExplosionSound), 3);
 }
 
 TEST(LevelServices, AMapHandedNothingAnswersNeutrally)
