@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -540,6 +542,31 @@ std::vector<std::string> narrowLevelCentred(const Frame& f)
             + std::to_string(static_cast<int>(right)) + " px to its right"};
 }
 
+// The level's pictures (arrows, signs) stand clear of the head-up texts (the
+// clock and the points counter) in the view the level rests in: a text over a
+// picture hides what the picture says.
+std::vector<std::string> picturesClearOfTheCounters(const Frame& f)
+{
+    std::vector<std::string> out;
+    Game* game = Game::existing();
+    const Map* map = game ? game->currentMap() : nullptr;
+    if (!map)
+        return {"no level"};
+    const double zoom = map->camera.getZoom();
+    const Vector2 topLeft = map->camera.viewTopLeft();
+    for (const auto* pictures : {&map->backgroundImages, &map->foregroundImages})
+        for (const auto& picture : *pictures) {
+            const Box shown{static_cast<int>(std::floor((picture->position.x - topLeft.x) * zoom)),
+                            static_cast<int>(std::floor((picture->position.y - topLeft.y) * zoom)),
+                            static_cast<int>(std::ceil((picture->position.x + picture->drawSize.w - topLeft.x) * zoom)),
+                            static_cast<int>(std::ceil((picture->position.y + picture->drawSize.h - topLeft.y) * zoom))};
+            for (const Text& t : f.texts)
+                if (overlaps(t.box, shown))
+                    out.push_back("\"" + t.text + "\" lies over a picture " + show(shown));
+        }
+    return out;
+}
+
 std::vector<Screen> menuScreens()
 {
     return {
@@ -694,6 +721,38 @@ TEST(LayoutRule, MenuPagesAndLevelScreensAtEveryWindowShape)
 // The main page on wide windows, up to 32:9, with a crowd marching on the scene's
 // ground: its left column stands apart and above the ground line, which there
 // stands higher on the page than at 3:2.
+// Every level of a built-in pack in the view it rests in once the hint is
+// read, at every window shape up to 32:9.
+void expectLevelPicturesClearOfTheCounters(int packIndex, const std::string& packFolder)
+{
+    int levels = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(std::getenv("QUORBLE_DATA_DIR"))
+                                                                 + "/xml/maps/" + packFolder))
+        if (entry.path().filename().string().rfind("map", 0) == 0 && entry.path().filename() != "mappack.xml")
+            ++levels;
+    ASSERT_GT(levels, 0) << packFolder;
+    std::vector<Screen> screens;
+    for (int m = 0; m < levels; ++m)
+        screens.push_back({packFolder + "_level_" + std::to_string(m + 1),
+                           [packIndex, m] { playPackLevel(packIndex, m); }, [] { return nullptr; }, 2000, false,
+                           // Confirm reads the hint's lines (a level without one jumps in place).
+                           std::vector<int>(5, SDL_SCANCODE_RETURN), {}, 150, picturesClearOfTheCounters});
+    std::vector<Size> sizes = sizesToCheck();
+    if (!E2EHarness::sanitized())
+        sizes.push_back({5120, 1440});
+    expectTheRuleAt(sizes, screens, [](E2EHarness& run) { menurun::skipFirstStart(run); }, menurun::kMenuUpMs, false);
+}
+
+TEST(LayoutRule, FirstPackLevelsShowTheirPicturesClearOfTheCounters)
+{
+    expectLevelPicturesClearOfTheCounters(0, "korvane1");
+}
+
+TEST(LayoutRule, SecondPackLevelsShowTheirPicturesClearOfTheCounters)
+{
+    expectLevelPicturesClearOfTheCounters(1, "korvane2");
+}
+
 TEST(LayoutRule, MainPageOnWideWindowsStandsAboveTheGround)
 {
     const std::vector<Screen> screens = {
