@@ -37,9 +37,9 @@ ScreenMetrics screenMetrics()
 {
     ScreenMetrics metrics;
     if (const Engine* engine = gMeasured) {
-        metrics.longSide = engine->longSide;
-        metrics.shortSide = engine->shortSide;
-        metrics.scale = engine->scale > 0.0 ? engine->scale : 1.0;
+        metrics.longSide = engine->longSide();
+        metrics.shortSide = engine->shortSide();
+        metrics.scale = engine->scale() > 0.0 ? engine->scale() : 1.0;
     }
     return metrics;
 }
@@ -47,16 +47,15 @@ ScreenMetrics screenMetrics()
 Engine::Engine()
 {
     gMeasured = this;
-    inputManager.init();
+    inputManager_.init();
     followInputMethod();
-    inputMethodChanges_ = settings.listen([this](Settings::Option option) {
+    inputMethodChanges_ = settings_.listen([this](Settings::Option option) {
         if (option == Settings::Option::InputMethod)
             followInputMethod();
     });
-    stepMs = 33;
-    lastStepMs = s3eTimerGetMs();
+    lastStepMs_ = s3eTimerGetMs();
     // A quit asked for during start-up, before this handler was registered.
-    running = !s3eDeviceCheckQuitRequest();
+    running_ = !s3eDeviceCheckQuitRequest();
     computeScreenMetrics();
     s3eSurfaceRegister(S3E_SURFACE_SCREENSIZE, &Engine::onScreenSizeChanged, this);
     s3eDeviceRegister(S3E_DEVICE_EXIT, &Engine::onExit, this);
@@ -64,9 +63,9 @@ Engine::Engine()
     s3eDeviceRegister(S3E_DEVICE_UNPAUSE, &Engine::onUnpause, this);
     clearColour_ = 0xfff3ffca;
     gPersistenceStore->loadSection("game");
-    arcade = gPersistenceStore->getBoolOr("game", "arcade_enabled", false);
+    arcade_ = gPersistenceStore->getBoolOr("game", "arcade_enabled", false);
     gPersistenceStore->unloadSection("game");
-    if (arcade) {
+    if (arcade_) {
         gPersistenceStore->platformFolder = "arcade";
         // The cabinet's extra keys: a keyboard can turn the name entry's letters.
         if (gInputCore)
@@ -78,14 +77,14 @@ Engine::Engine()
 Engine::~Engine()
 {
     // The options are saved as the game goes: no banner by then.
-    playerFiles.setReporter(nullptr);
+    playerFiles_.setReporter(nullptr);
     s3eSurfaceUnRegister(S3E_SURFACE_SCREENSIZE, &Engine::onScreenSizeChanged);
     s3eDeviceUnRegister(S3E_DEVICE_EXIT, &Engine::onExit);
     s3eDeviceUnRegister(S3E_DEVICE_PAUSE, &Engine::onPause);
     s3eDeviceUnRegister(S3E_DEVICE_UNPAUSE, &Engine::onUnpause);
     releaseStates();
-    eventLog.finish();
-    inputManager.shutdown();
+    eventLog_.finish();
+    inputManager_.shutdown();
     installWidgetHost(nullptr);
     if (gMeasured == this)
         gMeasured = nullptr;
@@ -94,15 +93,15 @@ Engine::~Engine()
 void Engine::followInputMethod()
 {
     // The player's own choice from the options file, not the device's default.
-    const int32_t method = settings.inputMethod();
+    const int32_t method = settings_.inputMethod();
     if (method >= InputMethodKeyboard && method <= InputMethodGamePad)
-        inputManager.setInputMethod(method);
+        inputManager_.setInputMethod(method);
 }
 
 void Engine::Widgets::playButtonSound()
 {
-    if (engine_.soundManager)
-        engine_.soundManager->playSound(kButtonSound);
+    if (engine_.soundManager_)
+        engine_.soundManager_->playSound(kButtonSound);
 }
 
 void Engine::releaseStates()
@@ -116,41 +115,41 @@ void Engine::computeScreenMetrics()
 {
     const int32_t w = s3eSurfaceGetInt(S3E_SURFACE_WIDTH);
     const int32_t h = s3eSurfaceGetInt(S3E_SURFACE_HEIGHT);
-    longSide = std::max(h, w);
-    shortSide = std::min(h, w);
+    longSide_ = std::max(h, w);
+    shortSide_ = std::min(h, w);
     // The largest 480 x 320 unit screen that fits: on a 3:2 window the window
     // itself; on any other shape one side has room to spare, and pages designed
     // for 480 units stand centred on it (drawscale::stageOffsetX).
-    scale = longSide > 0 && shortSide > 0 ? std::min(longSide / 480.0, shortSide / 320.0) : longSide / 480.0;
-    drawscale::setInterfaceScale(scale);
-    drawscale::setStageOffsetX(static_cast<int>((longSide - 480.0 * scale) / 2.0));
-    inputManager.bindScreenMetrics(shortSide, longSide, scale);
+    scale_ = longSide_ > 0 && shortSide_ > 0 ? std::min(longSide_ / 480.0, shortSide_ / 320.0) : longSide_ / 480.0;
+    drawscale::setInterfaceScale(scale_);
+    drawscale::setStageOffsetX(static_cast<int>((longSide_ - 480.0 * scale_) / 2.0));
+    inputManager_.bindScreenMetrics(shortSide_, longSide_, scale_);
 }
 
-void Engine::resetFrameTimer() { lastStepMs = s3eTimerGetMs(); }
+void Engine::resetFrameTimer() { lastStepMs_ = s3eTimerGetMs(); }
 
 void Engine::run()
 {
     draw2d::surfaceClear(clearColour_);
     beforeLoop();
-    inputManager.bindScreenMetrics(shortSide, longSide, scale);   // again on every size change
+    inputManager_.bindScreenMetrics(shortSide_, longSide_, scale_);   // again on every size change
     s3eDeviceBacklightOn();
     s3eDeviceYield(0);
     // A game quit before its first turn leaves the window choice as it was.
-    const bool played = running;
+    const bool played = running_;
     if (played && storedFullscreen().value_or(false) && s3eWindowAvailable() && !s3eWindowIsFullscreen())
         enterDesktopFullscreen();
-    lastStepMs = s3eTimerGetMs();
+    lastStepMs_ = s3eTimerGetMs();
 
-    while (running) {
+    while (running_) {
         if (sizeChangePending_) {
             sizeChangePending_ = false;
             applyScreenSizeChange();
         }
-        const uint64_t elapsed = s3eTimerGetMs() - lastStepMs;
-        if (elapsed > stepMs) {
+        const uint64_t elapsed = s3eTimerGetMs() - lastStepMs_;
+        if (elapsed > kStepMs) {
             updateStep();
-            if (s3eTimerGetMs() - lastStepMs < stepMs)
+            if (s3eTimerGetMs() - lastStepMs_ < kStepMs)
                 drawFrame();
             betweenTurns_ = true;
             s3eDeviceYield(0);
@@ -158,7 +157,7 @@ void Engine::run()
         } else {
             // Sleep until the step is due (more than one step after the last),
             // or until an event arrives: no turns spin on the clock in between.
-            const int32_t wait = static_cast<int32_t>(stepMs + 1 - elapsed);
+            const int32_t wait = static_cast<int32_t>(kStepMs + 1 - elapsed);
             betweenTurns_ = true;
             s3eDeviceYield(wait);
             betweenTurns_ = false;
@@ -166,30 +165,30 @@ void Engine::run()
         releaseReplaced();
     }
     releaseReplaced();
-    if (soundManager)
-        soundManager->stopMusicIfMuted();
-    eventLog.finish();
-    arcadeScreens.reset();   // files an open name entry, then saves the table
+    if (soundManager_)
+        soundManager_->stopMusicIfMuted();
+    eventLog_.finish();
+    arcadeScreens_.reset();   // files an open name entry, then saves the table
     if (played)
         recordFullscreenState();
 }
 
 void Engine::updateStep()
 {
-    lastStepMs += stepMs;
-    if (soundManager)
-        soundManager->poll();   // sounds decoded meanwhile; a music track starts here
-    inputManager.update();
+    lastStepMs_ += kStepMs;
+    if (soundManager_)
+        soundManager_->poll();   // sounds decoded meanwhile; a music track starts here
+    inputManager_.update();
     // A box up at the start of the step takes this step's back key itself: the
     // quit question's back answers "no", and the same press must not ask again.
     const bool boxWasUp = popup != nullptr;
     if (state)
         state->update();
     afterStateUpdate();
-    if (arcade && state && inputManager.arcadeGiveUpPressed())
+    if (arcade_ && state && inputManager_.arcadeGiveUpPressed())
         state->onArcadeGiveUp();
-    if (arcadeScreens)
-        arcadeScreens->tick(*gInputCore, state && state->overlayShown());
+    if (arcadeScreens_)
+        arcadeScreens_->tick(*gInputCore, state && state->overlayShown());
     // The sound is opened when it is first played: the player hears nothing
     // and is told why once.
     if (!noSoundDeviceTold_ && s3eSoundDeviceMissing()) {
@@ -197,18 +196,18 @@ void Engine::updateStep()
         showBanner(kNoSoundDeviceText);
     }
     // A save the writer's thread could not do is told as the result comes back.
-    playerFiles.tellResults();
-    banner.tick();
-    const bool backRests = arcadeScreens && arcadeScreens->holdsBackKey();
-    if (state && !popup && !boxWasUp && !backRests && inputManager.backPressed())
+    playerFiles_.tellResults();
+    banner_.tick();
+    const bool backRests = arcadeScreens_ && arcadeScreens_->holdsBackKey();
+    if (state && !popup && !boxWasUp && !backRests && inputManager_.backPressed())
         state->onBack();
 }
 
 void Engine::showBanner(const std::string& text)
 {
     bannerText_ = text;
-    banner.text = bannerText_.c_str();
-    banner.counter = kBannerFrames;
+    banner_.text = bannerText_.c_str();
+    banner_.counter = kBannerFrames;
 }
 
 void Engine::drawFrame()
@@ -223,12 +222,12 @@ void Engine::drawFrame()
     if (state)
         state->render();
     flushSprites();
-    if (arcadeScreens) {
-        arcadeScreens->draw();
+    if (arcadeScreens_) {
+        arcadeScreens_->draw();
         flushSprites();
     }
-    if (banner.counter > 0) {
-        banner.draw();
+    if (banner_.counter > 0) {
+        banner_.draw();
         flushSprites();
     }
     gfx::flush();
@@ -241,12 +240,12 @@ void Engine::drawFrame()
 
 GameState* Engine::changeState(std::unique_ptr<GameState> newState)
 {
-    if (soundManager && newState) {
+    if (soundManager_ && newState) {
         if (const std::optional<std::string> music = newState->music())
-            soundManager->playMusic(*music);
+            soundManager_->playMusic(*music);
     }
-    lastStepMs = s3eTimerGetMs();
-    stateStartMs_ = lastStepMs;
+    lastStepMs_ = s3eTimerGetMs();
+    stateStartMs_ = lastStepMs_;
     stateFramesBeforeRelease_ = kStateFramesBeforeRelease;
     if (state)
         replacedStates_.push_back(std::move(state));
@@ -292,15 +291,15 @@ void Engine::showLoadingScreen(const std::string& text)
     // force would otherwise come out as dark shadows in the next frame.
     const uint32_t savedColour = draw2d::getColour();
     draw2d::setColour(0x67000000);
-    draw2d::fillRect(0, 0, static_cast<int16_t>(std::ceil(longSide / scale)),
-                     static_cast<int16_t>(std::ceil(shortSide / scale)));
+    draw2d::fillRect(0, 0, static_cast<int16_t>(std::ceil(longSide_ / scale_)),
+                     static_cast<int16_t>(std::ceil(shortSide_ / scale_)));
     gfx::flush();
     static const int offsets[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
     font::setColour(0xff000000);
     for (const auto& o : offsets)
-        font::drawText(text.c_str(), o[0], o[1], longSide, shortSide, font::ALIGN_CENTRE, font::ALIGN_MIDDLE);
+        font::drawText(text.c_str(), o[0], o[1], longSide_, shortSide_, font::ALIGN_CENTRE, font::ALIGN_MIDDLE);
     font::setColour(0xffffffff);
-    font::drawText(text.c_str(), 0, 0, longSide, shortSide, font::ALIGN_CENTRE, font::ALIGN_MIDDLE);
+    font::drawText(text.c_str(), 0, 0, longSide_, shortSide_, font::ALIGN_CENTRE, font::ALIGN_MIDDLE);
     gfx::flush();
     gfx::swapBuffers();
     draw2d::setColour(savedColour);
@@ -355,7 +354,7 @@ void Engine::applyScreenSizeChange()
         return;
     // A window grown past a threshold takes the larger art set; the cached
     // pictures are loaded again in place, so the states draw it as they are.
-    growAssetSet(static_cast<int64_t>(longSide) * shortSide);
+    growAssetSet(static_cast<int64_t>(longSide_) * shortSide_);
     if (std::unique_ptr<GameState> rebuilt = state->onScreenSizeChanged())
         changeState(std::move(rebuilt));
 }
@@ -363,21 +362,21 @@ void Engine::applyScreenSizeChange()
 int32_t Engine::onExit(void*, void* userData)
 {
     auto* engine = static_cast<Engine*>(userData);
-    engine->eventLog.finish();
-    engine->running = false;
+    engine->eventLog_.finish();
+    engine->running_ = false;
     return 0;
 }
 
 int32_t Engine::onPause(void*, void* userData)
 {
     auto* engine = static_cast<Engine*>(userData);
-    engine->eventLog.logEvent("Pause Game", false);
+    engine->eventLog_.logEvent("Pause Game", false);
     engine->onSuspend();
     return 0;
 }
 
 int32_t Engine::onUnpause(void*, void* userData)
 {
-    static_cast<Engine*>(userData)->lastStepMs = s3eTimerGetMs();
+    static_cast<Engine*>(userData)->lastStepMs_ = s3eTimerGetMs();
     return 0;
 }

@@ -51,7 +51,7 @@ public:
     // The current state, or null before the first one.
     GameState* currentState() const { return state.get(); }
     void resetFrameTimer();
-    void quit() { running = false; }
+    void quit() { running_ = false; }
     void showLoadingScreen(const std::string& text);
     void showGuide();
     void enterDesktopFullscreen();
@@ -74,34 +74,35 @@ public:
     // loop calls it instead.
     void releaseReplaced();
 
-    InputManager inputManager;
-    // Tells the player in the banner that progress could not be saved.
-    class SaveBanner final : public SaveReporter {
-    public:
-        explicit SaveBanner(Engine& engine) : engine_(engine) {}
-        void saveFailed(const std::string& text) override { engine_.showBanner(text); }
+    // The services the engine owns and hands out: the input, the writer every
+    // player file is saved through, the options and the event log.
+    InputManager& inputManager() { return inputManager_; }
+    PlayerFileWriter& playerFiles() { return playerFiles_; }
+    Settings& settings() { return settings_; }
+    EventLog& eventLog() { return eventLog_; }
 
-    private:
-        Engine& engine_;
-    };
-    SaveBanner saveBanner{*this};
-    // Every player file is saved through it, on its own thread: what could not be
-    // written waits in it for the next save and the end of the game; a failure is
-    // told at the step its result comes back.
-    PlayerFileWriter playerFiles{&saveBanner};
-    Settings settings{&playerFiles};
-    int32_t longSide = 0;
-    int32_t shortSide = 0;
-    double scale = 1.0;
-    EventLog eventLog;
-    SoundManager* soundManager = nullptr;
-    uint64_t stepMs = 33;
-    uint64_t lastStepMs = 0;
-    bool running = true;
-    bool arcade = false;
-    // The arcade table, score counter and name entry while the loop runs in
-    // arcade mode, else null.
-    std::unique_ptr<ArcadeScreens> arcadeScreens;
+    // The window in pixels, and the interface scale (units of the 480 x 320
+    // screen to pixels). References: the menu's background follows a size
+    // change through them.
+    const int32_t& longSide() const { return longSide_; }
+    const int32_t& shortSide() const { return shortSide_; }
+    double scale() const { return scale_; }
+    // The length of one update step, and the clock at the last step taken.
+    uint64_t stepMs() const { return kStepMs; }
+    uint64_t lastStepMs() const { return lastStepMs_; }
+    // False once the game has been told to quit: the loop ends at its turn.
+    bool isRunning() const { return running_; }
+    // Read from the game's options at start. A test plays a level both ways by
+    // switching it (the arcade screens stay as start-up made them).
+    bool arcadeMode() const { return arcade_; }
+    void setArcadeMode(bool arcade) { arcade_ = arcade; }
+    // The sound, or null when the game plays silent. Not owned: start-up makes
+    // it and hands it here for as long as the game lives.
+    SoundManager* soundManager() const { return soundManager_; }
+    void useSoundManager(SoundManager* sound) { soundManager_ = sound; }
+    // The arcade table, score counter and name entry, handed over at start-up
+    // when the game runs in arcade mode.
+    void installArcadeScreens(std::unique_ptr<ArcadeScreens> screens) { arcadeScreens_ = std::move(screens); }
     // The colour each frame starts from: the intro shows on its own, the rest
     // of the game on the default.
     uint32_t clearColour() const { return clearColour_; }
@@ -116,7 +117,10 @@ public:
     // screen for a few seconds (an address that could not be opened).
     void showBanner(const std::string& text);
     static constexpr int32_t kBannerFrames = 150;
-    Notification banner;
+    // What the banner shows and for how many more frames.
+    const Notification& banner() const { return banner_; }
+    // Takes the banner down before its time is up.
+    void hideBanner() { banner_.counter = 0; }
     // Told once in the banner when the sound device could not be opened.
     static constexpr const char* kNoSoundDeviceText = "No sound device was found: the game plays without sound.";
 
@@ -150,14 +154,48 @@ private:
         void countClick() override { engine_.countClick(); }
         void playButtonSound() override;
         LayoutProbe* layoutProbe() override { return engine_.layoutProbe_; }
-        InputManager* inputManager() override { return &engine_.inputManager; }
-        double uiScale() override { return engine_.scale; }
+        InputManager* inputManager() override { return &engine_.inputManager_; }
+        double uiScale() override { return engine_.scale_; }
         void closePopup() override { engine_.closePopup(); }
         void showBanner(const std::string& text) override { engine_.showBanner(text); }
 
     private:
         Engine& engine_;
     };
+
+    // One update step: the loop runs thirty a second.
+    static constexpr uint64_t kStepMs = 33;
+
+    // Built in this order: the writer reports to the save banner, the options
+    // save through the writer.
+    InputManager inputManager_;
+    // Tells the player in the banner that progress could not be saved.
+    class SaveBanner final : public SaveReporter {
+    public:
+        explicit SaveBanner(Engine& engine) : engine_(engine) {}
+        void saveFailed(const std::string& text) override { engine_.showBanner(text); }
+
+    private:
+        Engine& engine_;
+    };
+    SaveBanner saveBanner_{*this};
+    // Every player file is saved through it, on its own thread: what could not be
+    // written waits in it for the next save and the end of the game; a failure is
+    // told at the step its result comes back.
+    PlayerFileWriter playerFiles_{&saveBanner_};
+    Settings settings_{&playerFiles_};
+    int32_t longSide_ = 0;
+    int32_t shortSide_ = 0;
+    double scale_ = 1.0;
+    EventLog eventLog_;
+    SoundManager* soundManager_ = nullptr;
+    uint64_t lastStepMs_ = 0;
+    bool running_ = true;
+    bool arcade_ = false;
+    // The arcade table, score counter and name entry while the loop runs in
+    // arcade mode, else null.
+    std::unique_ptr<ArcadeScreens> arcadeScreens_;
+    Notification banner_;
 
     std::unique_ptr<GameState> state;
     std::unique_ptr<UIBox> popup;

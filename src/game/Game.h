@@ -47,7 +47,7 @@ public:
         explicit ProgressLinks(Game& game) : game_(game) {}
         void showLoadingScreen(const std::string& text) override { game_.showLoadingScreen(text); }
         void resetFrameTimer() override { game_.resetFrameTimer(); }
-        bool arcadeMode() const override { return game_.arcade; }
+        bool arcadeMode() const override { return game_.arcadeMode(); }
         void drawSplash(int percent) override;
         PlayerProgress* playerProgress() const override { return game_.progress; }
 
@@ -56,7 +56,7 @@ public:
     };
     ProgressLinks progressServices{*this};
     // The pack and map being played and the bookkeeping of finished runs.
-    PlaySession play{eventLog, progressServices};
+    PlaySession play{eventLog(), progressServices};
     // Map-pack downloads, stepped after the state's update; their failures show in the banner.
     MapDownloader mapDownloader{[this] { return downloadedPacks(); },
                                 [this](const std::string& text) { showBanner(text); }};

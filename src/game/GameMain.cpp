@@ -111,15 +111,15 @@ void runGame(std::unique_ptr<font::Font>& gameFont, ScreenSet& screens)
     GameLifetime gameLifetime;
     Game* game = Game::instance();
     splashStep(30);
-    progress = std::make_unique<PlayerProgress>(std::move(statistics), &game->playerFiles, game->progressServices);
+    progress = std::make_unique<PlayerProgress>(std::move(statistics), &game->playerFiles(), game->progressServices);
     game->progress = progress.get();
     screens.prepareFirstState(game->screenContext(), game->progress->first_start);
     splashStep(70);
     soundManager = std::make_unique<SoundManager>();
-    game->soundManager = soundManager.get();
+    game->useSoundManager(soundManager.get());
     splashStep(75);
-    game->soundManager->bindSettings(
-        game->settings, [game](SoundManager& sound) { playJumpSounds(game->creatureKinds, sound); },
+    game->soundManager()->bindSettings(
+        game->settings(), [game](SoundManager& sound) { playJumpSounds(game->creatureKinds, sound); },
         [game](SoundManager::DecodePhase phase) {
             if (phase == SoundManager::DecodePhase::Starting)
                 game->showLoadingScreen("Loading...");
@@ -135,8 +135,8 @@ void runGame(std::unique_ptr<font::Font>& gameFont, ScreenSet& screens)
     s3eDeviceBacklightOn();
     s3eDeviceYield(0);
     // The arcade screens first: the states are handed them.
-    if (game->arcade)
-        game->arcadeScreens = screens.makeArcadeScreens(game->playerFiles);
+    if (game->arcadeMode())
+        game->installArcadeScreens(screens.makeArcadeScreens(game->playerFiles()));
     game->changeState(screens.makeFirstState(game->screenContext(), intro));
     // Without a home folder the game is played all the same, and the player
     // knows from the start that nothing of it is kept.

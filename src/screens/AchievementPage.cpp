@@ -27,8 +27,8 @@ void AchievementPage::build()
 void AchievementPage::showRecord(int32_t index)
 {
     Engine& game = menu.game;
-    game.eventLog.logEvent("Entered AchievementContent Menu", false);
-    const double s = game.scale > 0.0 ? game.scale : 1.0;
+    game.eventLog().logEvent("Entered AchievementContent Menu", false);
+    const double s = game.scale() > 0.0 ? game.scale() : 1.0;
 
     // The pressed button is one of these: Button::press touches nothing of it afterwards.
     buttons.clear();

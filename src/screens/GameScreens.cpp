@@ -17,7 +17,7 @@ void GameScreens::prepareFirstState(const ScreenContext& game, bool firstStart)
 {
     // The intro clears the texture cache as it starts: only the menu's scene.
     if (!firstStart)
-        MenuBackground::decodeAhead(game.game.longSide, game.game.shortSide);
+        MenuBackground::decodeAhead(game.game.longSide(), game.game.shortSide());
 }
 
 std::unique_ptr<GameState> GameScreens::makeFirstState(const ScreenContext& game, bool firstStart)
@@ -31,6 +31,6 @@ ScreenContext GameScreens::context(const ScreenContext& game) const
 {
     // Each arcade run makes its session before its first state.
     ScreenContext handed = game;
-    handed.arcade = game.game.arcade ? arcade_ : nullptr;
+    handed.arcade = game.game.arcadeMode() ? arcade_ : nullptr;
     return handed;
 }

@@ -94,10 +94,10 @@ void IngameOverlay::clear()
 
 int IngameOverlay::centreLine(const Engine& game)
 {
-    if (!(game.scale > 0.0))
+    if (!(game.scale() > 0.0))
         return 160;
-    const int32_t half = game.shortSide / 2;
-    return static_cast<int>(half / game.scale);
+    const int32_t half = game.shortSide() / 2;
+    return static_cast<int>(half / game.scale());
 }
 
 bool IngameOverlay::buttonsActive(uint64_t now) const
@@ -182,7 +182,7 @@ void IngameOverlay::showPauseMenu()
     const int c = centreLine(game_);
     showLevelInfo(false);
     kind = overlaykind::Pause;
-    game_.inputManager.onlyFreshPresses();
+    game_.inputManager().onlyFreshPresses();
     addButton("exit", [this] { level_.exitToMapPacks(); }, kExitX, c + kButtonY);
     addButton("replay", [this] { level_.restartLevel(); }, kGuideX, c + kButtonY);
     shown = true;
@@ -192,14 +192,14 @@ void IngameOverlay::showPauseMenu()
 
 void IngameOverlay::showLevelEnd()
 {
-    if (game_.arcade)
+    if (game_.arcadeMode())
         arcadeFollowUp = true;
     kind = overlaykind::LevelEnd;
     revealInTurn_ = true;
     clear();
     // Whatever is held now (a jump, a confirm, a direction, the pointer) does
     // nothing on the new screen: its result stays up to be read.
-    game_.inputManager.onlyFreshPresses();
+    game_.inputManager().onlyFreshPresses();
     if (!levelEndRecorded_) {
         shownAt = s3eTimerGetMs();
         drawnWholeAt_.reset();
@@ -218,8 +218,8 @@ void IngameOverlay::recordLevelEnd()
     FinishedRun run{map_.score(), map_.timeMs, map_.foundTrophy};
     rank_ = play_.record(run);
     map_.settleScore(run.score);   // with a found trophy's bonus
-    if (game_.soundManager)
-        game_.soundManager->playSound(rank_ >= 0 ? kLevelCompleteSound : kLevelLostSound);
+    if (game_.soundManager())
+        game_.soundManager()->playSound(rank_ >= 0 ? kLevelCompleteSound : kLevelLostSound);
 }
 
 void IngameOverlay::buildLevelEnd()
@@ -290,11 +290,11 @@ void IngameOverlay::hide()
 
 void IngameOverlay::render()
 {
-    if (game_.arcade && kind == overlaykind::LevelEnd) {
+    if (game_.arcadeMode() && kind == overlaykind::LevelEnd) {
         // The level-end screen is not drawn in arcade mode; a failed level shows
         // the give-up prompt over the standing level.
         if (giveUpShown_)
-            giveUp_.draw(game_.shortSide, game_.scale);
+            giveUp_.draw(game_.shortSide(), game_.scale());
         return;
     }
 
@@ -322,11 +322,11 @@ void IngameOverlay::render()
 
 void IngameOverlay::update()
 {
-    if (arcadeFollowUp && game_.arcade) {
+    if (arcadeFollowUp && game_.arcadeMode()) {
         arcadeFollowUpStep();   // may end this state: touch nothing afterwards
         return;
     }
-    InputManager& input = game_.inputManager;   // taps are measured at the interface scale
+    InputManager& input = game_.inputManager();   // taps are measured at the interface scale
 
     const Vector2 tap = input.tap();
     if (tap.x != 0.0 || tap.y != 0.0) {

@@ -11,7 +11,7 @@ PlayerProgress* IngameServices::progress() const { return context_.progress; }
 
 void IngameServices::playSound(int slot) const
 {
-    if (SoundManager* sound = context_.game.soundManager)
+    if (SoundManager* sound = context_.game.soundManager())
         sound->playSound(slot);
 }
 
@@ -47,13 +47,13 @@ void IngameServices::addTimePlayed(int32_t seconds) const
 
 void IngameServices::checkAchievements(uint32_t mask) const { ::checkAchievements(progress(), mask); }
 
-int64_t IngameServices::stepMs() const { return static_cast<int64_t>(context_.game.stepMs); }
+int64_t IngameServices::stepMs() const { return static_cast<int64_t>(context_.game.stepMs()); }
 
-bool IngameServices::arcadeMode() const { return context_.game.arcade; }
+bool IngameServices::arcadeMode() const { return context_.game.arcadeMode(); }
 
 QuorbleType* IngameServices::kind(const std::string& key) const { return &context_.creatureKinds[key]; }
 
-bool IngameServices::vibrationEnabled() const { return context_.game.settings.vibrationEnabled(); }
+bool IngameServices::vibrationEnabled() const { return context_.game.settings().vibrationEnabled(); }
 
 Trophy* IngameServices::trophyNamed(const std::string& name) const
 {

@@ -10,11 +10,11 @@
 
 IngameState::IngameState(const ScreenContext& context)
     : GameState(INGAME), context(context), overlay(context, map, *this), services(context),
-      soundManager(context.game.soundManager)
+      soundManager(context.game.soundManager())
 {
     map.levelOverlay = this;
     map.setServices(&services);
-    map.input = &context.game.inputManager;
+    map.input = &context.game.inputManager();
     map.play = &context.play;
 }
 
@@ -23,7 +23,7 @@ IngameState::~IngameState() = default;
 void IngameState::start(const ScreenContext& context, MapData map, bool skipInfo)
 {
     Engine& game = context.game;
-    game.eventLog.logEventWithParams("Start Level", false, "name", map.name, "", "", "", "");
+    game.eventLog().logEventWithParams("Start Level", false, "name", map.name, "", "", "", "");
     auto* state = game.changeState(std::make_unique<IngameState>(context));
     state->loadLevel(map.levelPath());
     game.resetFrameTimer();
@@ -92,7 +92,7 @@ void IngameState::onBack()
     }
     Engine& game = context.game;
     game.showLoadingScreen("Loading...");
-    game.eventLog.logEvent("Exit To Mappack", false);
+    game.eventLog().logEvent("Exit To Mappack", false);
     MenuState::enterMapSelect(context, context.play.pack());   // this state lives to the end of the turn
 }
 
@@ -107,7 +107,7 @@ void IngameState::restartLevel()
 {
     Engine& game = context.game;
     MapData* current = context.play.currentMapData();
-    game.eventLog.logEventWithParams("Level Restarted", false, "name", current ? current->name : std::string());
+    game.eventLog().logEventWithParams("Level Restarted", false, "name", current ? current->name : std::string());
     context.play.saveRunStatistics();
     if (current)
         start(context, MapData(*current), true);
@@ -119,7 +119,7 @@ void IngameState::nextLevel()
     play.saveRunStatistics();
     if (MapData* next = play.advance())
         start(context, MapData(*next), false);
-    else if (play.pack() && !context.game.arcade)
+    else if (play.pack() && !context.game.arcadeMode())
         exitToMapPacks();
 }
 
@@ -127,7 +127,7 @@ void IngameState::exitToMapPacks()
 {
     Engine& game = context.game;
     game.showLoadingScreen("Loading...");
-    game.eventLog.logEvent("Exit To Mappack", false);
+    game.eventLog().logEvent("Exit To Mappack", false);
     if (context.play.pack())
         context.play.pack()->saveProgress();
     MenuState::enterMapPacks(context);   // this state lives to the end of the turn

@@ -28,7 +28,7 @@ constexpr double kNextZoomStep = 0.0008;
 
 Intro::Intro(const ScreenContext& handed) : context(handed), game(handed.game)
 {
-    scale = game.scale > 0.0 ? game.scale : 1.0;
+    scale = game.scale() > 0.0 ? game.scale() : 1.0;
     clearTextureCache();
     game.setClearColour(kShowClearColour);
     fade = 0;
@@ -58,21 +58,21 @@ void Intro::coverWindow()
     // the front picture; their tap areas are the window in interface units.
     for (auto& slide : slides) {
         slide->body->setPosition(0, 0);
-        slide->body->setSize(game.longSide / scale, game.shortSide / scale);
+        slide->body->setSize(game.longSide() / scale, game.shortSide() / scale);
     }
 }
 
 double Intro::pictureScale() const
 {
-    if (game.longSide <= 0)
+    if (game.longSide() <= 0)
         return scale;
-    return std::max(game.longSide / static_cast<double>(kSlideWidth),
-                    game.shortSide / static_cast<double>(kSlideHeight));
+    return std::max(game.longSide() / static_cast<double>(kSlideWidth),
+                    game.shortSide() / static_cast<double>(kSlideHeight));
 }
 
 void Intro::showStoryText()
 {
-    const double y = truncateToInt(game.shortSide / scale - 45);
+    const double y = truncateToInt(game.shortSide() / scale - 45);
     storyText = std::make_unique<DrawableText>(30, y, kStory, 1.0);
 }
 
@@ -80,12 +80,12 @@ void Intro::showSkipButton()
 {
     if (!skipButton)
         skipButton = std::make_unique<Button>("skip", "intro", 1, 0, 0, 73, 42, 0.0, [this] { skip(); }, false);
-    skipButton->setPosition(370, game.shortSide / scale - 62);
+    skipButton->setPosition(370, game.shortSide() / scale - 62);
 }
 
 void Intro::layOutAgain()
 {
-    scale = game.scale > 0.0 ? game.scale : 1.0;
+    scale = game.scale() > 0.0 ? game.scale() : 1.0;
     coverWindow();
     if (storyText)
         showStoryText();
@@ -114,7 +114,7 @@ uint8_t Intro::fadeAlpha(int32_t fadeStep)
 
 void Intro::update()
 {
-    InputManager& input = game.inputManager;
+    InputManager& input = game.inputManager();
     tapPoint = input.tap();
     const bool tapped = tapPoint.x != 0.0 || tapPoint.y != 0.0;
 
@@ -183,7 +183,7 @@ void Intro::advance()
 
 void Intro::render()
 {
-    scale = game.scale > 0.0 ? game.scale : 1.0;
+    scale = game.scale() > 0.0 ? game.scale() : 1.0;
     coverWindow();
     {
         // The pictures at the scale that covers the whole window.

@@ -143,7 +143,7 @@ void MainPage::showIntro()
 {
     Engine& game = menu.game;
     game.showLoadingScreen("Loading...");
-    game.eventLog.logEvent("Entered Intro", false);
+    game.eventLog().logEvent("Entered Intro", false);
     game.changeState(std::make_unique<IntroState>(menu.context));   // this page lives to the end of the turn
 }
 

@@ -43,10 +43,10 @@ int wrap(int value)
 
 Menu::Menu(const ScreenContext& handed)
     : MenuNavigator(handed),
-      shortSide(&game.shortSide),
-      longSide(&game.longSide),
-      scale(game.scale > 0.0 ? game.scale : 1.0),
-      background(game.shortSide, game.longSide, packPercent(context), menuCreatureKind(context))
+      shortSide(&game.shortSide()),
+      longSide(&game.longSide()),
+      scale(game.scale() > 0.0 ? game.scale() : 1.0),
+      background(game.shortSide(), game.longSide(), packPercent(context), menuCreatureKind(context))
 {
     switchMenu(MenuPage::Main);
     s3eDeviceBacklightOn();
@@ -160,12 +160,12 @@ void Menu::preselect()
 void Menu::switchMenu(int32_t page)
 {
     clearPage();
-    game.inputManager.resetLatches();
+    game.inputManager().resetLatches();
     // A pad's A or stick still held from the page before is latched now: it counts
     // as held from one tick to the next, and would otherwise press or move on every
     // page it opens.
-    game.inputManager.confirmHeld();
-    game.inputManager.directionHeld();
+    game.inputManager().confirmHeld();
+    game.inputManager().directionHeld();
     pageId = page;
     page_ = makeMenuPage(page, *this);
     if (!page_) {
@@ -173,7 +173,7 @@ void Menu::switchMenu(int32_t page)
         game.resetFrameTimer();
         return;
     }
-    game.eventLog.logEvent(page_->entryEvent(), false);
+    game.eventLog().logEvent(page_->entryEvent(), false);
     page_->build();
     preselect();
     page_->entered();
@@ -183,7 +183,7 @@ void Menu::switchMenu(int32_t page)
 
 void Menu::layOutAgain()
 {
-    scale = game.scale > 0.0 ? game.scale : 1.0;
+    scale = game.scale() > 0.0 ? game.scale() : 1.0;
     background.layOutAgain();
     if (!page_)
         return;
@@ -272,7 +272,7 @@ bool Menu::nameEntryOpen() const
 void Menu::update()
 {
     left_.clear();
-    InputManager& input = game.inputManager;
+    InputManager& input = game.inputManager();
     if (navigable)
         for (auto& button : *navigable)
             button->update();
@@ -328,7 +328,7 @@ void Menu::update()
 
 void Menu::navigate()
 {
-    InputManager& input = game.inputManager;
+    InputManager& input = game.inputManager();
     const bool hasButtons = navigable && !navigable->empty();
     if (!input.confirmHeld() && input.confirmPressed() && hasButtons) {
         if (Button* button = focusedButton())
@@ -392,7 +392,7 @@ void Menu::render()
     if (UIBox* box = game.currentPopup())
         box->draw();
     drawDownloadLine();
-    if (game.arcade)
+    if (game.arcadeMode())
         drawTicker();
 }
 

@@ -114,18 +114,18 @@ void OptionsPage::build()
         const MethodButton& m = kMethods[i];
         auto button = std::make_unique<OptionsButton>("optionbuttons", "menu", 1, m.sourceX, 0, 64, 64, 3.0,
                                                       [this, method = m.method] { chooseInputMethod(method); });
-        button->checked = game.inputManager.method == m.method;
+        button->checked = game.inputManager().method == m.method;
         button->setPosition(m.x, m.y);
         menu.placeInGrid(button.get(), m.column, m.row);
         buttons.push_back(std::move(button));
     }
     if (music) {
-        auto toggle = makeToggle(*this, 384, game.settings.musicMuted(), 350, 100, &OptionsPage::toggleMusic);
+        auto toggle = makeToggle(*this, 384, game.settings().musicMuted(), 350, 100, &OptionsPage::toggleMusic);
         menu.placeInGrid(toggle.get(), 8, 3);
         buttons.push_back(std::move(toggle));
     }
     if (effects) {
-        auto toggle = makeToggle(*this, 256, game.settings.effectsMuted(), 350, 175, &OptionsPage::toggleEffects);
+        auto toggle = makeToggle(*this, 256, game.settings().effectsMuted(), 350, 175, &OptionsPage::toggleEffects);
         menu.placeInGrid(toggle.get(), 8, 6);
         buttons.push_back(std::move(toggle));
     }
@@ -149,27 +149,27 @@ void OptionsPage::chooseInputMethod(int32_t method)
 {
     Engine& game = menu.game;
     if (const char* name = methodName(method))
-        game.eventLog.logEventWithParams("Changed Input", false, "method", name);
-    game.settings.setInputMethod(method);   // the input manager follows
+        game.eventLog().logEventWithParams("Changed Input", false, "method", name);
+    game.settings().setInputMethod(method);   // the input manager follows
     MenuNavigator& owner = menu;   // this page is left by the switch
     owner.switchMenu(Options);
-    owner.game.settings.save();
+    owner.game.settings().save();
 }
 
 void OptionsPage::toggleMusic(Button& toggle)
 {
     Engine& game = menu.game;
-    game.eventLog.logEvent("Toggle Sound", false);
-    game.settings.setMusicMuted(!game.settings.musicMuted());   // the music stops or starts again
-    toggle.frame = game.settings.musicMuted() ? 1.0 : 0.0;
-    game.settings.save();
+    game.eventLog().logEvent("Toggle Sound", false);
+    game.settings().setMusicMuted(!game.settings().musicMuted());   // the music stops or starts again
+    toggle.frame = game.settings().musicMuted() ? 1.0 : 0.0;
+    game.settings().save();
 }
 
 void OptionsPage::toggleEffects(Button& toggle)
 {
     Engine& game = menu.game;
-    game.eventLog.logEvent("Toggle SFX", false);
-    game.settings.setEffectsMuted(!game.settings.effectsMuted());
-    toggle.frame = game.settings.effectsMuted() ? 1.0 : 0.0;
-    game.settings.save();
+    game.eventLog().logEvent("Toggle SFX", false);
+    game.settings().setEffectsMuted(!game.settings().effectsMuted());
+    toggle.frame = game.settings().effectsMuted() ? 1.0 : 0.0;
+    game.settings().save();
 }

@@ -43,8 +43,8 @@ void TrophyPage::build()
 void TrophyPage::showTrophy(int32_t index)
 {
     Engine& game = menu.game;
-    game.eventLog.logEvent("Entered TrophyContent Menu", false);
-    const double s = game.scale > 0.0 ? game.scale : 1.0;
+    game.eventLog().logEvent("Entered TrophyContent Menu", false);
+    const double s = game.scale() > 0.0 ? game.scale() : 1.0;
 
     // The pressed button is one of these: Button::press touches nothing of it afterwards.
     buttons.clear();
@@ -68,7 +68,7 @@ void TrophyPage::showTrophy(int32_t index)
                                                330, 55, false));
 
     menu.replaceBackButton(std::make_unique<Button>("back", "menu", 1, 0, 0, 74, 42, 0.0, menu.opener(Trophy), 0,
-                                                    truncateToInt(game.shortSide / s - 42), false));
+                                                    truncateToInt(game.shortSide() / s - 42), false));
 
     menu.selectIndex(0);
 }

@@ -252,7 +252,7 @@ TEST_F(ButtonInGameTest, ASelectedButtonShowsThePointerWhileThePointerIsVisible)
     for (const Case& c : cases) {
         env.clearScreen(0xFF000000);
         button.selected = c.selected;
-        env.game->inputManager.idleTicks = c.idleTicks;
+        env.game->inputManager().idleTicks = c.idleTicks;
         button.draw();
         flushSprites();
         EXPECT_NEAR(static_cast<int>(readScreenPixel(110, 210) & 0xFF), c.red, 3) << c.what;

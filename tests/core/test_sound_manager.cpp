@@ -332,8 +332,8 @@ TEST(SoundManagerBinding, FollowsThePlayerOptionsAndTheGamesKinds)
     WidgetGame env;
     env.roots.writeData("sfx/quorble1.ogg", readTestData("sound/tone.ogg"));
     env.roots.writeData(kMenuMusic, readTestData("sound/tone.ogg"));
-    env.game->settings.setMusicVolume(64);
-    env.game->settings.setEffectsMuted(true);
+    env.game->settings().setMusicVolume(64);
+    env.game->settings().setEffectsMuted(true);
     env.game->creatureKinds["quorble"] = QuorbleType();
     env.addSoundManager();
     SoundManager& sound = *env.sound;
@@ -350,10 +350,10 @@ TEST(SoundManagerBinding, FollowsThePlayerOptionsAndTheGamesKinds)
     EXPECT_EQ(env.game->creatureKinds["quorble"].jumpCount, 0);
     EXPECT_EQ(Mix_Playing(-1), 1) << "effects muted in the options: only the music";
 
-    EXPECT_FALSE(toggleEffects(env.game->settings));
-    EXPECT_FALSE(env.game->settings.effectsMuted());
-    EXPECT_TRUE(toggleMusic(env.game->settings));
-    EXPECT_TRUE(env.game->settings.musicMuted());
+    EXPECT_FALSE(toggleEffects(env.game->settings()));
+    EXPECT_FALSE(env.game->settings().effectsMuted());
+    EXPECT_TRUE(toggleMusic(env.game->settings()));
+    EXPECT_TRUE(env.game->settings().musicMuted());
     EXPECT_EQ(Mix_Playing(-1), 0);
     s3eSoundStopAllChannels();
 }

@@ -20,7 +20,7 @@ TEST(WidgetHostTest, TheGameAnswersTheWidgetsOnlyWhileItLives)
     WidgetGame env;
     env.addProgress();
     auto button = std::make_unique<Button>("none", "menu", 1, 0, 0, 64, 64, 0.0, Button::Callback(), 0, 0, false);
-    EXPECT_EQ(widgetHost().inputManager(), &env.game->inputManager);
+    EXPECT_EQ(widgetHost().inputManager(), &env.game->inputManager());
     EXPECT_TRUE(button->hitTest(10, 10));
     EXPECT_EQ(env.progress->buttons_clicked, 1);
 

@@ -107,7 +107,7 @@ private:
     {
         if (queue_.empty())
             return true;
-        if (game.lastStepMs < nextKeyStep_)
+        if (game.lastStepMs() < nextKeyStep_)
             return false;
         const int scancode = queue_.front();
         if (!keyDown_) {
@@ -118,7 +118,7 @@ private:
             keyDown_ = false;
             queue_.erase(queue_.begin());
         }
-        nextKeyStep_ = game.lastStepMs + 2 * 33;
+        nextKeyStep_ = game.lastStepMs() + 2 * 33;
         return false;
     }
 
@@ -126,8 +126,8 @@ private:
     {
         const int c = IngameOverlay::centreLine(game);
         // The screen stands on the centred stage.
-        return {static_cast<int>((290 + 32) * game.scale) + drawscale::stageOffsetX(),
-                static_cast<int>((c + 60 + 32) * game.scale)};
+        return {static_cast<int>((290 + 32) * game.scale()) + drawscale::stageOffsetX(),
+                static_cast<int>((c + 60 + 32) * game.scale())};
     }
 
     bool tapPlay(Game& game, IngameState* state)
@@ -136,10 +136,10 @@ private:
             return false;
         if (tapStep_ == 0) {
             pushMouse(playPoint(game).first, playPoint(game).second, true);
-            tapStep_ = game.lastStepMs;
+            tapStep_ = game.lastStepMs();
             return false;
         }
-        if (game.lastStepMs <= tapStep_)
+        if (game.lastStepMs() <= tapStep_)
             return false;
         pushMouse(playPoint(game).first, playPoint(game).second, false);
         tapStep_ = 0;
@@ -170,7 +170,7 @@ private:
             if (base_ == 0) {
                 if (state->overlay.isShown())
                     return;
-                base_ = game->lastStepMs;
+                base_ = game->lastStepMs();
             }
             if (state->overlay.isShown() && state->overlay.kind == overlaykind::LevelEnd) {
                 for (int scancode : held_)
@@ -179,10 +179,10 @@ private:
                 firstScore = state->map.score();
                 firstNeeded = game->currentMapData() ? game->currentMapData()->points_needed : -1;
                 stage_ = Stage::Counting;
-                countingFrom_ = game->lastStepMs;
+                countingFrom_ = game->lastStepMs();
                 return;
             }
-            const int tick = static_cast<int>((game->lastStepMs - base_) / 33) + 1;
+            const int tick = static_cast<int>((game->lastStepMs() - base_) / 33) + 1;
             const Level& level = shippedScripts(0).at(0);
             std::set<int> want;
             for (const KeyHold& k : level.script)
@@ -216,14 +216,14 @@ private:
                 return;
             if (tapPlay(*game, state)) {
                 stage_ = Stage::Play2;
-                base_ = game->lastStepMs;
+                base_ = game->lastStepMs();
             }
             return;
         case Stage::Play2:
-            if (!state || state->overlay.isShown() || game->lastStepMs < base_ + 40 * 33)
+            if (!state || state->overlay.isShown() || game->lastStepMs() < base_ + 40 * 33)
                 return;
             // A part counts in and is let go within a few hundred steps.
-            if (game->lastStepMs > countingFrom_ + kCountingStepLimit * 33) {
+            if (game->lastStepMs() > countingFrom_ + kCountingStepLimit * 33) {
                 ADD_FAILURE() << "the score counter did not finish in " << kCountingStepLimit << " steps";
                 stage_ = Stage::Done;
                 game->quit();

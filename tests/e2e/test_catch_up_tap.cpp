@@ -38,7 +38,7 @@ TEST(CatchUpTap, TheMenuButtonIsHitInAnUpdateWithoutAFrame)
     // (516, 640) in pixels. The level's camera zoom is far from 2.
     E2EHarness run;
     PauseCounter counter;
-    run.at(250, [] { Game::instance()->inputManager.setInputMethod(InputMethodTouch); });
+    run.at(250, [] { Game::instance()->inputManager().setInputMethod(InputMethodTouch); });
     run.startPackLevel(300, 0, 0);
 
     int frames = 0;

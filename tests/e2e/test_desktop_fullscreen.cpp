@@ -99,8 +99,8 @@ Moment momentNow()
     m.width = s3eSurfaceGetInt(S3E_SURFACE_WIDTH);
     m.height = s3eSurfaceGetInt(S3E_SURFACE_HEIGHT);
     if (Game* game = Game::existing()) {
-        m.longSide = game->longSide;
-        m.shortSide = game->shortSide;
+        m.longSide = game->longSide();
+        m.shortSide = game->shortSide();
         m.state = game->currentState() ? game->currentState()->type : -1;
         if (Menu* menu = game->currentMenu())
             m.page = menu->pageId;

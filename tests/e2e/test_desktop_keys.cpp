@@ -49,7 +49,7 @@ Seen seenNow()
     Game* game = Game::existing();
     if (!game)
         return s;
-    s.running = game->running;
+    s.running = game->isRunning();
     s.state = game->currentState() ? game->currentState()->type : -1;
     if (Menu* menu = game->currentMenu())
         s.page = menu->pageId;
@@ -289,7 +289,7 @@ TEST(DesktopKeys, FingerChosenOnTheOptionsPageIsInForceAfterARestart)
         }
     });
     int chosen = -1;
-    run.at(kMenuUpMs + 700, [&] { chosen = Game::instance()->inputManager.method; });
+    run.at(kMenuUpMs + 700, [&] { chosen = Game::instance()->inputManager().method; });
     run.quitAt(kMenuUpMs + 800);
     ASSERT_EQ(0, run.run());
     ASSERT_EQ(chosen, InputMethodFinger);
@@ -298,7 +298,7 @@ TEST(DesktopKeys, FingerChosenOnTheOptionsPageIsInForceAfterARestart)
     int method = -1;
     bool fingerChecked = false;
     run.at(kMenuUpMs, [&] {
-        method = Game::instance()->inputManager.method;
+        method = Game::instance()->inputManager().method;
         menurun::openPage(MenuPage::Options);
     });
     run.at(kMenuUpMs + 300, [&] {

@@ -126,10 +126,10 @@ TEST(WaysIn, TheMapPackPageLeadsToTheDownloadPageAndItsAddButton)
                 run.keyTap(kMenuUpMs + 2101, SDL_SCANCODE_RETURN, 60);
             }
         });
-        run.at(kMenuUpMs + 2400, [&] { stepBefore = Game::instance()->lastStepMs; });
-        run.at(kMenuUpMs + 2800, [&] { stepDuring = Game::instance()->lastStepMs; });
+        run.at(kMenuUpMs + 2400, [&] { stepBefore = Game::instance()->lastStepMs(); });
+        run.at(kMenuUpMs + 2800, [&] { stepDuring = Game::instance()->lastStepMs(); });
         run.keyTap(kMenuUpMs + 2900, SDL_SCANCODE_ESCAPE, 60);
-        run.at(kMenuUpMs + 3500, [&] { stepAfter = Game::instance()->lastStepMs; });
+        run.at(kMenuUpMs + 3500, [&] { stepAfter = Game::instance()->lastStepMs(); });
         run.quitAt(kMenuUpMs + 3600);
         ASSERT_EQ(0, run.run());
         EXPECT_EQ(reached, MenuPage::DownloadMaps) << name(by);
@@ -222,12 +222,12 @@ TEST(WaysIn, AnAddressThatCannotBeOpenedIsToldInABanner)
     });
     run.at(kMenuUpMs + 500, [&] {
         Game* game = Game::instance();
-        counter = game->banner.counter;
-        shown = game->banner.text ? game->banner.text : "";
+        counter = game->banner().counter;
+        shown = game->banner().text ? game->banner().text : "";
         E2EHarness::saveFrame(E2EHarness::screenshotDir() + "/opener_failed_banner.png");
     });
     int counterLater = -1;
-    run.at(kMenuUpMs + 8000, [&] { counterLater = Game::instance()->banner.counter; });
+    run.at(kMenuUpMs + 8000, [&] { counterLater = Game::instance()->banner().counter; });
     run.quitAt(kMenuUpMs + 8100);
     ASSERT_EQ(0, run.run());
     EXPECT_EQ(shown, kNotOpenedText);

@@ -73,11 +73,11 @@ FullRun winOnAFullDisk(E2EHarness& run, const Level& level)
         Game* game = Game::existing();
         if (!game || t < kLevelStartMs)
             return;
-        if (game->banner.counter > lastCounter) {
+        if (game->banner().counter > lastCounter) {
             ++seen.bannersShown;
-            seen.bannerText = game->banner.text ? game->banner.text : "";
+            seen.bannerText = game->banner().text ? game->banner().text : "";
         }
-        lastCounter = game->banner.counter;
+        lastCounter = game->banner().counter;
         if (!seen.levelEnded) {
             const auto* state = dynamic_cast<IngameState*>(game->currentState());
             if (!state || !state->overlay.isShown() || state->overlay.kind != overlaykind::LevelEnd)
@@ -87,8 +87,8 @@ FullRun winOnAFullDisk(E2EHarness& run, const Level& level)
             for (int scancode : {kRight, kLeft, kJump})   // the script's keys let go
                 testsupport::pushKey(scancode, false);
             // The options page saves each change as it is made.
-            game->settings.setMusicVolume(40);
-            game->settings.save();
+            game->settings().setMusicVolume(40);
+            game->settings().save();
             return;
         }
         const uint64_t since = (t - endAt) / kStepMs;
@@ -144,7 +144,7 @@ TEST(FullDisk, AWinOnAFullDiskIsToldOnceAndSavedOnceThereIsRoom)
         MapPack& pack = *game->progress->mapPacks.packs.front();
         completed = pack.loadMaps(false).at(static_cast<size_t>(mapIndexOf(level.file)))->completed;
         saved = game->progress->quorbles_saved;
-        volume = game->settings.musicVolume();
+        volume = game->settings().musicVolume();
         game->quit();
     });
     EXPECT_EQ(next.run(), 0);

@@ -28,7 +28,7 @@ public:
     explicit RecordingState(std::vector<TickInput>& out) : GameState(MENU), out_(out) {}
     void update() override
     {
-        InputManager& input = Game::instance()->inputManager;
+        InputManager& input = Game::instance()->inputManager();
         out_.push_back({tick_++, input.steering(), input.jumpRequested(), input.confirmPressed(), input.backPressed()});
     }
     void render() override {}

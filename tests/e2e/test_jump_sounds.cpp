@@ -27,7 +27,7 @@ TEST(JumpSounds, AJumpInALevelPlaysTheKindsJumpSound)
     const Outcome outcome = play(shippedScript(0, "map02.xml"), harness, [&](Map&, uint64_t) {
         audio = s3eSoundGetFreeChannel() != -1;
         const Game* game = Game::instance();
-        const SoundManager* sound = game->soundManager;
+        const SoundManager* sound = game->soundManager();
         if (!sound)
             return;
         if (jumpSamples.empty())

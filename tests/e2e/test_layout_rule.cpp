@@ -162,7 +162,7 @@ private:
         const Map* map = game ? game->currentMap() : nullptr;
         if (!map || map->overlayShown())
             return boxes;
-        const double s = game->scale;
+        const double s = game->scale();
         for (const auto& image : map->hudImages)
             boxes.push_back(Box{static_cast<int>(std::floor(image->position.x * s)),
                                 static_cast<int>(std::floor(image->position.y * s)),
@@ -605,19 +605,19 @@ std::vector<Screen> menuScreens()
         {"hud_touch",
          [] {
              ingame()->overlay.hide();
-             Game::instance()->inputManager.setInputMethod(InputMethodTouch);
+             Game::instance()->inputManager().setInputMethod(InputMethodTouch);
              ingame()->map.buildHud();
          },
          [] { return nullptr; }, 400, false, {}, {}, 150, touchControlsApart},
         {"hud_gamepad",
          [] {
-             Game::instance()->inputManager.setInputMethod(InputMethodGamePad);
+             Game::instance()->inputManager().setInputMethod(InputMethodGamePad);
              ingame()->map.buildHud();
          },
          [] { return nullptr; }},
         {"level_end_failed",
          [] {
-             Game::instance()->inputManager.setInputMethod(InputMethodKeyboard);
+             Game::instance()->inputManager().setInputMethod(InputMethodKeyboard);
              ingame()->map.buildHud();
              endLevel(false);
          },
@@ -903,7 +903,7 @@ TEST(LayoutRule, HintBoxAndBannerAtEveryWindowShape)
         // shows the second, the longer one.
         {"hint",
          [] {
-             Game::instance()->banner.counter = 0;
+             Game::instance()->hideBanner();
              playPackLevel(0, 7);
          },
          [] { return nullptr; }, 800},

@@ -55,7 +55,7 @@ TEST(LevelEndSounds, APassedLevelSounds48AndAFailedOne49)
                     Game::instance()->currentMapData()->points_needed = 9999;
             },
             [&heard](Map&) {
-                if (const SoundManager* sound = Game::instance()->soundManager)
+                if (const SoundManager* sound = Game::instance()->soundManager())
                     heard = playingSlots(*sound);
             });
         if (!audio)

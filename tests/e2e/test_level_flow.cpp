@@ -195,7 +195,7 @@ private:
             // A tap on "play": a key would still count on the tick it is let go,
             // so a script's first confirm (for a hint) would not be a new press.
             pushMouse(playPoint(*game).first, playPoint(*game).second, true);
-            tapDownStep_ = game->lastStepMs;
+            tapDownStep_ = game->lastStepMs();
             stage_ = Stage::Play;
             base_ = 0;
             return;
@@ -203,13 +203,13 @@ private:
             if (!state)
                 return;
             if (base_ == 0) {
-                if (tapDownStep_ != 0 && game->lastStepMs > tapDownStep_) {
+                if (tapDownStep_ != 0 && game->lastStepMs() > tapDownStep_) {
                     pushMouse(playPoint(*game).first, playPoint(*game).second, false);
                     tapDownStep_ = 0;
                 }
                 if (state->overlay.isShown())
                     return;
-                base_ = game->lastStepMs;
+                base_ = game->lastStepMs();
                 ticks_ = 0;
             }
             if (state->overlay.isShown() && state->overlay.kind == overlaykind::LevelEnd) {
@@ -232,10 +232,10 @@ private:
                 return;
             }
             // The level's ticks: update steps while no screen is over it.
-            if (game->lastStepMs > base_) {
+            if (game->lastStepMs() > base_) {
                 if (!state->overlay.isShown())
-                    ticks_ += static_cast<int>((game->lastStepMs - base_) / kStepMs);
-                base_ = game->lastStepMs;
+                    ticks_ += static_cast<int>((game->lastStepMs() - base_) / kStepMs);
+                base_ = game->lastStepMs();
             }
             const int tick = ticks_ + 1;
             if (whilePlaying && !state->overlay.isShown()) whilePlaying(current_, *game, *state, tick);
@@ -287,8 +287,8 @@ private:
     {
         const int c = IngameOverlay::centreLine(game);
         // The screen stands on the centred stage.
-        return {static_cast<int>((290 + 32) * game.scale) + drawscale::stageOffsetX(),
-                static_cast<int>((c + 60 + 32) * game.scale)};
+        return {static_cast<int>((290 + 32) * game.scale()) + drawscale::stageOffsetX(),
+                static_cast<int>((c + 60 + 32) * game.scale())};
     }
 
     // Another hold of the same key that covers this tick.

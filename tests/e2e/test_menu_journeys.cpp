@@ -322,7 +322,7 @@ TEST(MenuJourney, ClicksOnAWideWindowReachTheGamePadOptionAndTheSecondMap)
     uint64_t t = kMenuUpMs + 100;
     clickColour(run, t, optionsColour, foundOptions, Pick::Largest, width);
     clickColour(run, t += 300, padColour, foundPad, Pick::LowestLeft, width);
-    run.at(t += 250, [&] { methodAfterPad = Game::instance()->inputManager.method; });
+    run.at(t += 250, [&] { methodAfterPad = Game::instance()->inputManager().method; });
     clickColour(run, t += 50, backColour, foundBack, Pick::LowestLeft, width);
     clickColour(run, t += 300, startColour, foundStart, Pick::Largest, width);
     clickColour(run, t += 300, packColour, foundPack, Pick::Largest, width);

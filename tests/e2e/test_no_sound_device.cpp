@@ -91,17 +91,17 @@ TEST(NoSoundDevice, TheWindowTellsOnceAndTheTerminalStaysQuietUnlessDebugIsAsked
             const Game* game = Game::existing();
             if (!game)
                 return;
-            const int32_t counter = game->banner.counter;
-            const bool ours = counter > 0 && game->banner.text
-                              && std::string(game->banner.text) == Game::kNoSoundDeviceText;
+            const int32_t counter = game->banner().counter;
+            const bool ours = counter > 0 && game->banner().text
+                              && std::string(game->banner().text) == Game::kNoSoundDeviceText;
             if (ours && counter > lastCounter)
                 ++shown;
             framesWithText += ours ? 1 : 0;
             framesSinceFirst += shown > 0 ? 1 : 0;
             // Half a second after it came up (the sound is first tried as
             // the first music is decoded, whenever that is done).
-            if (counter == Game::kBannerFrames - 15 && game->banner.text
-                && std::string(game->banner.text) == Game::kNoSoundDeviceText)
+            if (counter == Game::kBannerFrames - 15 && game->banner().text
+                && std::string(game->banner().text) == Game::kNoSoundDeviceText)
                 E2EHarness::saveFrame(E2EHarness::screenshotDir() + "/no_sound_device_banner_" + c.driver
                                       + (c.debug ? "_debug" : "") + ".png");
             lastCounter = counter;

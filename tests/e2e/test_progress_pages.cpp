@@ -286,12 +286,12 @@ private:
         case Stage::Play: {
             if (!state)
                 return;
-            if (pressedAt_ != 0 && game->lastStepMs > pressedAt_)
+            if (pressedAt_ != 0 && game->lastStepMs() > pressedAt_)
                 release(game);
             if (base_ == 0) {
                 if (state->overlay.isShown())
                     return;
-                base_ = game->lastStepMs;
+                base_ = game->lastStepMs();
             }
             if (state->overlay.isShown() && state->overlay.kind == overlaykind::LevelEnd) {
                 keys_.releaseAll();
@@ -302,9 +302,9 @@ private:
                 stage_ = Stage::End;
                 return;
             }
-            if (game->lastStepMs > base_) {
-                ticks_ += static_cast<int>((game->lastStepMs - base_) / playthrough::kStepMs);
-                base_ = game->lastStepMs;
+            if (game->lastStepMs() > base_) {
+                ticks_ += static_cast<int>((game->lastStepMs() - base_) / playthrough::kStepMs);
+                base_ = game->lastStepMs();
             }
             // A key is held on the ticks some hold of it covers (a script's first
             // hold may start on tick 0, and two steps may pass in one yield).
@@ -318,7 +318,7 @@ private:
             return;
         }
         case Stage::End:
-            if (pressedAt_ != 0 && game->lastStepMs > pressedAt_)
+            if (pressedAt_ != 0 && game->lastStepMs() > pressedAt_)
                 release(game);
             if (state && s3eTimerGetMs() > endShownAt_ + 2100 && pressedAt_ == 0 && !exitTapped_) {
                 tap(game, 120 + 32, c + 60 + 32);   // "exit"
@@ -340,7 +340,7 @@ private:
     {
         point_ = {x, y};
         testsupport::pushMouse(x, y, true);
-        pressedAt_ = game->lastStepMs;
+        pressedAt_ = game->lastStepMs();
     }
     void release(Game*)
     {

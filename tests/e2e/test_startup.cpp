@@ -94,7 +94,7 @@ std::vector<LoopSample> recordLoop(E2EHarness& run)
     run.everyYield([&](uint64_t) {
         Game* g = Game::existing();
         if (g && g->currentState())
-            samples.push_back({s3eTimerGetMs(), g->lastStepMs, run.framesPresented()});
+            samples.push_back({s3eTimerGetMs(), g->lastStepMs(), run.framesPresented()});
     });
     EXPECT_EQ(0, run.run());
     return samples;
@@ -164,8 +164,8 @@ TEST(MainLoop, ResizeKeepsTheCurrentStateWithTheNewMetrics)
         run.at(600, [&] {
             after = Game::instance()->currentState();
             typeAfter = after->type;
-            EXPECT_EQ(800, Game::instance()->longSide);
-            EXPECT_EQ(600, Game::instance()->shortSide);
+            EXPECT_EQ(800, Game::instance()->longSide());
+            EXPECT_EQ(600, Game::instance()->shortSide());
         });
         run.quitAt(700);
         EXPECT_EQ(0, run.run());
@@ -387,8 +387,8 @@ TEST(Startup, WithoutAHomeFolderTheGameStartsAndTellsThatProgressCannotBeSaved)
         if (!game)
             return;
         stateShown = stateShown || game->currentState() != nullptr;
-        if (firstBanner.empty() && game->banner.counter > 0 && game->banner.text) {
-            firstBanner = game->banner.text;
+        if (firstBanner.empty() && game->banner().counter > 0 && game->banner().text) {
+            firstBanner = game->banner().text;
             bannerAt = t;
         }
     });
@@ -411,7 +411,7 @@ TEST(MainLoop, ResizeInALevelLaysOutItsHeadUpControlsAgainAndKeepsTheLevel)
 {
     E2EHarness run;
     // The on-screen pad method has head-up controls to lay out.
-    run.at(250, [] { Game::instance()->inputManager.setInputMethod(4); });
+    run.at(250, [] { Game::instance()->inputManager().setInputMethod(4); });
     run.startPackLevel(300, 0, 0);
     GameState* before = nullptr;
     GameState* after = nullptr;

@@ -50,7 +50,7 @@ TEST(HudLayout, PlacesEachMethodsControlsOnTheVirtualScreen)
 TEST(HudTap, ATapOnTheMenuButtonSkipsTheRestOfTheStep)
 {
     LevelGame level(true);
-    level.game->inputManager.setInputMethod(InputMethodTouch);
+    level.game->inputManager().setInputMethod(InputMethodTouch);
     level.loadText(levelWith("<Box x=\"0\" y=\"100\" width=\"128\" height=\"32\"/><Quorble x=\"10\" y=\"-900\"/>"));
     Map& map = level.map();
     ASSERT_EQ(map.hudButtons.size(), 1u);
@@ -73,7 +73,7 @@ TEST(HudTap, ATapOnTheMenuButtonSkipsTheRestOfTheStep)
     level.step();
     EXPECT_GT(map.creatures[0]->position.y, y) << "the next step runs again";
 
-    level.game->inputManager.setInputMethod(InputMethodKeyboard);
+    level.game->inputManager().setInputMethod(InputMethodKeyboard);
     map.buildHud();
     EXPECT_TRUE(map.hudButtons.empty());
     EXPECT_TRUE(map.hudImages.empty());

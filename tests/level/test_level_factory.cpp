@@ -170,11 +170,11 @@ TEST_F(LevelFactoryTest, TutorialGivesAHintBoxWithItsLinesOutsideArcadeMode)
 {
     const std::string lesson = levelWith("<Tutorial image_name=\"right\"><Line text=\"one\"/>"
                                          "<Line text=\"two\" x=\"1\"/><Other/></Tutorial>");
-    level.game->arcade = true;
+    level.game->setArcadeMode(true);
     level.loadText(lesson);
     EXPECT_EQ(level.map().tutorialBox, nullptr);
 
-    level.game->arcade = false;
+    level.game->setArcadeMode(false);
     level.loadText(lesson);
     Map& map = level.map();
     ASSERT_NE(map.tutorialBox, nullptr);

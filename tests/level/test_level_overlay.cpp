@@ -33,7 +33,7 @@ struct CountingOverlay : LevelOverlay {
 // the game's own loop.
 void arcadeGiveUp(LevelGame& level)
 {
-    level.game->arcade = true;
+    level.game->setArcadeMode(true);
     level.key(SDL_SCANCODE_F9, true);
     level.step();
     level.key(SDL_SCANCODE_F12, true);
@@ -68,7 +68,7 @@ TEST(LevelOverlayCalls, MenuButtonOpensThePauseScreen)
     // No frame is drawn between the steps: the tap is measured at the interface
     // scale, not at the zoom the camera wrote last.
     LevelGame level(true);
-    level.game->inputManager.setInputMethod(InputMethodTouch);
+    level.game->inputManager().setInputMethod(InputMethodTouch);
     level.loadText(levelWith("<Quorble x=\"10\" y=\"0\"/>"));
     CountingOverlay overlay;
     level.map().levelOverlay = &overlay;
@@ -123,7 +123,7 @@ TEST(LevelOverlayCalls, ReplayAndNextPickTheMapAndTheCurrentPack)
         MapPack* pack = packs[c.pack].get();
         const int last = static_cast<int>(pack->loadMaps(false).size()) - 1;
         ASSERT_GT(last, 0);
-        level.game->arcade = c.arcade;
+        level.game->setArcadeMode(c.arcade);
         level.game->play.choosePack(pack);
         level.game->play.chooseMap(c.lastMap ? last : 0);
         IngameState* old = level.state;

@@ -26,7 +26,7 @@ protected:
     {
         level.key(SDL_SCANCODE_RETURN, confirmDown);
         s3eDeviceYield(0);
-        level.game->inputManager.update();
+        level.game->inputManager().update();
         box.update(level.map().input);
     }
     void release(TutorialBox& box)
@@ -81,7 +81,7 @@ TEST_F(TutorialBoxTest, SamplesWithoutAUsableShapeAreNotDrawnAndDivideNothing)
     // A tall sample keeps an integral aspect ratio over the screen height.
     box.setSample(std::make_unique<Drawable>("environment", "world", 1, 0, 0, 32, 100, 0.0));
     box.draw();
-    const int height = static_cast<int>(level.game->shortSide / level.game->scale);
+    const int height = static_cast<int>(level.game->shortSide() / level.game->scale());
     EXPECT_EQ(box.sample->drawSize.h, height);
     EXPECT_EQ(box.sample->drawSize.w, height / 3);
 }

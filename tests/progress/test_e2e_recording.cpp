@@ -97,8 +97,8 @@ TEST(ProgressEndToEnd, FirstLevelRaisesCountersAndItsPassIsRecordedOnce)
             // A replaced state is deleted at the end of its loop turn: once a
             // further step has run, the map is gone and its play time added.
             if (leftAt == 0)
-                leftAt = game->lastStepMs;
-            if (game->lastStepMs <= leftAt)
+                leftAt = game->lastStepMs();
+            if (game->lastStepMs() <= leftAt)
                 return;
             after = {p.levels_started, p.quorbles_saved, p.time_played};
             p.save();

@@ -119,14 +119,14 @@ TEST(PlaySession, EveryRecordedRunWritesWhatItChanged)
         };
         const std::string trophies = "xml/persistence/trophies.xml";
         const std::string eggs = "xml/persistence/eggs.xml";
-        g.game->playerFiles.flush();   // what the set-up saved is on the disk
+        g.game->playerFiles().flush();   // what the set-up saved is on the disk
         for (const auto& file : files) fs::remove(g.env.userRoot() + "/" + file);
         fs::remove(g.env.userRoot() + "/" + trophies);
         fs::remove(g.env.userRoot() + "/" + eggs);
 
         FinishedRun run{c.score, 1000, c.trophy ? g.progress->trophyList.trophies.front().get() : nullptr};
         g.game->play.record(run);
-        g.game->playerFiles.flush();
+        g.game->playerFiles().flush();
         for (const auto& file : files) EXPECT_TRUE(fs::exists(g.env.userRoot() + "/" + file)) << file;
         EXPECT_EQ(fs::exists(g.env.userRoot() + "/" + trophies), c.trophy);
         EXPECT_FALSE(fs::exists(g.env.userRoot() + "/" + eggs));

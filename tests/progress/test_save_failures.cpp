@@ -282,7 +282,7 @@ TEST(SaveFailures, ALevelEndStoppedAfterAnyWriteNeverOpensTheNextMapAlone)
         while (next < maps.size() && maps[next]->unlocked)
             ++next;
         ASSERT_LT(next, maps.size()) << "a locked map for the pass to open";
-        g.game->playerFiles.flush();   // the set-up's saves are not the level end's
+        g.game->playerFiles().flush();   // the set-up's saves are not the level end's
 
         FaultyDisk disk;
         int seen = 0;
@@ -293,7 +293,7 @@ TEST(SaveFailures, ALevelEndStoppedAfterAnyWriteNeverOpensTheNextMapAlone)
         disk.fail = [&seen, stopAt](const std::string&) { return seen >= stopAt; };
         FinishedRun run{50, 9000, g.progress->trophyList.trophies.front().get()};
         play.record(run);
-        g.game->playerFiles.flush();
+        g.game->playerFiles().flush();
         if (seen < stopAt) {
             writes = stopAt - 1;
             break;
@@ -357,26 +357,26 @@ TEST(SaveFailures, ReplayPassAndNextKeepWhatThisVersionDoesNotKnow)
         EXPECT_NE(statistics.find("<Future />"), std::string::npos) << statistics;
     };
 
-    g.game->playerFiles.flush();   // the set-up's saves are not the replay's
+    g.game->playerFiles().flush();   // the set-up's saves are not the replay's
     FaultyDisk disk;
     std::set<std::string> written;
     disk.see = [&](const std::string& path) { written.insert(path.substr(user.size())); };
     g.state->restartLevel();
-    g.game->playerFiles.flush();
+    g.game->playerFiles().flush();
     EXPECT_EQ(written, (std::set<std::string>{std::string(PlayerProgress::kStatisticsFile) + ".tmp",
                                               "xml/persistence/achievements.xml.tmp"}));
     kept("a replay");
 
     FinishedRun run{50, 9000, g.progress->trophyList.trophies.front().get()};
     play.record(run);
-    g.game->playerFiles.flush();
+    g.game->playerFiles().flush();
     kept("a pass with a trophy");
     EXPECT_NE(readFile(user + kTrophyFile).find("found=\"1\" />"), std::string::npos);
 
     IngameState* state = dynamic_cast<IngameState*>(g.game->currentState());
     ASSERT_NE(state, nullptr);
     state->nextLevel();
-    g.game->playerFiles.flush();
+    g.game->playerFiles().flush();
     kept("a move to the next map");
 }
 

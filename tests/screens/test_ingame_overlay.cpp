@@ -55,7 +55,7 @@ int focusX(const IngameOverlay& overlay)
 void tick(LevelGame& g)
 {
     s3eDeviceYield(0);
-    g.game->inputManager.update();
+    g.game->inputManager().update();
     g.state->update();
 }
 
@@ -159,7 +159,7 @@ TEST(PauseScreen, FocusMovesWithTheAxisAndConfirmPressesOnce)
     g.key(SDL_SCANCODE_RETURN, true);
     tick(g);
     EXPECT_FALSE(overlay.isShown());
-    EXPECT_TRUE(g.game->inputManager.jumpLatch);
+    EXPECT_TRUE(g.game->inputManager().jumpLatch);
     overlay.showPauseMenu();
     for (int i = 0; i < 3; ++i) tick(g);
     EXPECT_TRUE(overlay.isShown()) << "a held confirm presses nothing more";
@@ -241,7 +241,7 @@ TEST(PauseScreen, TheHeadUpMenuButtonOpensIt)
 {
     LevelGame g;
     useFirstMap(g);
-    g.game->inputManager.setInputMethod(InputMethodTouch);   // a method that shows the button
+    g.game->inputManager().setInputMethod(InputMethodTouch);   // a method that shows the button
     g.map().buildHud();
     ASSERT_FALSE(g.map().hudButtons.empty());
     g.map().hudButtons.back()->press();

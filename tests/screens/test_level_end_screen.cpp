@@ -186,7 +186,7 @@ TEST(LevelEndRecording, APassIsRecordedOnceEvenWhenTheScreenIsLaidOutAgain)
     EXPECT_EQ(once.unlocked, unlockedBefore + 1) << "the next locked map opens";
     EXPECT_EQ(data.highScores[0].points, 145);
     EXPECT_EQ(data.highScores[1].points, 45);
-    g.game->playerFiles.flush();
+    g.game->playerFiles().flush();
     const std::string stored = testsupport::readFile(g.env.userRoot() + "/" + data.progressPath());
     EXPECT_NE(stored.find("points=\"145\" time=\"20000\""), std::string::npos) << stored;
     EXPECT_NE(stored.find("completed=\"1\""), std::string::npos) << stored;

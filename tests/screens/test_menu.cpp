@@ -311,9 +311,9 @@ TEST_F(MenuTest, TheBackKeyLeadsBackFromEveryPage)
     EXPECT_FALSE(box->laterVisible);
     menu.onBack();   // a second back replaces the box, never stacks one
     ASSERT_NE(wg.game->currentPopup(), nullptr);
-    EXPECT_TRUE(wg.game->running);
+    EXPECT_TRUE(wg.game->isRunning());
     dynamic_cast<NotificationBox*>(wg.game->currentPopup())->yesButton->press();
-    EXPECT_FALSE(wg.game->running);
+    EXPECT_FALSE(wg.game->isRunning());
 }
 
 TEST_F(MenuTest, MapSquaresLieInTwoRowsWithTheirNumbersAndStars)
@@ -471,7 +471,7 @@ TEST_F(MenuTest, ATwoRowPageDraggedPastItsRightEndSpringsBackWithTheLastColumnIn
         pointer(false, 0, 300);
         for (int tick = 0; tick < 400; ++tick)
             menu.update();
-        const double viewWidth = wg.game->longSide / menu.scale;
+        const double viewWidth = wg.game->longSide() / menu.scale;
         const Button& last = *menu.navigable->back();
         const double left = last.position.x + menu.scroll.offset;
         EXPECT_LT(menu.scroll.offset, -50.0) << "the page stays at its right end";

@@ -197,7 +197,7 @@ int E2EHarness::run(int maxMs)
         // What the turn saved is on the disk (or failed and told) before a test
         // looks: the same run on any machine, however fast its disk.
         if (Game* game = Game::existing(); game && !savesRunFree_)
-            game->playerFiles.flush();
+            game->playerFiles().flush();
         while (!timed_.empty() && timed_.begin()->first <= t) {
             auto action = std::move(timed_.begin()->second);
             timed_.erase(timed_.begin());

@@ -33,7 +33,7 @@ LevelGame::LevelGame(bool graphics, int width, int height) : env(graphics, shipp
     inputCore = std::make_unique<InputCore>();
     gInputCore = inputCore.get();
     game = Game::instance();
-    progress = std::make_unique<PlayerProgress>(&game->playerFiles, game->progressServices);
+    progress = std::make_unique<PlayerProgress>(&game->playerFiles(), game->progressServices);
     game->progress = progress.get();
     state = game->changeState(std::make_unique<IngameState>(game->screenContext()));
 }
@@ -68,11 +68,11 @@ void LevelGame::key(int scancode, bool down) { testsupport::pushKey(scancode, do
 void LevelGame::step()
 {
     s3eDeviceYield(0);
-    game->inputManager.update();
+    game->inputManager().update();
     state->map.update();
     game->releaseReplaced();
     // The step's saves are on the disk (or failed and told) before a test looks.
-    game->playerFiles.flush();
+    game->playerFiles().flush();
 }
 
 void LevelGame::steps(int count)

@@ -40,7 +40,7 @@ WidgetGame::WidgetGame()
 WidgetGame::~WidgetGame()
 {
     if (game) {
-        game->soundManager = nullptr;
+        game->useSoundManager(nullptr);
         game->progress = nullptr;
     }
     Game::destroy();
@@ -68,14 +68,14 @@ void WidgetGame::addProgress()
 void WidgetGame::addSoundManager()
 {
     sound = std::make_unique<SoundManager>();
-    game->soundManager = sound.get();
-    sound->bindSettings(game->settings, [this](SoundManager& s) { playJumpSounds(game->creatureKinds, s); }, {});
+    game->useSoundManager(sound.get());
+    sound->bindSettings(game->settings(), [this](SoundManager& s) { playJumpSounds(game->creatureKinds, s); }, {});
 }
 
 void WidgetGame::tick()
 {
     s3eDeviceYield(33);
-    game->inputManager.update();
+    game->inputManager().update();
 }
 
 void WidgetGame::startGraphics()

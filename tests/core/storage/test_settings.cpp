@@ -237,16 +237,16 @@ TEST_F(SettingsTest, ListenersHearEachOptionSetWhileSubscribed) {
 TEST(SettingsInTheEngine, TheInputManagerFollowsTheChosenMethod) {
     WidgetGame env;
     Game& game = *env.game;
-    game.settings.setInputMethod(InputMethodTouch);
-    EXPECT_EQ(game.inputManager.method, InputMethodTouch);
-    game.settings.setInputMethod(9);
-    EXPECT_EQ(game.inputManager.method, InputMethodTouch) << "a method the game does not know is not used";
-    EXPECT_EQ(game.settings.inputMethod(), 9) << "but kept in the options";
-    game.settings.setInputMethod(InputMethodKeyboard);
-    EXPECT_EQ(game.inputManager.method, InputMethodKeyboard);
-    game.inputManager.idleTicks = InputManager::kIdleCap;
-    game.settings.setInputMethod(InputMethodKeyboard);
-    EXPECT_EQ(game.inputManager.idleTicks, 0);
+    game.settings().setInputMethod(InputMethodTouch);
+    EXPECT_EQ(game.inputManager().method, InputMethodTouch);
+    game.settings().setInputMethod(9);
+    EXPECT_EQ(game.inputManager().method, InputMethodTouch) << "a method the game does not know is not used";
+    EXPECT_EQ(game.settings().inputMethod(), 9) << "but kept in the options";
+    game.settings().setInputMethod(InputMethodKeyboard);
+    EXPECT_EQ(game.inputManager().method, InputMethodKeyboard);
+    game.inputManager().idleTicks = InputManager::kIdleCap;
+    game.settings().setInputMethod(InputMethodKeyboard);
+    EXPECT_EQ(game.inputManager().idleTicks, 0);
 }
 
 } // namespace
