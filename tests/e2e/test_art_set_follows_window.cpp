@@ -16,6 +16,7 @@
 #include "level/Map.h"
 #include "support/E2EHarness.h"
 #include "support/MenuRun.h"
+#include "support/Pixels.h"
 #include "support/platform_env.h"
 
 namespace {
@@ -58,8 +59,7 @@ LevelSeen levelNow()
 
 struct LevelRun {
     LevelSeen before, after;
-    std::vector<uint32_t> frame;
-    int width = 0, height = 0;
+    testsupport::Pixels frame;
 };
 
 // The first level of the first pack, paused (it stands still behind the
@@ -86,7 +86,7 @@ LevelRun grownLevel(const std::string& pixel4096, const std::string& shot)
     run.resize(kGrowAt, kLargeW, kLargeH);
     run.at(kSeenAt, [&seen, shot] {
         seen.after = levelNow();
-        E2EHarness::grabFrame(seen.frame, seen.width, seen.height);
+        testsupport::grabFrame(seen.frame);
         E2EHarness::saveFrame(E2EHarness::screenshotDir() + "/" + shot);
     });
     run.quitAt(kSeenAt + 100);
@@ -99,29 +99,31 @@ int channel(uint32_t pixel, int c) { return static_cast<int>((pixel >> (8 * c)) 
 // Share of the pixels whose colour differs by more than tolerance in a channel.
 double differingShare(const LevelRun& a, const LevelRun& b, int tolerance)
 {
-    if (a.frame.size() != b.frame.size() || a.frame.empty())
+    const std::vector<uint32_t>& first = a.frame.rgba;
+    const std::vector<uint32_t>& second = b.frame.rgba;
+    if (first.size() != second.size() || first.empty())
         return 1.0;
     size_t differing = 0;
-    for (size_t i = 0; i < a.frame.size(); ++i)
+    for (size_t i = 0; i < first.size(); ++i)
         for (int c = 0; c < 3; ++c)
-            if (std::abs(channel(a.frame[i], c) - channel(b.frame[i], c)) > tolerance) {
+            if (std::abs(channel(first[i], c) - channel(second[i], c)) > tolerance) {
                 ++differing;
                 break;
             }
-    return static_cast<double>(differing) / static_cast<double>(a.frame.size());
+    return static_cast<double>(differing) / static_cast<double>(first.size());
 }
 
 // Mean difference between neighbours across the frame: pictures drawn from a
 // finer set have crisper edges.
 double sharpness(const LevelRun& r)
 {
+    const testsupport::Pixels& frame = r.frame;
     double sum = 0.0;
-    for (int y = 0; y < r.height; ++y)
-        for (int x = 1; x < r.width; ++x)
+    for (int y = 0; y < frame.h; ++y)
+        for (int x = 1; x < frame.w; ++x)
             for (int c = 0; c < 3; ++c)
-                sum += std::abs(channel(r.frame[static_cast<size_t>(y) * r.width + x], c)
-                                - channel(r.frame[static_cast<size_t>(y) * r.width + x - 1], c));
-    return r.frame.empty() ? 0.0 : sum / static_cast<double>(r.frame.size());
+                sum += std::abs(frame.channel(x, y, c) - frame.channel(x - 1, y, c));
+    return frame.empty() ? 0.0 : sum / static_cast<double>(frame.rgba.size());
 }
 
 TEST(ArtSetFollowsWindow, AGrownWindowDrawsTheLevelWithTheLargerSetInItsPlace)
@@ -145,8 +147,8 @@ TEST(ArtSetFollowsWindow, AGrownWindowDrawsTheLevelWithTheLargerSetInItsPlace)
     EXPECT_EQ(grown.after.sheetWidth, 2 * grown.before.sheetWidth);
 
     // Drawn in the same places as the middle set would be, only crisper.
-    ASSERT_EQ(grown.width, kLargeW);
-    ASSERT_EQ(grown.height, kLargeH);
+    ASSERT_EQ(grown.frame.w, kLargeW);
+    ASSERT_EQ(grown.frame.h, kLargeH);
     const double share = differingShare(grown, kept, 48);
     const double crisp = sharpness(grown), soft = sharpness(kept);
     std::printf("differing share %.4f, sharpness %.3f against %.3f\n", share, crisp, soft);

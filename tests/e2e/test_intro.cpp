@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,6 +22,7 @@
 #include "screens/Intro.h"
 #include "screens/IntroState.h"
 #include "support/E2EHarness.h"
+#include "support/Pixels.h"
 
 namespace fs = std::filesystem;
 
@@ -108,44 +107,30 @@ std::array<SlideTimes, 8> slideTimes(const std::vector<IntroTick>& ticks)
     return times;
 }
 
-// The eight pictures as their files hold them ("1024/" set, 480 x 320), read with
-// SDL_image, to compare frames with.
+// The eight pictures as their files hold them ("1024/" set, 480 x 320), to
+// compare frames with.
 class Pictures {
 public:
     explicit Pictures(const std::string& dataRoot)
     {
         for (int k = 1; k <= 8; ++k) {
             const std::string path = dataRoot + "/gfx/1024/intro/0" + std::to_string(k) + ".png";
-            SDL_Surface* loaded = IMG_Load(path.c_str());
-            EXPECT_NE(nullptr, loaded) << path;
-            SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
-            if (loaded)
-                SDL_FreeSurface(loaded);
-            Image image;
-            if (rgba) {
-                image.w = rgba->w;
-                image.h = rgba->h;
-                image.pixels.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
-                for (int y = 0; y < rgba->h; ++y)
-                    std::memcpy(&image.pixels[static_cast<size_t>(y) * static_cast<size_t>(rgba->w)],
-                                static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
-                                static_cast<size_t>(rgba->w) * 4);
-                SDL_FreeSurface(rgba);
-            }
-            images_.push_back(std::move(image));
+            images_.push_back(testsupport::loadPng(path));
+            EXPECT_FALSE(images_.back().empty()) << path;
         }
     }
 
     // The picture (0 to 7) that a frame shows, drawn from the top-left corner at
     // drawnWidth units of a 480-unit wide screen: the one whose pixels differ least
     // from the frame's on a grid of sample points.
-    int nearest(const std::vector<uint32_t>& frame, int w, int h, double drawnWidth) const
+    int nearest(const testsupport::Pixels& frame, double drawnWidth) const
     {
+        const int w = frame.w, h = frame.h;
         int best = -1;
         double bestScore = 1e300;
         for (size_t k = 0; k < images_.size(); ++k) {
-            const Image& image = images_[k];
-            if (image.pixels.empty())
+            const testsupport::Pixels& image = images_[k];
+            if (image.empty())
                 continue;
             double score = 0;
             for (int j = 0; j < 12; ++j)
@@ -154,8 +139,8 @@ public:
                     const double toPicture = 480.0 / drawnWidth * 480.0 / w;   // picture pixels per frame pixel
                     const int u = std::min(image.w - 1, static_cast<int>(px * toPicture));
                     const int v = std::min(image.h - 1, static_cast<int>(py * toPicture));
-                    const uint32_t a = frame[static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)];
-                    const uint32_t b = image.pixels[static_cast<size_t>(v) * static_cast<size_t>(image.w) + static_cast<size_t>(u)];
+                    const uint32_t a = frame.at(px, py);
+                    const uint32_t b = image.at(u, v);
                     for (int shift = 0; shift < 24; shift += 8) {
                         const double d = static_cast<double>((a >> shift) & 0xFF) - static_cast<double>((b >> shift) & 0xFF);
                         score += d * d;
@@ -170,11 +155,7 @@ public:
     }
 
 private:
-    struct Image {
-        int w = 0, h = 0;
-        std::vector<uint32_t> pixels;
-    };
-    std::vector<Image> images_;
+    std::vector<testsupport::Pixels> images_;
 };
 
 // Screen points of the 480 x 320 window the intro tests use.
@@ -197,10 +178,9 @@ TEST(Intro, FirstStartPlaysTheShowOnItsTimelineAndLandsInTheMenu)
         if (!intro || intro->slides.empty() || intro->timer != 975)
             return;
         const Button& front = *intro->slides.front();
-        std::vector<uint32_t> pixels;
-        int w = 0, h = 0;
-        ASSERT_TRUE(E2EHarness::grabFrame(pixels, w, h));
-        shown[8 - intro->slides.size()] = pictures.nearest(pixels, w, h, front.drawSize.w);
+        testsupport::Pixels frame;
+        ASSERT_TRUE(testsupport::grabFrame(frame));
+        shown[8 - intro->slides.size()] = pictures.nearest(frame, front.drawSize.w);
     });
     bool clearColourRestored = false;
     run.everyYield([&](uint64_t) {

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +54,7 @@
 #include "screens/TrophyPage.h"
 #include "support/E2EHarness.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/Pixels.h"
 #include "support/MenuRun.h"
 #include "support/platform_env.h"
 #include "support/ScopedEnv.h"
@@ -117,8 +117,7 @@ struct Frame {
     // The head-up controls of a level in play: pictures the player taps, so
     // no text may lie on them (they overlap one another by design).
     std::vector<Box> hudControls;
-    std::vector<uint32_t> pixels;
-    int w = 0, h = 0;
+    testsupport::Pixels picture;
 };
 
 // Collects the texts and controls of each frame; the last complete frame is kept.
@@ -150,7 +149,7 @@ public:
     Frame snapshot() const
     {
         Frame f = last_;
-        E2EHarness::grabFrame(f.pixels, f.w, f.h);
+        testsupport::grabFrame(f.picture);
         return f;
     }
 
@@ -216,8 +215,8 @@ double behind(const Frame& f, const Box& b)
 {
     std::vector<double> values;
     auto sample = [&](int x, int y) {
-        if (x >= 0 && y >= 0 && x < f.w && y < f.h)
-            values.push_back(luminance(f.pixels[static_cast<size_t>(y) * f.w + x]));
+        if (x >= 0 && y >= 0 && x < f.picture.w && y < f.picture.h)
+            values.push_back(luminance(f.picture.at(x, y)));
     };
     for (int x = b.left - 4; x < b.right + 4; x += 2) {
         sample(x, b.top - 4);
@@ -237,13 +236,13 @@ double behind(const Frame& f, const Box& b)
 std::vector<std::string> breaches(const Frame& f, const Button* focus, bool focusRequired, bool scrolls)
 {
     std::vector<std::string> out;
-    const Box window{0, 0, f.w, f.h};
+    const Box window{0, 0, f.picture.w, f.picture.h};
     // A scrolled list reaches past the sides; what lies wholly outside is not drawn.
-    const Box reach = scrolls ? Box{-100000, 0, 100000, f.h} : window;
+    const Box reach = scrolls ? Box{-100000, 0, 100000, f.picture.h} : window;
     std::vector<LayoutProbe::Control> controls;
     for (const auto& c : f.probe.buttons) {
         const long area = static_cast<long>(c.hitArea.right - c.hitArea.left) * (c.hitArea.bottom - c.hitArea.top);
-        if (area >= static_cast<long>(f.w) * f.h * 9 / 10)
+        if (area >= static_cast<long>(f.picture.w) * f.picture.h * 9 / 10)
             continue;   // a tap catcher over the whole window
         controls.push_back(c);
     }
@@ -459,17 +458,12 @@ const std::vector<uint32_t>& skyColours()
 {
     static const std::vector<uint32_t> colours = [] {
         std::vector<uint32_t> out;
-        const std::string sheet = testsupport::shippedDataRoot() + "/gfx/1024/world/environment.png";
-        SDL_Surface* loaded = IMG_Load(sheet.c_str());
-        if (!loaded)
-            return out;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-        SDL_FreeSurface(loaded);
-        if (!rgba)
+        const testsupport::Pixels sheet =
+            testsupport::loadPng(testsupport::shippedDataRoot() + "/gfx/1024/world/environment.png");
+        if (sheet.empty())
             return out;
         for (int y = 480; y < 480 + 230; ++y)   // the middle column of the sky strip
-            out.push_back(static_cast<const uint32_t*>(rgba->pixels)[y * (rgba->pitch / 4) + 375]);
-        SDL_FreeSurface(rgba);
+            out.push_back(sheet.at(375, y));
         return out;
     }();
     return colours;
@@ -495,10 +489,10 @@ std::vector<std::string> backdropInEveryColumn(const Frame& f)
         return {"the sky strip could not be read"};
     std::vector<std::string> out;
     int bareFrom = -1;
-    for (int x = 0; x <= f.w; ++x) {
-        bool bare = x < f.w;
-        for (int y = f.h * 2 / 3; bare && y < f.h; ++y)
-            bare = skyColoured(f.pixels[static_cast<size_t>(y) * f.w + x]);
+    for (int x = 0; x <= f.picture.w; ++x) {
+        bool bare = x < f.picture.w;
+        for (int y = f.picture.h * 2 / 3; bare && y < f.picture.h; ++y)
+            bare = skyColoured(f.picture.at(x, y));
         if (bare && bareFrom < 0)
             bareFrom = x;
         if (!bare && bareFrom >= 0) {
@@ -533,7 +527,7 @@ std::vector<std::string> narrowLevelCentred(const Frame& f)
     const Camera& camera = map->camera;
     const double zoom = camera.getZoom();
     const double left = (first - camera.viewTopLeft().x) * zoom;
-    const double right = f.w - (last - camera.viewTopLeft().x) * zoom;
+    const double right = f.picture.w - (last - camera.viewTopLeft().x) * zoom;
     if (left + right <= 2.0)
         return {"the level is not narrower than the view"};
     if (std::abs(left - right) <= 4.0)

@@ -19,21 +19,13 @@
 
 #include "platform/Graphics.h"
 #include "support/E2EHarness.h"
+#include "support/Pixels.h"
 
 namespace {
 
 constexpr uint64_t kLevelStartMs = 500;
 
-struct Frame {
-    std::vector<uint32_t> pixels;   // 0xAABBGGRR
-    int width = 0;
-    int height = 0;
-
-    int channel(int x, int y, int c) const
-    {
-        return static_cast<int>((pixels[static_cast<size_t>(y) * width + x] >> (8 * c)) & 0xFF);
-    }
-};
+using testsupport::Pixels;
 
 // A level of the first built-in pack: map01 starts in play, map03 with a hint
 // box up (the level stands still behind it) and no water, whose drawing would
@@ -101,7 +93,7 @@ private:
 // What one run showed: the first frames presented after the level was entered
 // (the loading screens it shows while loading come before), and the renderer.
 struct LevelStart {
-    std::vector<Frame> frames;
+    std::vector<Pixels> frames;
     std::string rendererName;
     int exitCode = -1;
 };
@@ -137,8 +129,8 @@ LevelStart firstFrames(const RunOptions& o, int count)
     harness.everyFrame([&] {
         if (!entered || static_cast<int>(start.frames.size()) >= count)
             return;
-        Frame f;
-        if (E2EHarness::grabFrame(f.pixels, f.width, f.height))
+        Pixels f;
+        if (testsupport::grabFrame(f))
             start.frames.push_back(std::move(f));
         if (start.frames.size() <= 3)
             E2EHarness::saveFrame(shot("level_frame" + std::to_string(start.frames.size()) + "_" + tag(o)));
@@ -161,7 +153,7 @@ struct Band {
 };
 
 // Mean absolute difference per channel (0 to 255) of two frames inside a band.
-double meanDifference(const Frame& a, const Frame& b, const Band& band)
+double meanDifference(const Pixels& a, const Pixels& b, const Band& band)
 {
     double sum = 0.0;
     long count = 0;
@@ -185,10 +177,10 @@ TEST_P(FirstLevelFrame, MatchesTheSecondInTheSkyAndOnTheGround)
     const LevelStart start = firstFrames(o, 2);
     EXPECT_EQ(start.exitCode, 0);
     ASSERT_EQ(start.frames.size(), 2u) << tag(o);
-    const Frame& first = start.frames[0];
-    const Frame& second = start.frames[1];
-    ASSERT_EQ(first.width, o.width);
-    ASSERT_EQ(first.height, o.height);
+    const Pixels& first = start.frames[0];
+    const Pixels& second = start.frames[1];
+    ASSERT_EQ(first.w, o.width);
+    ASSERT_EQ(first.h, o.height);
 
     // The sky: a band across the top, above the head-up texts. The ground: a
     // band across the bottom. The level stands still behind its hint box, so
@@ -212,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Sky pixels are blue well above red; clouds, the sun and the head-up texts are
 // not. A darkened line of sky still is.
-bool looksLikeSky(const Frame& f, int x, int y)
+bool looksLikeSky(const Pixels& f, int x, int y)
 {
     const int r = f.channel(x, y, 0), g = f.channel(x, y, 1), b = f.channel(x, y, 2);
     return b > r + 40 && b >= g;
@@ -226,7 +218,7 @@ struct SkyColumns {
 };
 
 // Column and row means (largest channel difference) over a band of the sky.
-SkyColumns measureSky(const Frame& f, const Band& band)
+SkyColumns measureSky(const Pixels& f, const Band& band)
 {
     std::vector<bool> sky(static_cast<size_t>(band.right), false);
     std::vector<double> mean(static_cast<size_t>(band.right) * 3, 0.0);

@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -30,6 +28,7 @@
 #include "screens/MenuPage.h"
 #include "screens/MenuState.h"
 #include "support/MenuRun.h"
+#include "support/Pixels.h"
 #include "support/E2EHarness.h"
 #include "support/platform_env.h"
 #include "support/ShippedScripts.h"
@@ -43,36 +42,19 @@ const std::vector<std::string> kTrophyImages = {"error_trophy",  "golden_acorn",
                                                 "silver_feather", "ancient_bone", "lucky_clover",
                                                 "rubber_duck",   "starry_pebble"};
 
-struct Rgba {
-    int w = 0, h = 0;
-    std::vector<uint32_t> pixels;   // 0xAABBGGRR
-    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]; }
-};
+using testsupport::Pixels;
 
-Rgba loadPicture(const std::string& path)
+Pixels loadPicture(const std::string& path)
 {
-    Rgba image;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    EXPECT_NE(nullptr, loaded) << path;
-    if (!loaded)
-        return image;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    image.w = rgba->w;
-    image.h = rgba->h;
-    image.pixels.resize(static_cast<size_t>(image.w) * static_cast<size_t>(image.h));
-    for (int y = 0; y < image.h; ++y)
-        std::memcpy(&image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.w)],
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
-                    static_cast<size_t>(image.w) * 4);
-    SDL_FreeSurface(rgba);
+    Pixels image = testsupport::loadPng(path);
+    EXPECT_FALSE(image.empty()) << path;
     return image;
 }
 
-Rgba grab()
+Pixels grab()
 {
-    Rgba frame;
-    EXPECT_TRUE(E2EHarness::grabFrame(frame.pixels, frame.w, frame.h));
+    Pixels frame;
+    EXPECT_TRUE(testsupport::grabFrame(frame));
     return frame;
 }
 
@@ -80,7 +62,7 @@ Rgba grab()
 // at a scale of 1) shows a trophy picture: the share of the picture's opaque
 // pixels that the frame shows in nearly their colour. The top rows are left
 // out: a selected button's focus pointer hangs over them.
-double match(const Rgba& frame, int x, int y, const Rgba& picture)
+double match(const Pixels& frame, int x, int y, const Pixels& picture)
 {
     int close = 0, n = 0;
     for (int fy = y + 26; fy < y + 69 && fy < frame.h; ++fy)
@@ -102,7 +84,7 @@ double match(const Rgba& frame, int x, int y, const Rgba& picture)
 }
 
 // Which trophy's picture the frame shows at (x, y), or -1 for none.
-int trophyShownAt(const Rgba& frame, int x, int y, const std::vector<Rgba>& pictures)
+int trophyShownAt(const Pixels& frame, int x, int y, const std::vector<Pixels>& pictures)
 {
     int best = -1;
     double bestScore = 0.6;   // a picture drawn there matches most of its pixels; the scene behind does not
@@ -183,7 +165,7 @@ private:
 
 TEST(ProgressPages, TrophyFoundShowsOnTheTrophyPageAndTheOthersAreMissing)
 {
-    std::vector<Rgba> pictures;
+    std::vector<Pixels> pictures;
     for (const std::string& image : kTrophyImages)
         pictures.push_back(loadPicture(dataRoot() + "/gfx/1024/world/trophy/" + image + ".png"));
 
@@ -209,7 +191,7 @@ TEST(ProgressPages, TrophyFoundShowsOnTheTrophyPageAndTheOthersAreMissing)
             progress->trophyList.save();
         });
         click(run, 600, kTrophiesButtonX, kTrophiesButtonY);
-        Rgba page;
+        Pixels page;
         std::vector<std::string> texts;
         int pageId = -1;
         run.at(1200, [&] {
@@ -367,7 +349,7 @@ TEST(ProgressPages, ATrophyFoundInALevelShowsOnTheTrophyPage)
         if (l.file == "map04.xml")
             level = &l;
     ASSERT_NE(nullptr, level);
-    std::vector<Rgba> pictures;
+    std::vector<Pixels> pictures;
     for (const std::string& image : kTrophyImages)
         pictures.push_back(loadPicture(dataRoot() + "/gfx/1024/world/trophy/" + image + ".png"));
 
@@ -382,7 +364,7 @@ TEST(ProgressPages, ATrophyFoundInALevelShowsOnTheTrophyPage)
     // Back in the menu (the map-pack page): the back button, then the trophies button.
     bool clicked = false;
     uint64_t pageShotAt = 0;
-    Rgba page;
+    Pixels page;
     int pageId = -1;
     run.everyYield([&](uint64_t now) {
         if (player.backInMenu && !clicked) {
@@ -429,7 +411,7 @@ TEST(ProgressPages, TrophyDetailShowsTheTrophyAndItsBackButtonReturnsToThePage)
     click(run, 600, kTrophiesButtonX, kTrophiesButtonY);
     click(run, 1000, 50 + 34, 150 + 34);   // the second button: the third trophy
     std::vector<std::string> detailTexts;
-    Rgba detail;
+    Pixels detail;
     run.at(1400, [&] {
         detail = grab();
         for (const auto& text : menuNow()->texts)
@@ -452,7 +434,7 @@ TEST(ProgressPages, TrophyDetailShowsTheTrophyAndItsBackButtonReturnsToThePage)
     EXPECT_EQ((std::vector<std::string>{"Crystal Mushroom",
                                         "It glows in the dark and hums a little tune when nobody listens."}),
               detailTexts);
-    const Rgba mushroom = loadPicture(dataRoot() + "/gfx/1024/world/trophy/crystal_mushroom.png");
+    const Pixels mushroom = loadPicture(dataRoot() + "/gfx/1024/world/trophy/crystal_mushroom.png");
     EXPECT_GT(match(detail, 330, 55, mushroom), 0.6) << "the trophy's picture beside its texts";
     EXPECT_EQ(MenuPage::Trophy, afterBackButton);
     EXPECT_EQ(3u, buttonsAfterBack) << "the two trophies found and the way to the eggs";

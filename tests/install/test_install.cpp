@@ -9,10 +9,8 @@
 #include "support/ChildProcess.h"
 #include "support/FrameSearch.h"
 #include "support/MenuRun.h"
+#include "support/Pixels.h"
 #include "support/platform_env.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
 #include <map>
@@ -24,6 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::loadPng;
+using testsupport::Pixels;
 using testsupport::Program;
 using testsupport::ProgramRun;
 using testsupport::runProgram;
@@ -46,30 +46,6 @@ std::map<std::string, std::string> snapshot(const std::string& folder)
         files[entry.path().string()] = state.str();
     }
     return files;
-}
-
-struct Pixels {
-    int w = 0, h = 0;
-    std::vector<uint32_t> rgba;   // 0xAABBGGRR, row by row
-};
-
-Pixels loadPng(const std::string& path)
-{
-    Pixels p;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
-    if (surface) {
-        p.w = surface->w;
-        p.h = surface->h;
-        for (int y = 0; y < p.h; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                                y * surface->pitch);
-            p.rgba.insert(p.rgba.end(), row, row + p.w);
-        }
-    }
-    SDL_FreeSurface(surface);
-    SDL_FreeSurface(loaded);
-    return p;
 }
 
 ProgramRun runTool(const std::vector<std::string>& argv)
@@ -193,7 +169,7 @@ TEST_F(Install, InstalledGameRunsFromItsOwnFolderAfterThePrefixMoved)
     ASSERT_GT(frame.w, 0) << "no frame read";
     const uint32_t play = framesearch::mainColour(moved + "/share/quorble/gfx/1024/menu/startbutton.png");
     ASSERT_NE(play, 0u);
-    const auto spots = framesearch::findColour(frame.rgba, frame.w, frame.h, play, 2000, 12);
+    const auto spots = framesearch::findColour(frame, play, 2000, 12);
     EXPECT_FALSE(spots.empty()) << "no play button in the frame";
     const std::string shots = testsupport::buildRoot() + "/screenshots";
     fs::create_directories(shots);

@@ -20,14 +20,14 @@
 #include "level/Box.h"
 #include "level/Map.h"
 #include "platform/Graphics.h"
-#include "platform/Platform.h"
 #include "screens/IngameState.h"
 #include "support/LevelGame.h"
+#include "support/Pixels.h"
 
 namespace {
 
 struct Drawn {
-    std::vector<uint32_t> pixels;
+    testsupport::Pixels picture;
     uint64_t submissions = 0;   // quad lists the frame handed to the renderer
     bool leftOut = false;       // rows behind the landscape were left out
 };
@@ -42,9 +42,8 @@ Drawn drawFrame(LevelGame& level, bool plain)
     const uint64_t before = gfx::submissionCount();
     level.game->drawFrame();
     drawn.submissions = gfx::submissionCount() - before;
-    int w = 0, h = 0;
-    EXPECT_TRUE(platform::readFrame(drawn.pixels, w, h));
-    drawn.leftOut = background.leftOutFrom() < h;
+    EXPECT_TRUE(testsupport::grabFrame(drawn.picture));
+    drawn.leftOut = background.leftOutFrom() < drawn.picture.h;
     background.keepsPicture = true;
     background.leavesCoveredOut = true;
     return drawn;
@@ -104,10 +103,10 @@ TEST_P(LevelBackdrop, TheKeptPictureLooksLikeTheBackdropDrawnAfresh)
             ASSERT_GT(fresh.submissions, 0u) << "the level is drawn";
             reused += kept.submissions < fresh.submissions;
             leftOut += kept.leftOut && !fresh.leftOut;
-            ASSERT_EQ(kept.pixels.size(), fresh.pixels.size());
+            ASSERT_EQ(kept.picture.rgba.size(), fresh.picture.rgba.size());
             int differing = 0;
-            for (size_t p = 0; p < kept.pixels.size(); ++p)
-                differing += kept.pixels[p] != fresh.pixels[p];
+            for (size_t p = 0; p < kept.picture.rgba.size(); ++p)
+                differing += kept.picture.rgba[p] != fresh.picture.rgba[p];
             ASSERT_EQ(differing, 0) << "step " << i;
         }
         if (phase.heldKey)
@@ -171,8 +170,8 @@ TEST_P(LevelBackdrop, EachChangeOfTheMapDrawsTheKeptPictureAgain)
         const Drawn kept = drawFrame(level, false);
         const Drawn fresh = drawFrame(level, true);
         EXPECT_GE(kept.submissions, fresh.submissions) << "the kept picture is drawn again";
-        ASSERT_EQ(kept.pixels.size(), fresh.pixels.size());
-        EXPECT_EQ(kept.pixels, fresh.pixels);
+        ASSERT_EQ(kept.picture.rgba.size(), fresh.picture.rgba.size());
+        EXPECT_EQ(kept.picture.rgba, fresh.picture.rgba);
         EXPECT_TRUE(keptWithin(10)) << "and kept again";
         gfx::setLazyRaster(false);
     }

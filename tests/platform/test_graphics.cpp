@@ -3,6 +3,7 @@
 #include "platform/Graphics.h"
 #include "platform/ImageHeader.h"
 #include "platform/Platform.h"
+#include "support/Pixels.h"
 #include "support/platform_env.h"
 
 #include <SDL.h>
@@ -32,15 +33,7 @@ protected:
         draw2d::surfaceClear(kBlack);
     }
 
-    std::vector<uint32_t> frame()
-    {
-        std::vector<uint32_t> pixels;
-        int w = 0, h = 0;
-        EXPECT_TRUE(platform::readFrame(pixels, w, h));
-        EXPECT_EQ(w, 320);
-        EXPECT_EQ(h, 200);
-        return pixels;
-    }
+    std::vector<uint32_t> frame() { return testsupport::expectFrame(320, 200).rgba; }
 
     uint32_t pixel(int x, int y) { return frame()[static_cast<size_t>(y) * 320 + x]; }
 

@@ -9,6 +9,7 @@
 #include "platform/PlatformState.h"
 #include "platform/ScreenLayer.h"
 #include "platform/s3eExt.h"
+#include "support/Pixels.h"
 #include "support/platform_env.h"
 
 #include <SDL.h>
@@ -73,15 +74,7 @@ protected:
         gfx::drawQuads(t, xy, uv, colours, 1);
     }
 
-    static std::vector<uint32_t> frame()
-    {
-        std::vector<uint32_t> pixels;
-        int w = 0, h = 0;
-        EXPECT_TRUE(platform::readFrame(pixels, w, h));
-        EXPECT_EQ(w, kWidth);
-        EXPECT_EQ(h, kHeight);
-        return pixels;
-    }
+    static std::vector<uint32_t> frame() { return testsupport::expectFrame(kWidth, kHeight).rgba; }
 
     // The window's pixels as they are, without rasterising anything held back.
     static std::vector<uint32_t> windowAsItIs()

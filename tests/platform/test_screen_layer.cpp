@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 #include "platform/PlatformState.h"
 #include "platform/ScreenLayer.h"
+#include "support/Pixels.h"
 #include "support/platform_env.h"
 
 #include <SDL.h>
@@ -36,15 +37,7 @@ void drawPicture()
     draw2d::setColour(0xFFFFFFFF);
 }
 
-std::vector<uint32_t> frame()
-{
-    std::vector<uint32_t> pixels;
-    int w = 0, h = 0;
-    EXPECT_TRUE(platform::readFrame(pixels, w, h));
-    EXPECT_EQ(w, kWidth);
-    EXPECT_EQ(h, kHeight);
-    return pixels;
-}
+std::vector<uint32_t> frame() { return testsupport::expectFrame(kWidth, kHeight).rgba; }
 
 struct Fan {
     const char* what;

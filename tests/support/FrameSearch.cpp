@@ -1,14 +1,10 @@
 #include "support/FrameSearch.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
 
-#include "support/E2EHarness.h"
 
 namespace framesearch {
 
@@ -29,20 +25,14 @@ namespace {
 std::map<uint32_t, int> colourCounts(const Picture& picture, bool skipExtremes)
 {
     std::map<uint32_t, int> counts;
-    SDL_Surface* loaded = IMG_Load(picture.path.c_str());
-    if (!loaded)
+    const testsupport::Pixels image = testsupport::loadPng(picture.path);
+    if (image.empty())
         return counts;
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!surface)
-        return counts;
-    const int right = picture.width > 0 ? std::min(surface->w, picture.left + picture.width) : surface->w;
-    const int bottom = picture.height > 0 ? std::min(surface->h, picture.top + picture.height) : surface->h;
-    for (int y = std::max(0, picture.top); y < bottom; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels)
-                                                            + y * surface->pitch);
+    const int right = picture.width > 0 ? std::min(image.w, picture.left + picture.width) : image.w;
+    const int bottom = picture.height > 0 ? std::min(image.h, picture.top + picture.height) : image.h;
+    for (int y = std::max(0, picture.top); y < bottom; ++y)
         for (int x = std::max(0, picture.left); x < right; ++x) {
-            const uint32_t c = row[x];
+            const uint32_t c = image.at(x, y);
             if ((c >> 24) < 0x80)
                 continue;
             const int sum = channel(c, 0) + channel(c, 8) + channel(c, 16);
@@ -50,8 +40,6 @@ std::map<uint32_t, int> colourCounts(const Picture& picture, bool skipExtremes)
                 continue;
             ++counts[c | 0xFF000000u];
         }
-    }
-    SDL_FreeSurface(surface);
     return counts;
 }
 
@@ -107,9 +95,10 @@ uint32_t mainColour(const std::string& pngPath, int left, int top, int width, in
     return 0xFF000000u | (average(best->b) << 16) | (average(best->g) << 8) | average(best->r);
 }
 
-std::vector<Spot> findColour(const std::vector<uint32_t>& frame, int width, int height, uint32_t colour,
-                             int minPixels, int tolerance)
+std::vector<Spot> findColour(const testsupport::Pixels& picture, uint32_t colour, int minPixels, int tolerance)
 {
+    const std::vector<uint32_t>& frame = picture.rgba;
+    const int width = picture.w, height = picture.h;
     std::vector<Spot> spots;
     std::vector<uint8_t> seen(frame.size(), 0);
     std::vector<int> stack;
@@ -152,11 +141,10 @@ std::vector<Spot> findColour(const std::vector<uint32_t>& frame, int width, int 
 
 std::vector<Spot> findColourNow(uint32_t colour, int minPixels, int tolerance)
 {
-    std::vector<uint32_t> frame;
-    int w = 0, h = 0;
-    if (!colour || !E2EHarness::grabFrame(frame, w, h))
+    testsupport::Pixels frame;
+    if (!colour || !testsupport::grabFrame(frame))
         return {};
-    return findColour(frame, w, h, colour, minPixels, tolerance);
+    return findColour(frame, colour, minPixels, tolerance);
 }
 
 std::vector<Spot> findPicture(const std::string& pngPath, int minPixels)

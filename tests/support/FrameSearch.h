@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Pixels.h"
+
 namespace framesearch {
 
 struct Spot {
@@ -32,8 +34,7 @@ uint32_t distinctColour(const Picture& target, const std::vector<Picture>& other
 
 // Connected patches of pixels within tolerance of colour, largest first;
 // patches smaller than minPixels are left out.
-std::vector<Spot> findColour(const std::vector<uint32_t>& frame, int width, int height, uint32_t colour,
-                             int minPixels, int tolerance = 3);
+std::vector<Spot> findColour(const testsupport::Pixels& frame, uint32_t colour, int minPixels, int tolerance = 3);
 
 // The current frame's patches of the picture's main colour.
 std::vector<Spot> findPicture(const std::string& pngPath, int minPixels);
