@@ -51,8 +51,8 @@ LevelSeen levelNow()
     s.map = map;
     s.sheet = getTexture("world/environment.png", "gfx/");
     s.sheetWidth = s.sheet->getWidth();
-    s.cameraX = map->camera.position.x;
-    s.cameraY = map->camera.position.y;
+    s.cameraX = map->camera.position().x;
+    s.cameraY = map->camera.position().y;
     s.timeMs = map->timeMs;
     return s;
 }

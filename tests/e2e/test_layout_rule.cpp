@@ -773,7 +773,8 @@ TEST(LayoutRule, LevelBackdropCoversWideWindows)
              playPackLevel(0, 0);
              ingame()->overlay.showLevelInfo(true);
              Camera& camera = ingame()->map.camera;
-             camera.position.x = 1000.0 - camera.visibleWidth / 2.0 - camera.lead.x;
+             const double x = 1000.0 - camera.visibleSize().x / 2.0 - camera.lead().x;
+             camera.placeView(Vector2(x, camera.position().y), camera.lead());
          },
          overlayFocus, 400, false, {}, {}, 150, backdropInEveryColumn},
         {"wide_level_4", [] { ingame()->overlay.hide(); playPackLevel(0, 3); }, [] { return nullptr; }, 800, false,

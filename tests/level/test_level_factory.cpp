@@ -196,10 +196,10 @@ TEST_F(LevelFactoryTest, BoundsGrowOverAllEntitiesThenByTheMargin)
     EXPECT_EQ(bounds.width, 532 + 512);
     EXPECT_EQ(bounds.height, 530 + 512);
     const Camera& camera = level.map().camera;
-    EXPECT_DOUBLE_EQ(camera.zoom, std::min(480.0 / (500 + 532), 320.0 / (400 + 530)));
+    EXPECT_DOUBLE_EQ(camera.getZoom(), std::min(480.0 / (500 + 532), 320.0 / (400 + 530)));
     // The height decides the zoom: the narrower level stands in the middle of the view.
-    EXPECT_DOUBLE_EQ(camera.position.x + camera.visibleWidth / 2.0, (-200.0 + 332.0) / 2.0);
-    EXPECT_LT(camera.position.x, -200.0 - 250);
+    EXPECT_DOUBLE_EQ(camera.position().x + camera.visibleSize().x / 2.0, (-200.0 + 332.0) / 2.0);
+    EXPECT_LT(camera.position().x, -200.0 - 250);
 }
 
 TEST_F(LevelFactoryTest, AWideLevelStartsAtTheMarginLeftOfItsFirstObject)
@@ -207,8 +207,8 @@ TEST_F(LevelFactoryTest, AWideLevelStartsAtTheMarginLeftOfItsFirstObject)
     level.loadText(levelWith("<Box x=\"-200\" y=\"0\" width=\"32\" height=\"32\"/>"
                              "<Box x=\"1800\" y=\"100\" width=\"32\" height=\"32\"/>"));
     const Camera& camera = level.map().camera;
-    EXPECT_DOUBLE_EQ(camera.zoom, 480.0 / (500 + 2032)) << "the width decides the zoom";
-    EXPECT_EQ(camera.position.x, -200.0 - 250);
+    EXPECT_DOUBLE_EQ(camera.getZoom(), 480.0 / (500 + 2032)) << "the width decides the zoom";
+    EXPECT_EQ(camera.position().x, -200.0 - 250);
 }
 
 TEST_F(LevelFactoryTest, CreaturesWithoutEntitiesKeepTheConstructionFraming)
@@ -218,8 +218,8 @@ TEST_F(LevelFactoryTest, CreaturesWithoutEntitiesKeepTheConstructionFraming)
     EXPECT_EQ(map.bounds().rect.x, -3500.0);
     EXPECT_EQ(map.bounds().rect.y, 3500.0);
     EXPECT_EQ(map.bounds().rect.width, 7000);
-    EXPECT_EQ(map.camera.zoom, 0.5);
-    EXPECT_EQ(map.camera.position.x, 0.0);
+    EXPECT_EQ(map.camera.getZoom(), 0.5);
+    EXPECT_EQ(map.camera.position().x, 0.0);
 }
 
 TEST_F(LevelFactoryTest, LoadingCountsALevelStartAndClearsThePreviousLevel)

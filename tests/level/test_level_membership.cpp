@@ -55,11 +55,11 @@ TEST(LevelMembership, ObjectsActOnTheirOwnMapNotOnTheRunningOne)
     EXPECT_EQ(other.score(), creature->type->points);
     Bomb* bomb = addTo(other, std::make_unique<Bomb>());
     bomb->explode();
-    EXPECT_GT(other.camera.shakeTime, 0.0);
+    EXPECT_GT(other.camera.shakeTime(), 0.0);
 
     EXPECT_EQ(running.creatures.size(), runningCreatures);
     EXPECT_EQ(running.score(), 0);
-    EXPECT_EQ(running.camera.shakeTime, 0.0);
+    EXPECT_EQ(running.camera.shakeTime(), 0.0);
 
     // An object no map holds acts on none.
     Spawner loose(0, 0);
