@@ -111,14 +111,14 @@ std::optional<bool> Game::storedFullscreen() const
 {
     if (!progress)
         return std::nullopt;
-    return progress->start_in_fullscreen;
+    return progress->statistics().start_in_fullscreen;
 }
 
 void Game::storeFullscreen(bool fullscreen)
 {
     if (!progress)
         return;
-    progress->start_in_fullscreen = fullscreen;
+    progress->rememberFullscreen(fullscreen);
     progress->save();
 }
 

@@ -113,7 +113,7 @@ void runGame(std::unique_ptr<font::Font>& gameFont, ScreenSet& screens)
     splashStep(30);
     progress = std::make_unique<PlayerProgress>(std::move(statistics), &game->playerFiles(), game->progressServices);
     game->progress = progress.get();
-    screens.prepareFirstState(game->screenContext(), game->progress->first_start);
+    screens.prepareFirstState(game->screenContext(), game->progress->statistics().first_start);
     splashStep(70);
     soundManager = std::make_unique<SoundManager>();
     game->useSoundManager(soundManager.get());
@@ -129,7 +129,7 @@ void runGame(std::unique_ptr<font::Font>& gameFont, ScreenSet& screens)
     s3eDeviceBacklightOn();
     s3eDeviceYield(0);
 
-    const bool intro = game->progress->first_start;
+    const bool intro = game->progress->statistics().first_start;
     splashStep(100);
     SplashScreen::destroy();
     s3eDeviceBacklightOn();
@@ -142,7 +142,7 @@ void runGame(std::unique_ptr<font::Font>& gameFont, ScreenSet& screens)
     // knows from the start that nothing of it is kept.
     if (!s3eFileHasUserFolder())
         game->showBanner(kNoUserFolderText);
-    game->progress->game_started += 1;
+    game->progress->countGameStarted();
     s3eDeviceBacklightOn();
     s3eDeviceYield(0);
 

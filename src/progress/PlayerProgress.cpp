@@ -22,21 +22,21 @@ constexpr double kMaxOnlineScore = 1e15;
 
 struct CounterField {
     const char* key;
-    int32_t PlayerProgress::*field;
+    int32_t PlayerProgress::Statistics::*field;
 };
 
 constexpr CounterField kCounters[] = {
-    {"quorbles_killed", &PlayerProgress::quorbles_killed},
-    {"quorbles_saved", &PlayerProgress::quorbles_saved},
-    {"time_played", &PlayerProgress::time_played},
-    {"points_collected", &PlayerProgress::points_collected},
-    {"credits_seen", &PlayerProgress::credits_seen},
-    {"levels_started", &PlayerProgress::levels_started},
-    {"game_started", &PlayerProgress::game_started},
-    {"bombs_exploded", &PlayerProgress::bombs_exploded},
-    {"burgers_eaten", &PlayerProgress::burgers_eaten},
-    {"buttons_clicked", &PlayerProgress::buttons_clicked},
-    {"highest_score", &PlayerProgress::highest_score},
+    {"quorbles_killed", &PlayerProgress::Statistics::quorbles_killed},
+    {"quorbles_saved", &PlayerProgress::Statistics::quorbles_saved},
+    {"time_played", &PlayerProgress::Statistics::time_played},
+    {"points_collected", &PlayerProgress::Statistics::points_collected},
+    {"credits_seen", &PlayerProgress::Statistics::credits_seen},
+    {"levels_started", &PlayerProgress::Statistics::levels_started},
+    {"game_started", &PlayerProgress::Statistics::game_started},
+    {"bombs_exploded", &PlayerProgress::Statistics::bombs_exploded},
+    {"burgers_eaten", &PlayerProgress::Statistics::burgers_eaten},
+    {"buttons_clicked", &PlayerProgress::Statistics::buttons_clicked},
+    {"highest_score", &PlayerProgress::Statistics::highest_score},
 };
 
 } // namespace
@@ -95,12 +95,12 @@ PlayerProgress::~PlayerProgress() = default;
 void PlayerProgress::setDefaults()
 {
     for (const CounterField& counter : kCounters)
-        this->*counter.field = 0;
-    first_start = true;
-    start_in_fullscreen = true;
-    persistence_version = 0;
-    voted = false;
-    onlineScore = 0.0;
+        stats_.*counter.field = 0;
+    stats_.first_start = true;
+    stats_.start_in_fullscreen = true;
+    stats_.persistence_version = 0;
+    stats_.voted = false;
+    stats_.onlineScore = 0.0;
 }
 
 bool PlayerProgress::load(const StoredStatistics& stored)
@@ -112,17 +112,17 @@ bool PlayerProgress::load(const StoredStatistics& stored)
         return true;
     const Attributes at(*general);
     for (const CounterField& counter : kCounters)
-        this->*counter.field = at.within(counter.key, 0, kMaxCounter, this->*counter.field);
-    first_start = at.flag("first_start", first_start);
-    start_in_fullscreen = at.flag("start_in_fullscreen", start_in_fullscreen);
-    voted = at.flag("voted", voted);
-    persistence_version = at.a("persistence_version", persistence_version);
+        stats_.*counter.field = at.within(counter.key, 0, kMaxCounter, stats_.*counter.field);
+    stats_.first_start = at.flag("first_start", stats_.first_start);
+    stats_.start_in_fullscreen = at.flag("start_in_fullscreen", stats_.start_in_fullscreen);
+    stats_.voted = at.flag("voted", stats_.voted);
+    stats_.persistence_version = at.a("persistence_version", stats_.persistence_version);
     // Read with strtod rather than D ("0x" is 0 here, where "%lf" fails) and kept in range.
     if (const char* value = at.text("onlineScore")) {
         char* end = nullptr;
         const double number = std::strtod(value, &end);
         if (end != value && std::isfinite(number) && std::fabs(number) <= kMaxOnlineScore)
-            onlineScore = number;
+            stats_.onlineScore = number;
     }
     return true;
 }
@@ -135,29 +135,29 @@ void PlayerProgress::save() const
     doc.LinkEndChild(root);
     auto* general = new TiXmlElement("General");
     root->LinkEndChild(general);
-    general->SetAttribute("quorbles_killed", quorbles_killed);
-    general->SetAttribute("quorbles_saved", quorbles_saved);
-    general->SetAttribute("time_played", time_played);
+    general->SetAttribute("quorbles_killed", stats_.quorbles_killed);
+    general->SetAttribute("quorbles_saved", stats_.quorbles_saved);
+    general->SetAttribute("time_played", stats_.time_played);
     general->SetAttribute("first_start", 0);
-    general->SetAttribute("start_in_fullscreen", start_in_fullscreen ? 1 : 0);
-    general->SetAttribute("voted", voted ? 1 : 0);
-    general->SetAttribute("points_collected", points_collected);
-    general->SetAttribute("credits_seen", credits_seen);
-    general->SetAttribute("levels_started", levels_started);
-    general->SetAttribute("game_started", game_started);
-    general->SetAttribute("bombs_exploded", bombs_exploded);
-    general->SetAttribute("burgers_eaten", burgers_eaten);
-    general->SetAttribute("buttons_clicked", buttons_clicked);
-    general->SetAttribute("highest_score", highest_score);
+    general->SetAttribute("start_in_fullscreen", stats_.start_in_fullscreen ? 1 : 0);
+    general->SetAttribute("voted", stats_.voted ? 1 : 0);
+    general->SetAttribute("points_collected", stats_.points_collected);
+    general->SetAttribute("credits_seen", stats_.credits_seen);
+    general->SetAttribute("levels_started", stats_.levels_started);
+    general->SetAttribute("game_started", stats_.game_started);
+    general->SetAttribute("bombs_exploded", stats_.bombs_exploded);
+    general->SetAttribute("burgers_eaten", stats_.burgers_eaten);
+    general->SetAttribute("buttons_clicked", stats_.buttons_clicked);
+    general->SetAttribute("highest_score", stats_.highest_score);
     general->SetAttribute("persistence_version", 1);
-    general->SetAttribute("onlineScore", formatDouble(onlineScore).c_str());
+    general->SetAttribute("onlineScore", formatDouble(stats_.onlineScore).c_str());
     savePlayerXml(files, doc, kStatisticsFile);
 }
 
 double PlayerProgress::recalculateOnlineScore()
 {
-    if (persistence_version != 0 || first_start)
-        return onlineScore;
+    if (stats_.persistence_version != 0 || stats_.first_start)
+        return stats_.onlineScore;
     services->showLoadingScreen("ReCalculating Highscore \n\n0");
     const size_t count = mapPacks.packs.size();
     double sum = 0.0;
@@ -168,11 +168,11 @@ double PlayerProgress::recalculateOnlineScore()
             if (!map->highScores.empty())
                 sum += map->highScores.front().score();
     }
-    onlineScore = sum * 1000.0;
-    s3eDebugTracePrintf("total score = %f", onlineScore);
-    persistence_version = 1;
+    stats_.onlineScore = sum * 1000.0;
+    s3eDebugTracePrintf("total score = %f", stats_.onlineScore);
+    stats_.persistence_version = 1;
     save();
-    return onlineScore;
+    return stats_.onlineScore;
 }
 
 MapPacks& PlayerProgress::downloadedPacks()
@@ -190,32 +190,32 @@ std::string PlayerProgress::randomStatLine() const
         return "Quorble Arcade Edition";
     using std::to_string;
     switch (kitRand() % 17) {
-    case 0: return "Quorbles killed: " + to_string(quorbles_killed);
-    case 1: return "Quorbles saved: " + to_string(quorbles_saved);
-    case 2: return "Time played: " + to_string(time_played / 60) + " minutes";
-    case 3: return "Points collected: " + to_string(points_collected);
-    case 4: return "Levels started: " + to_string(levels_started);
-    case 5: return "Credits seen: " + to_string(credits_seen) + " times";
-    case 6: return "Game started: " + to_string(game_started) + " times";
-    case 7: return "Bombs exploded: " + to_string(bombs_exploded);
-    case 8: return "Burgers eaten: " + to_string(burgers_eaten);
-    case 9: return "Buttons clicked: " + to_string(buttons_clicked);
+    case 0: return "Quorbles killed: " + to_string(stats_.quorbles_killed);
+    case 1: return "Quorbles saved: " + to_string(stats_.quorbles_saved);
+    case 2: return "Time played: " + to_string(stats_.time_played / 60) + " minutes";
+    case 3: return "Points collected: " + to_string(stats_.points_collected);
+    case 4: return "Levels started: " + to_string(stats_.levels_started);
+    case 5: return "Credits seen: " + to_string(stats_.credits_seen) + " times";
+    case 6: return "Game started: " + to_string(stats_.game_started) + " times";
+    case 7: return "Bombs exploded: " + to_string(stats_.bombs_exploded);
+    case 8: return "Burgers eaten: " + to_string(stats_.burgers_eaten);
+    case 9: return "Buttons clicked: " + to_string(stats_.buttons_clicked);
     case 10: return "Trophies found: " + to_string(trophyList.foundCount()) + "/"
                     + to_string(trophyList.size());
     case 11: return "Pi = 3.14159265";
     case 12: return kWebAddress;
-    case 13: return "Highest score: " + to_string(highest_score);
+    case 13: return "Highest score: " + to_string(stats_.highest_score);
     case 14: return "A game by Tarnwick";
     case 15: return "Gotta save 'em all!";
-    default: return "Online Score: " + to_string(static_cast<int64_t>(onlineScore));
+    default: return "Online Score: " + to_string(static_cast<int64_t>(stats_.onlineScore));
     }
 }
 
 void PlayerProgress::countPassedRun(int32_t score)
 {
-    points_collected += score;
-    if (score > highest_score)
-        highest_score = score;
+    stats_.points_collected += score;
+    if (score > stats_.highest_score)
+        stats_.highest_score = score;
 }
 
 std::string PlayerProgress::completionText() const

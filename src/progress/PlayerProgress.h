@@ -2,7 +2,7 @@
 // Everything the player keeps across the game: the statistics counters and flags
 // (saved in "xml/persistence/persistence.xml"), the online score, the trophies,
 // achievements and eggs, the built-in map packs and, once asked for, the
-// downloaded ones. Other parts of the game raise the counters directly and call
+// downloaded ones. Other parts of the game raise the counters through its count methods and call
 // save at the moments they need; nothing is saved at shutdown.
 #include <cstdint>
 #include <memory>
@@ -77,38 +77,56 @@ public:
     std::string completionText() const;
 
     // What happened in a level, counted in the statistics (saved with them).
-    void countQuorbleSaved() { quorbles_saved += 1; }
-    void countQuorbleKilled() { quorbles_killed += 1; }
-    void countLevelStarted() { levels_started += 1; }
-    void countBombExploded() { bombs_exploded += 1; }
-    void countBurgerEaten() { burgers_eaten += 1; }
-    void addTimePlayed(int32_t seconds) { time_played += seconds; }
+    void countQuorbleSaved() { stats_.quorbles_saved += 1; }
+    void countQuorbleKilled() { stats_.quorbles_killed += 1; }
+    void countLevelStarted() { stats_.levels_started += 1; }
+    void countBombExploded() { stats_.bombs_exploded += 1; }
+    void countBurgerEaten() { stats_.burgers_eaten += 1; }
+    void addTimePlayed(int32_t seconds) { stats_.time_played += seconds; }
     // A passed run's points (with a trophy's bonus) are collected; the best
     // run is kept as the highest score.
     void countPassedRun(int32_t score);
-    void countButtonClicked() { buttons_clicked += 1; }
+    void countButtonClicked() { stats_.buttons_clicked += 1; }
+    void countGameStarted() { stats_.game_started += 1; }
+
+    // The counters and flags kept in the statistics file, under the names they
+    // are stored with.
+    struct Statistics {
+        int32_t quorbles_saved = 0;
+        int32_t quorbles_killed = 0;
+        int32_t time_played = 0;
+        int32_t points_collected = 0;
+        int32_t levels_started = 0;
+        int32_t credits_seen = 0;
+        int32_t game_started = 0;
+        int32_t bombs_exploded = 0;
+        int32_t burgers_eaten = 0;
+        int32_t buttons_clicked = 0;
+        int32_t highest_score = 0;
+        bool first_start = true;
+        bool start_in_fullscreen = true;
+        int32_t persistence_version = 0;
+        bool voted = false;
+        double onlineScore = 0.0;
+    };
+    const Statistics& statistics() const { return stats_; }
+    // Takes every counter and flag from stats at once, as for a player who has
+    // played that far (nothing is saved until save).
+    void restoreStatistics(const Statistics& stats) { stats_ = stats; }
+    // The window's full-screen state at the end of a game, for the next start
+    // (saved with the statistics).
+    void rememberFullscreen(bool fullscreen) { stats_.start_in_fullscreen = fullscreen; }
+    // Whether the downloaded packs have been read (they are on first use).
+    bool downloadedPacksRead() const { return downloadedMapPacks != nullptr; }
 
     PlayerFileWriter* const files;
     ProgressServices* const services;   // not owned
-    int32_t quorbles_saved = 0;
-    int32_t quorbles_killed = 0;
-    int32_t time_played = 0;
-    int32_t points_collected = 0;
-    int32_t levels_started = 0;
-    int32_t credits_seen = 0;
-    int32_t game_started = 0;
-    int32_t bombs_exploded = 0;
-    int32_t burgers_eaten = 0;
-    int32_t buttons_clicked = 0;
-    int32_t highest_score = 0;
-    bool first_start = true;
-    bool start_in_fullscreen = true;
-    int32_t persistence_version = 0;
-    bool voted = false;
     TrophyList trophyList;
     AchievementList achievementList;
     EggList eggList;
     MapPacks mapPacks;
-    double onlineScore = 0.0;
+
+private:
+    Statistics stats_;
     std::unique_ptr<MapPacks> downloadedMapPacks;
 };

@@ -63,7 +63,7 @@ void MapPackPage::build()
     menu.addText(std::make_unique<DrawableText>(50 + 200 * k + 35, 170, "Download", 1.0));
     buttons.push_back(std::move(download));
 
-    if (progress->first_start && !packs.packs.empty()) {
+    if (progress->statistics().first_start && !packs.packs.empty()) {
         // At half size just below the first pack, its tail pointing up at it: it
         // covers neither the pack nor the back button, and its text is dark on
         // the light bubble.

@@ -306,7 +306,7 @@ void Menu::update()
 
     if (page_) {
         page_->update();
-        const bool firstStart = context.progress && context.progress->first_start;
+        const bool firstStart = context.progress && context.progress->statistics().first_start;
         scroll.step(page_->scrollLayout(), {page_->buttons, selected, texts, page_->decorations, firstStart}, input,
                     scale);
     }

@@ -232,7 +232,7 @@ TEST_F(ButtonInGameTest, HitsCountInTheProgressAndClickUnlessSilent)
     if (audio) {
         EXPECT_EQ(Mix_Playing(-1), 2) << "one click per hit";
     }
-    EXPECT_EQ(env.progress->buttons_clicked, 3) << "two hits on one button count twice, misses not at all";
+    EXPECT_EQ(env.progress->statistics().buttons_clicked, 3) << "two hits on one button count twice, misses not at all";
     s3eSoundStopAllChannels();
 }
 

@@ -200,7 +200,7 @@ TEST_F(UIBoxTest, ClickTestsShownButtonsInOrderAndStopsAtTheFirstHit)
     // Taps are in pixels: UI scale 2.
     box->click(2 * 100 + 10, 2 * 215 + 10);
     EXPECT_EQ(laterPresses, 0) << "later is hidden";
-    EXPECT_EQ(env.progress->buttons_clicked, 0);
+    EXPECT_EQ(env.progress->statistics().buttons_clicked, 0);
     EXPECT_FALSE(box->laterButton->selected);
 
     // No moved on top of yes: a tap there presses yes and never tests no.
@@ -209,7 +209,7 @@ TEST_F(UIBoxTest, ClickTestsShownButtonsInOrderAndStopsAtTheFirstHit)
     EXPECT_EQ(yesPresses, 1);
     EXPECT_EQ(noPresses, 0);
     EXPECT_FALSE(box->noButton->selected);
-    EXPECT_EQ(env.progress->buttons_clicked, 1);
+    EXPECT_EQ(env.progress->statistics().buttons_clicked, 1);
 
     box->click(5, 5);
     EXPECT_EQ(yesPresses + noPresses + laterPresses, 1);

@@ -22,14 +22,14 @@ TEST(WidgetHostTest, TheGameAnswersTheWidgetsOnlyWhileItLives)
     auto button = std::make_unique<Button>("none", "menu", 1, 0, 0, 64, 64, 0.0, Button::Callback(), 0, 0, false);
     EXPECT_EQ(widgetHost().inputManager(), &env.game->inputManager());
     EXPECT_TRUE(button->hitTest(10, 10));
-    EXPECT_EQ(env.progress->buttons_clicked, 1);
+    EXPECT_EQ(env.progress->statistics().buttons_clicked, 1);
 
     Game::destroy();
     env.game = nullptr;
     EXPECT_EQ(widgetHost().inputManager(), nullptr) << "the game has gone";
     EXPECT_EQ(widgetHost().layoutProbe(), nullptr);
     EXPECT_TRUE(button->hitTest(10, 10));
-    EXPECT_EQ(env.progress->buttons_clicked, 1) << "counted by no game";
+    EXPECT_EQ(env.progress->statistics().buttons_clicked, 1) << "counted by no game";
     closePopup();
     QuestionBox box;
     box.update();

@@ -143,7 +143,7 @@ TEST(FullDisk, AWinOnAFullDiskIsToldOnceAndSavedOnceThereIsRoom)
         Game* game = Game::instance();
         MapPack& pack = *game->progress->mapPacks.packs.front();
         completed = pack.loadMaps(false).at(static_cast<size_t>(mapIndexOf(level.file)))->completed;
-        saved = game->progress->quorbles_saved;
+        saved = game->progress->statistics().quorbles_saved;
         volume = game->settings().musicVolume();
         game->quit();
     });

@@ -572,13 +572,21 @@ std::vector<Screen> menuScreens()
              return out;
          }},
         {"options", [] { page(MenuPage::Options); }, menuFocus},
-        {"packs", [] { Game::instance()->progress->first_start = false; page(MenuPage::MapPack); }, menuFocus, 400,
-         true},
-        {"packs_first_start", [] { Game::instance()->progress->first_start = true; page(MenuPage::MapPack); },
+        {"packs",
+         [] {
+             menurun::treatAsFirstStart(*Game::instance()->progress, false);
+             page(MenuPage::MapPack);
+         },
+         menuFocus, 400, true},
+        {"packs_first_start",
+         [] {
+             menurun::treatAsFirstStart(*Game::instance()->progress, true);
+             page(MenuPage::MapPack);
+         },
          menuFocus, 400, true},
         {"maps",
          [] {
-             Game::instance()->progress->first_start = false;
+             menurun::treatAsFirstStart(*Game::instance()->progress, false);
              Game::instance()->play.choosePack(Game::instance()->progress->mapPacks.packs.front().get());
              page(MenuPage::MapSelect);
          },
@@ -919,7 +927,7 @@ TEST(LayoutRule, DownloadLineOnMenuPagesAtEveryWindowShape)
             MapDownloader& downloads = Game::instance()->mapDownloader;
             if (downloads.queue().empty())
                 downloads.download(address);
-            Game::instance()->progress->first_start = false;
+            menurun::treatAsFirstStart(*Game::instance()->progress, false);
             Game::instance()->play.choosePack(Game::instance()->progress->mapPacks.packs.front().get());
             page(which);
         };

@@ -187,7 +187,7 @@ private:
                 // The level plays from the same random state however the menus
                 // before it drew, so that its script brings the same count home.
                 seedRandomForTests();
-                if (game->progress) run.savedBefore = game->progress->quorbles_saved;
+                if (game->progress) run.savedBefore = game->progress->statistics().quorbles_saved;
                 run.infoName = state->overlay.texts.at(0)->text;
             }
             if (atLevelInfo && !atLevelInfo(current_, *game, *state))
@@ -219,7 +219,7 @@ private:
                 run.score = state->map.score();
                 run.timeMs = state->map.timeMs;
                 if (state->map.foundTrophy) run.trophy = state->map.foundTrophy->name;
-                if (game->progress) run.saved = game->progress->quorbles_saved - run.savedBefore;
+                if (game->progress) run.saved = game->progress->statistics().quorbles_saved - run.savedBefore;
                 if (MapData* data = game->currentMapData()) {
                     run.pointsNeeded = data->points_needed;
                     run.mapFile = testsupport::readFile(harness_.userRoot() + "/" + data->progressPath());

@@ -175,7 +175,7 @@ TEST(MapDownload, TypedAddressBringsAPackWhoseFirstMapIsPlayed)
                 score = map->score();
                 if (MapData* data = game->currentMapData())
                     needed = data->points_needed;
-                saved = game->progress->quorbles_saved;
+                saved = game->progress->statistics().quorbles_saved;
                 phase = Ended;
                 game->quit();
             } else if (tick > 450) {

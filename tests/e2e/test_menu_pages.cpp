@@ -51,7 +51,7 @@ TEST(MenuScreenshots, EveryPageAtThreeSizes)
         for (const PageShot& shot : kPages) {
             run.at(t, [shot] {
                 Game* game = Game::instance();
-                game->progress->first_start = shot.firstStart;
+                menurun::treatAsFirstStart(*game->progress, shot.firstStart);
                 if (shot.page == MenuPage::MapSelect)
                     game->play.choosePack(game->progress->mapPacks.packs.front().get());
                 if (Menu* menu = menurun::shownMenu()) {

@@ -47,7 +47,7 @@ TEST_F(BombTest, PickingUpLightsTheFuseWhichBlowsOnThe152ndTick)
         ++tick;
     }
     EXPECT_EQ(tick, 152);
-    EXPECT_EQ(level.progress->bombs_exploded, 1);
+    EXPECT_EQ(level.progress->statistics().bombs_exploded, 1);
     // The carrier was in the blast.
     EXPECT_TRUE(map.creatures[0]->remove);
     EXPECT_EQ(map.creatures[0]->carried, nullptr);
@@ -86,7 +86,7 @@ TEST_F(BombTest, TheBlastKillsEveryCreatureInItsBoxAndRemovesWhatExplosionsDestr
     EXPECT_TRUE(map.creatures[0]->remove);    // its body reaches into the box
     EXPECT_TRUE(map.creatures[1]->remove);    // edges touching count
     EXPECT_FALSE(map.creatures[2]->remove);   // 591 is past the right edge at 590
-    EXPECT_EQ(level.progress->quorbles_killed, 2);
+    EXPECT_EQ(level.progress->statistics().quorbles_killed, 2);
 }
 
 TEST_F(BombTest, ABlastThatMissesItsCarrierLeavesNoLinkToTheDeletedBomb)
@@ -116,10 +116,10 @@ TEST_F(BombTest, BombsCarriedIntoTheGoalLeaveWithTheirCarriersAndArmTheLiftOff)
     for (int i = 0; i < 100 && !map.creatures.empty(); ++i) level.step();
     ASSERT_TRUE(map.creatures.empty());
     EXPECT_EQ(map.score(), 20);
-    EXPECT_EQ(level.progress->quorbles_saved, 2);
+    EXPECT_EQ(level.progress->statistics().quorbles_saved, 2);
     EXPECT_EQ(find<Bomb>(map), nullptr);   // gone with the creatures
     EXPECT_EQ(goal.armedExplosions, 10);   // set again by the second, not added
-    EXPECT_EQ(level.progress->bombs_exploded, 0);
+    EXPECT_EQ(level.progress->statistics().bombs_exploded, 0);
 
     // Behind the level-end screen the won level's goal rises and uses them up.
     level.step();

@@ -111,8 +111,8 @@ Playing play(const std::function<void(LevelGame&)>& load, const std::vector<KeyH
             }
         }
     }
-    run.events.killed = level.progress->quorbles_killed;
-    run.events.saved = level.progress->quorbles_saved;
+    run.events.killed = level.progress->statistics().quorbles_killed;
+    run.events.saved = level.progress->statistics().quorbles_saved;
     return run;
 }
 

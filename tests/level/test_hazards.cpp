@@ -57,7 +57,7 @@ TEST(Spike, AStripKillsACreatureWalkingIntoItInALevel)
     // The plain creature died; the evil one (resistant) walks on.
     ASSERT_EQ(map.creatures.size(), 1u);
     EXPECT_EQ(map.creatures[0]->type->name, "evil");
-    EXPECT_EQ(level.progress->quorbles_killed, 1);
+    EXPECT_EQ(level.progress->statistics().quorbles_killed, 1);
 }
 
 TEST(Firetrap, BurnsThirtyTicksOfEveryCycleAndCollidesOnlyThen)

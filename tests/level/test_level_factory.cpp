@@ -224,11 +224,11 @@ TEST_F(LevelFactoryTest, CreaturesWithoutEntitiesKeepTheConstructionFraming)
 
 TEST_F(LevelFactoryTest, LoadingCountsALevelStartAndClearsThePreviousLevel)
 {
-    const int32_t before = level.progress->levels_started;
+    const int32_t before = level.progress->statistics().levels_started;
     level.loadText(levelWith("<Box width=\"32\" height=\"32\"/><Quorble/>"));
     level.map().addScore(30);
     level.loadText(levelWith("<Quorble/>"));
-    EXPECT_EQ(level.progress->levels_started, before + 2);
+    EXPECT_EQ(level.progress->statistics().levels_started, before + 2);
     EXPECT_EQ(level.map().entities.size(), 0u);
     EXPECT_EQ(level.map().creatures.size(), 1u);
     EXPECT_EQ(level.map().score(), 0);

@@ -83,8 +83,8 @@ TEST(LevelServices, ObjectsReachTheServicesTheirMapWasHanded)
         map.timeMs = 2999;
     }
     EXPECT_EQ(services.seconds, 2) << "the map's end adds its whole seconds to the services that outlive it";
-    EXPECT_EQ(level.progress->bombs_exploded, 0) << "nothing reached the running game";
-    EXPECT_EQ(level.progress->burgers_eaten, 0);
+    EXPECT_EQ(level.progress->statistics().bombs_exploded, 0) << "nothing reached the running game";
+    EXPECT_EQ(level.progress->statistics().burgers_eaten, 0);
 }
 
 TEST(LevelServices, TheRisingGoalSoundsEveryExplosionItThrows)
@@ -106,7 +106,7 @@ TEST(LevelServices, TheRisingGoalSoundsEveryExplosionItThrows)
 TEST(LevelServices, AMapHandedNothingAnswersNeutrally)
 {
     LevelGame level;
-    const int32_t killedBefore = level.progress->quorbles_killed;
+    const int32_t killedBefore = level.progress->statistics().quorbles_killed;
     Map map;
     EXPECT_EQ(&map.services(), &LevelServices::none());
     Quorble* creature = map.addQuorble("quorble", 0, 0);
@@ -117,7 +117,8 @@ TEST(LevelServices, AMapHandedNothingAnswersNeutrally)
     bomb->update();
     EXPECT_EQ(bomb->timer, timer - 33);
     creature->die();
-    EXPECT_EQ(level.progress->quorbles_killed, killedBefore) << "the running game's counters are not the map's";
+    EXPECT_EQ(level.progress->statistics().quorbles_killed, killedBefore)
+        << "the running game's counters are not the map's";
 }
 
 } // namespace

@@ -130,7 +130,7 @@ TEST_F(MapUpdateTest, ACreatureWhoseDeathHasRunIsDeletedAndTheNextStillMoves)
                              "<Quorble x=\"0\" y=\"0\"/><Quorble x=\"100\" y=\"0\"/>"));
     level.step();
     creature(0).die();
-    const int killed = level.progress->quorbles_killed;
+    const int killed = level.progress->statistics().quorbles_killed;
     EXPECT_EQ(killed, 1);
     int steps = 0;
     while (map().creatures.size() == 2 && steps < 100) {
@@ -357,7 +357,7 @@ TEST_F(MapUpdateTest, CarriedItemsRideOnTheHeadAndLeaveWithTheCreature)
     EXPECT_TRUE(map().creatures.empty());
     EXPECT_EQ(map().entities.size(), 2u) << "the item left with its carrier: box and goal remain";
     EXPECT_EQ(map().score(), 10);
-    EXPECT_EQ(level.progress->quorbles_saved, 1);
+    EXPECT_EQ(level.progress->statistics().quorbles_saved, 1);
 }
 
 TEST_F(MapUpdateTest, AnItemLeavingWithItsCarrierIsNotTakenUpInTheCarriersLastStep)
@@ -450,10 +450,10 @@ TEST_F(MapUpdateTest, EveryoneForgetsAnObjectOrCreatureTheMapDeletes)
 TEST_F(MapUpdateTest, EachDeathCountsEvenASecondOneInTheSameTick)
 {
     level.loadText(levelWith("<Quorble x=\"0\" y=\"0\"/>"));
-    const int32_t before = level.progress->quorbles_killed;
+    const int32_t before = level.progress->statistics().quorbles_killed;
     creature(0).die();
     creature(0).die();
-    EXPECT_EQ(level.progress->quorbles_killed, before + 2);
+    EXPECT_EQ(level.progress->statistics().quorbles_killed, before + 2);
     EXPECT_TRUE(creature(0).lost);
     EXPECT_EQ(creature(0).animation, QuorbleType::Die);
     EXPECT_EQ(creature(0).frame, 0.0);
@@ -482,11 +482,11 @@ TEST_F(MapUpdateTest, TimeTextFormatAndCap)
 TEST_F(MapUpdateTest, DestroyingTheMapAddsWholeSecondsPlayed)
 {
     level.loadText(levelWith("<Quorble/>"));
-    const int32_t before = level.progress->time_played;
+    const int32_t before = level.progress->statistics().time_played;
     level.map().timeMs = 2999;
     level.state = level.game->changeState(std::make_unique<IngameState>(level.game->screenContext()));
     level.game->releaseReplaced();   // the end of the loop's turn
-    EXPECT_EQ(level.progress->time_played, before + 2);
+    EXPECT_EQ(level.progress->statistics().time_played, before + 2);
 }
 
 } // namespace

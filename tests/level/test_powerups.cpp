@@ -80,7 +80,7 @@ TEST_F(PowerUpTest, BurgersAreCounted)
     burger.touch(creatureOfKey("quorble"));
     Burger another(0, 0);
     another.touch(creatureOfKey("fat"));
-    EXPECT_EQ(level.progress->burgers_eaten, 1);
+    EXPECT_EQ(level.progress->statistics().burgers_eaten, 1);
 }
 
 TEST_F(PowerUpTest, ClubDrinksRaiseTheJumpOfTheWholeKindForTheRun)

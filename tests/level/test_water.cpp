@@ -78,7 +78,7 @@ TEST_F(WaterTest, ASinkerSplashesTurnsSinksSlowlyAndDrownsAfterFiveHundredTicks)
     }
     EXPECT_TRUE(creature.remove);
     EXPECT_NEAR(underTicks, 500, 2);
-    EXPECT_EQ(level.progress->quorbles_killed, 1);
+    EXPECT_EQ(level.progress->statistics().quorbles_killed, 1);
 }
 
 TEST_F(WaterTest, ASplashIsGoneAfterNineteenTicks)

@@ -37,11 +37,16 @@ TEST_F(AtomicSaveTest, KilledInTheMiddleOfSavesLeavesOldOrNewFile)
     const std::string bigB = std::string(200000, 'b') + "\n";
 
     PlayerProgress progress;
-    progress.quorbles_saved = 1;
+    // Two players' statistics, saved in turn: A's text is shorter than B's.
+    PlayerProgress::Statistics a = progress.statistics();
+    a.quorbles_saved = 1;
+    PlayerProgress::Statistics b = a;
+    b.quorbles_saved = 22222222;
+    b.time_played = 999999;
+    progress.restoreStatistics(a);
     progress.save();
     const std::string statsA = roots.readUser(PlayerProgress::kStatisticsFile);
-    progress.quorbles_saved = 22222222;
-    progress.time_played = 999999;
+    progress.restoreStatistics(b);
     progress.save();
     const std::string statsB = roots.readUser(PlayerProgress::kStatisticsFile);
     ASSERT_NE(statsA, statsB);
@@ -58,8 +63,7 @@ TEST_F(AtomicSaveTest, KilledInTheMiddleOfSavesLeavesOldOrNewFile)
         if (child == 0) {
             close(pipeFds[0]);
             for (unsigned n = 0;; ++n) {
-                progress.quorbles_saved = n % 2 ? 1 : 22222222;
-                progress.time_played = n % 2 ? 0 : 999999;
+                progress.restoreStatistics(n % 2 ? a : b);
                 progress.save();
                 saveTextAtomically(n % 2 ? bigA : bigB, bigPath);
                 if (write(pipeFds[1], "x", 1) != 1)
@@ -99,7 +103,7 @@ TEST_F(AtomicSaveTest, KilledInTheMiddleOfSavesLeavesOldOrNewFile)
                 leftTemporary);
     // The game still reads what was left.
     PlayerProgress reread;
-    EXPECT_FALSE(reread.first_start);
+    EXPECT_FALSE(reread.statistics().first_start);
 }
 
 } // namespace

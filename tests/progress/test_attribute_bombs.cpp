@@ -56,7 +56,7 @@ TEST(AttributeBombs, EveryReaderRefusesAnElementWithThousandsOfAttributes)
              return "<?xml version=\"1.0\" ?>\n<QuorblePersistence>\n    <General points_collected=\"40\"" + more
                     + " />\n</QuorblePersistence>\n";
          },
-         [] { return PlayerProgress().points_collected == 40; }},
+         [] { return PlayerProgress().statistics().points_collected == 40; }},
         {"xml/persistence/maps/p/m1.xml", true,
          [](const std::string& more) {
              return "<?xml version=\"1.0\" ?>\n<HighScores />\n<MapData completed=\"1\"" + more + " />\n";

@@ -120,16 +120,16 @@ protected:
     static void exercise(const std::string& label)
     {
         PlayerProgress progress;
-        for (int32_t counter : {progress.quorbles_saved, progress.quorbles_killed, progress.time_played,
-                                progress.points_collected, progress.levels_started, progress.credits_seen,
-                                progress.game_started, progress.bombs_exploded, progress.burgers_eaten,
-                                progress.buttons_clicked, progress.highest_score}) {
+        const PlayerProgress::Statistics& s = progress.statistics();
+        for (int32_t counter : {s.quorbles_saved, s.quorbles_killed, s.time_played, s.points_collected, s.levels_started,
+                                s.credits_seen, s.game_started, s.bombs_exploded, s.burgers_eaten, s.buttons_clicked,
+                                s.highest_score}) {
             EXPECT_GE(counter, 0) << label;
             EXPECT_LE(counter, 1000000000) << label;
         }
-        EXPECT_TRUE(std::isfinite(progress.onlineScore)) << label;
+        EXPECT_TRUE(std::isfinite(progress.statistics().onlineScore)) << label;
         progress.recalculateOnlineScore();
-        EXPECT_TRUE(std::isfinite(progress.onlineScore)) << label;
+        EXPECT_TRUE(std::isfinite(progress.statistics().onlineScore)) << label;
         for (auto& pack : progress.mapPacks.packs) {
             for (auto& map : pack->loadMaps(false)) {
                 ASSERT_EQ(map->highScores.size(), 10u) << label;
@@ -157,8 +157,8 @@ protected:
         EXPECT_FALSE(progress.completionText().empty()) << label;
         for (int i = 0; i < 20; ++i)
             progress.randomStatLine();
-        progress.quorbles_saved += 1;
-        progress.time_played += 1;
+        progress.countQuorbleSaved();
+        progress.addTimePlayed(1);
         progress.save();
         progress.trophyList.save();
         progress.eggList.save();
@@ -166,8 +166,8 @@ protected:
 
         // What was just written reads back.
         PlayerProgress again;
-        EXPECT_FALSE(again.first_start) << label;
-        EXPECT_EQ(again.quorbles_saved, progress.quorbles_saved) << label;
+        EXPECT_FALSE(again.statistics().first_start) << label;
+        EXPECT_EQ(again.statistics().quorbles_saved, progress.statistics().quorbles_saved) << label;
     }
 };
 
@@ -176,8 +176,8 @@ TEST_F(BadInputTest, HealthyFilesReadAsWritten)
     TempGameRoots roots;
     writeAll(roots);
     PlayerProgress progress;
-    EXPECT_EQ(progress.quorbles_saved, 6);
-    EXPECT_EQ(progress.highest_score, 30);
+    EXPECT_EQ(progress.statistics().quorbles_saved, 6);
+    EXPECT_EQ(progress.statistics().highest_score, 30);
     EXPECT_EQ(progress.trophyList.foundCount(), 1);
     EXPECT_EQ(progress.eggList.foundCount(), 1);
     ASSERT_EQ(progress.mapPacks.packs.size(), 1u);
@@ -206,13 +206,13 @@ TEST_F(BadInputTest, EveryDamagedFileGivesDefaultsAndNeverCrashes)
                 PlayerProgress progress;
                 // A statistics file that cannot be read leaves every default.
                 if (&damaged == &kFiles[0] && kind.rfind("absurd", 0) != 0) {
-                    EXPECT_TRUE(progress.first_start) << label;
-                    EXPECT_EQ(progress.quorbles_saved, 0) << label;
-                    EXPECT_EQ(progress.persistence_version, 0) << label;
+                    EXPECT_TRUE(progress.statistics().first_start) << label;
+                    EXPECT_EQ(progress.statistics().quorbles_saved, 0) << label;
+                    EXPECT_EQ(progress.statistics().persistence_version, 0) << label;
                 }
                 if (&damaged == &kFiles[0] && kind.find("99999999999999999999") != std::string::npos) {
-                    EXPECT_EQ(progress.quorbles_saved, 0) << label;
-                    EXPECT_DOUBLE_EQ(progress.onlineScore, 0.0) << label;
+                    EXPECT_EQ(progress.statistics().quorbles_saved, 0) << label;
+                    EXPECT_DOUBLE_EQ(progress.statistics().onlineScore, 0.0) << label;
                 }
             }
             exercise(label);

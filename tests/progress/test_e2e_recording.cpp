@@ -67,7 +67,7 @@ TEST(ProgressEndToEnd, FirstLevelRaisesCountersAndItsPassIsRecordedOnce)
         game->play.choosePack(pack);
         game->play.chooseMap(0);
         PlayerProgress& p = *game->progress;
-        before = {p.levels_started, p.quorbles_saved, p.time_played};
+        before = {p.statistics().levels_started, p.statistics().quorbles_saved, p.statistics().time_played};
     });
     harness.startLevel(kLevelStartMs, "xml/maps/korvane1/map01.xml");
     // The first level's script: hold right until the crowd is home.
@@ -100,7 +100,7 @@ TEST(ProgressEndToEnd, FirstLevelRaisesCountersAndItsPassIsRecordedOnce)
                 leftAt = game->lastStepMs();
             if (game->lastStepMs() <= leftAt)
                 return;
-            after = {p.levels_started, p.quorbles_saved, p.time_played};
+            after = {p.statistics().levels_started, p.statistics().quorbles_saved, p.statistics().time_played};
             p.save();
             done = true;
             game->quit();
@@ -111,7 +111,7 @@ TEST(ProgressEndToEnd, FirstLevelRaisesCountersAndItsPassIsRecordedOnce)
             return;
         ended = true;
         endedAt = t;
-        atEnd = {p.levels_started, p.quorbles_saved, p.time_played};
+        atEnd = {p.statistics().levels_started, p.statistics().quorbles_saved, p.statistics().time_played};
         score = map->score();
         timeMs = map->timeMs;
         MapData* data = game->currentMapData();

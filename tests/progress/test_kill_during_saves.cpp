@@ -68,11 +68,14 @@ protected:
             settings.setInputMethod(one ? 2 : 0);
             settings.save();
             break;
-        case 1:
-            progress.quorbles_saved = one ? 22222222 : 1;
-            progress.time_played = one ? 999999 : 0;
+        case 1: {
+            PlayerProgress::Statistics played = progress.statistics();
+            played.quorbles_saved = one ? 22222222 : 1;
+            played.time_played = one ? 999999 : 0;
+            progress.restoreStatistics(played);
             progress.save();
             break;
+        }
         case 2:
             map.completed = one;
             map.highScores.assign(MapData::kRunCount, HighScore(one ? 9999 : 10, one ? 1234567 : 5));
@@ -240,7 +243,8 @@ TEST_F(KillDuringSavesTest, EveryFileIsOldOrNewAfterAKillAtAnyMoment)
     // whole, so none keeps a damaged copy.
     Settings startSettings;
     PlayerProgress startProgress;
-    EXPECT_TRUE(startProgress.quorbles_saved == 1 || startProgress.quorbles_saved == 22222222);
+    const int32_t saved = startProgress.statistics().quorbles_saved;
+    EXPECT_TRUE(saved == 1 || saved == 22222222);
     HighscoreTable startTable;
     EXPECT_TRUE(startTable.size() == 1 || startTable.size() == 12);
     for (const auto& file : files)

@@ -41,7 +41,9 @@ void writeFile(const std::string& path, const std::string& text)
 void saveEveryPlayerFile()
 {
     PlayerProgress player;
-    player.quorbles_saved = 4242;
+    PlayerProgress::Statistics played = player.statistics();
+    played.quorbles_saved = 4242;
+    player.restoreStatistics(played);
     player.save();
     player.trophyList[0].found = true;
     player.trophyList.save();

@@ -83,12 +83,12 @@ TEST(PlaySession, WithoutACurrentMapNothingIsRecorded)
     play.chooseMap(-1);
     Trophy* trophy = g.progress->trophyList.trophies.front().get();
     trophy->found = false;
-    const int32_t collected = g.progress->points_collected;
+    const int32_t collected = g.progress->statistics().points_collected;
     FinishedRun run{50, 1000, trophy};
     EXPECT_EQ(play.record(run), -1);
     EXPECT_EQ(run.score, 50);
     EXPECT_FALSE(trophy->found);
-    EXPECT_EQ(g.progress->points_collected, collected);
+    EXPECT_EQ(g.progress->statistics().points_collected, collected);
 }
 
 // A game closed on the level-end screen keeps everything: a pass or a fail, with

@@ -17,27 +17,29 @@ using PlayerProgressTest = ProgressTest;
 TEST_F(PlayerProgressTest, FirstStartThenSaveWritesEveryAttributeInOrder)
 {
     PlayerProgress progress;
-    EXPECT_TRUE(progress.first_start);
-    EXPECT_TRUE(progress.start_in_fullscreen);
-    EXPECT_EQ(progress.persistence_version, 0);
+    EXPECT_TRUE(progress.statistics().first_start);
+    EXPECT_TRUE(progress.statistics().start_in_fullscreen);
+    EXPECT_EQ(progress.statistics().persistence_version, 0);
     EXPECT_DOUBLE_EQ(progress.recalculateOnlineScore(), 0.0);   // skipped on first start
     EXPECT_FALSE(roots.userFileExists(kStats));
 
     // Distinct values show that each attribute carries its own counter.
-    progress.quorbles_killed = 1;
-    progress.quorbles_saved = 2;
-    progress.time_played = 3;
-    progress.voted = true;
-    progress.points_collected = 4;
-    progress.credits_seen = 5;
-    progress.levels_started = 6;
-    progress.game_started = 7;
-    progress.bombs_exploded = 8;
-    progress.burgers_eaten = 9;
-    progress.buttons_clicked = 10;
-    progress.highest_score = 11;
-    progress.start_in_fullscreen = false;
-    progress.onlineScore = 12.5;
+    PlayerProgress::Statistics played = progress.statistics();
+    played.quorbles_killed = 1;
+    played.quorbles_saved = 2;
+    played.time_played = 3;
+    played.voted = true;
+    played.points_collected = 4;
+    played.credits_seen = 5;
+    played.levels_started = 6;
+    played.game_started = 7;
+    played.bombs_exploded = 8;
+    played.burgers_eaten = 9;
+    played.buttons_clicked = 10;
+    played.highest_score = 11;
+    played.start_in_fullscreen = false;
+    played.onlineScore = 12.5;
+    progress.restoreStatistics(played);
     progress.save();
     EXPECT_EQ(roots.readUser(kStats),
               "<?xml version=\"1.0\" ?>\n<QuorblePersistence>\n    <General quorbles_killed=\"1\" "
@@ -49,13 +51,13 @@ TEST_F(PlayerProgressTest, FirstStartThenSaveWritesEveryAttributeInOrder)
     EXPECT_FALSE(roots.userFileExists(std::string(kStats) + ".tmp"));
 
     PlayerProgress next;
-    EXPECT_FALSE(next.first_start);
-    EXPECT_EQ(next.persistence_version, 1);
-    EXPECT_EQ(next.highest_score, 11);
-    EXPECT_EQ(next.buttons_clicked, 10);
-    EXPECT_FALSE(next.start_in_fullscreen);
-    EXPECT_TRUE(next.voted);
-    EXPECT_DOUBLE_EQ(next.onlineScore, 12.5);
+    EXPECT_FALSE(next.statistics().first_start);
+    EXPECT_EQ(next.statistics().persistence_version, 1);
+    EXPECT_EQ(next.statistics().highest_score, 11);
+    EXPECT_EQ(next.statistics().buttons_clicked, 10);
+    EXPECT_FALSE(next.statistics().start_in_fullscreen);
+    EXPECT_TRUE(next.statistics().voted);
+    EXPECT_DOUBLE_EQ(next.statistics().onlineScore, 12.5);
 }
 
 TEST_F(PlayerProgressTest, OldFileTriggersExactlyOneRecalculation)
@@ -79,7 +81,7 @@ TEST_F(PlayerProgressTest, OldFileTriggersExactlyOneRecalculation)
     }
     {
         PlayerProgress later;
-        EXPECT_EQ(later.persistence_version, 1);
+        EXPECT_EQ(later.statistics().persistence_version, 1);
         EXPECT_DOUBLE_EQ(later.recalculateOnlineScore(), 3750.0);
     }
     const std::string trace = ::testing::internal::GetCapturedStderr();
@@ -114,11 +116,11 @@ TEST_F(PlayerProgressTest, DamagedStatisticsValuesKeepTheirDefaultsOrTheirLeadin
         roots.writeUser(kStats, std::string("<QuorblePersistence><General persistence_version=\"1\" ")
                                     + c.attributes + " /></QuorblePersistence>");
         PlayerProgress progress;
-        EXPECT_EQ(progress.quorbles_saved, c.saved);
-        EXPECT_EQ(progress.quorbles_killed, c.killed);
-        EXPECT_EQ(progress.first_start, c.firstStart);
-        EXPECT_DOUBLE_EQ(progress.onlineScore, c.onlineScore);
-        EXPECT_EQ(progress.persistence_version, 1);
+        EXPECT_EQ(progress.statistics().quorbles_saved, c.saved);
+        EXPECT_EQ(progress.statistics().quorbles_killed, c.killed);
+        EXPECT_EQ(progress.statistics().first_start, c.firstStart);
+        EXPECT_DOUBLE_EQ(progress.statistics().onlineScore, c.onlineScore);
+        EXPECT_EQ(progress.statistics().persistence_version, 1);
     }
 }
 
@@ -146,10 +148,12 @@ TEST_F(PlayerProgressTest, StatisticsLines)
                     "<QuorbleTrophies><Trophy name=\"A\"/><Trophy name=\"B\"/></QuorbleTrophies>");
     roots.writeUser("xml/persistence/trophies.xml", "<QuorbleTrophies><Trophy name=\"B\" found=\"1\"/></QuorbleTrophies>");
     PlayerProgress progress;
-    progress.time_played = 125;
-    progress.onlineScore = 1234.9;
-    progress.quorbles_killed = 3;
-    progress.credits_seen = 2;
+    PlayerProgress::Statistics played = progress.statistics();
+    played.time_played = 125;
+    played.onlineScore = 1234.9;
+    played.quorbles_killed = 3;
+    played.credits_seen = 2;
+    progress.restoreStatistics(played);
     seedRandomForTests();
     std::set<std::string> lines;
     for (int i = 0; i < 2000; ++i)
@@ -162,7 +166,8 @@ TEST_F(PlayerProgressTest, StatisticsLines)
         "Online Score: 1234",
     };
     EXPECT_EQ(lines, expected);
-    progress.time_played = 59;
+    played.time_played = 59;
+    progress.restoreStatistics(played);
     bool sawMinutes = false;
     for (int i = 0; i < 200; ++i)
         if (progress.randomStatLine() == "Time played: 0 minutes")
@@ -194,7 +199,7 @@ TEST_F(PlayerProgressTest, DownloadedPacksAreReadOnFirstUse)
 {
     writeList(PlayerProgress::kDownloadList, {writePack("downloads/x", {"m1.xml"})});
     PlayerProgress progress;
-    EXPECT_EQ(progress.downloadedMapPacks, nullptr);
+    EXPECT_FALSE(progress.downloadedPacksRead());
     MapPacks& downloads = progress.downloadedPacks();
     EXPECT_EQ(&downloads, &progress.downloadedPacks());
     ASSERT_EQ(downloads.packs.size(), 1u);

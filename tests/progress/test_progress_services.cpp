@@ -75,15 +75,15 @@ TEST_F(ProgressServicesTest, ThePlaySessionRecordsIntoThePlayerProgressOfItsServ
     play.chooseMap(0);
 
     FinishedRun run{50, 1000, nullptr};
-    EXPECT_EQ(progress.points_collected, 0);
+    EXPECT_EQ(progress.statistics().points_collected, 0);
     ASSERT_EQ(play.record(run), 1);
-    EXPECT_EQ(progress.points_collected, 0) << "no player progress handed: nothing counted";
+    EXPECT_EQ(progress.statistics().points_collected, 0) << "no player progress handed: nothing counted";
 
     services.player = &progress;
     FinishedRun again{70, 1000, nullptr};
     ASSERT_EQ(play.record(again), 1);
-    EXPECT_EQ(progress.points_collected, 70);
-    EXPECT_EQ(progress.highest_score, 70);
+    EXPECT_EQ(progress.statistics().points_collected, 70);
+    EXPECT_EQ(progress.statistics().highest_score, 70);
 
     // The last map of a pack leads on only in the arcade.
     play.chooseMap(1);

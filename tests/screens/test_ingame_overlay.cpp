@@ -190,7 +190,7 @@ TEST(LevelEndButtons, AwayFromTheDesktopATapWaitsTwoSeconds)
     overlay.showLevelEnd();
     ASSERT_EQ(buttonXs(overlay), (std::vector<int>{kExit, kReplay}));
     EXPECT_EQ(focusX(overlay), kReplay);
-    const int32_t clicks = g.progress->buttons_clicked;
+    const int32_t clicks = g.progress->statistics().buttons_clicked;
 
     // On "exit" (120..184, c + 60 = 220..284) before the delay: selected, clicked, not pressed.
     pushMouse(150, 250, true);
@@ -199,7 +199,7 @@ TEST(LevelEndButtons, AwayFromTheDesktopATapWaitsTwoSeconds)
     tick(g);
     EXPECT_TRUE(overlay.isShown());
     EXPECT_TRUE(overlay.buttons[0]->selected);
-    EXPECT_EQ(g.progress->buttons_clicked, clicks + 1);
+    EXPECT_EQ(g.progress->statistics().buttons_clicked, clicks + 1);
 
     // A tap beside every button changes nothing.
     platform::advanceVirtualClock(IngameOverlay::kButtonDelayMs + 1);
@@ -208,7 +208,7 @@ TEST(LevelEndButtons, AwayFromTheDesktopATapWaitsTwoSeconds)
     pushMouse(20, 20, false);
     tick(g);
     EXPECT_EQ(g.game->currentState(), g.state) << "still the same level";
-    EXPECT_EQ(g.progress->buttons_clicked, clicks + 1);
+    EXPECT_EQ(g.progress->statistics().buttons_clicked, clicks + 1);
 }
 
 TEST(TimeGates, OnlyTheLevelEndRevealsItsPartsInTurn)

@@ -155,7 +155,7 @@ struct Counters {
 Counters countersOf(LevelGame& g)
 {
     MapPack& pack = *g.game->play.pack();
-    return {g.progress->points_collected, g.progress->highest_score, pack.finishedMaps,
+    return {g.progress->statistics().points_collected, g.progress->statistics().highest_score, pack.finishedMaps,
             pack.maps[0]->completed,
             std::count_if(pack.maps.begin(), pack.maps.end(), [](const auto& m) { return m->unlocked; })};
 }
@@ -165,8 +165,10 @@ TEST(LevelEndRecording, APassIsRecordedOnceEvenWhenTheScreenIsLaidOutAgain)
     LevelGame g;
     MapData& data = currentMap(g, 40, {HighScore(45, 30000)}, false);
     const long unlockedBefore = countersOf(g).unlocked;
-    g.progress->points_collected = 1000;
-    g.progress->highest_score = 50;
+    PlayerProgress::Statistics played = g.progress->statistics();
+    played.points_collected = 1000;
+    played.highest_score = 50;
+    g.progress->restoreStatistics(played);
     const int32_t finishedBefore = g.game->play.pack()->finishedMaps;
     Trophy* trophy = &(*g.progress->trophyList.trophies.front());
     trophy->found = false;
@@ -219,11 +221,11 @@ TEST(LevelEndRecording, AFailRecordsNoPassAndUnlocksNothing)
     LevelGame g;
     MapData& data = currentMap(g, 40, {}, false);
     const long unlocked = countersOf(g).unlocked;
-    const int32_t collected = g.progress->points_collected;
+    const int32_t collected = g.progress->statistics().points_collected;
     const int32_t finished = g.game->play.pack()->finishedMaps;
     g.map().settleScore(39);
     g.state->overlay.showLevelEnd();
-    EXPECT_EQ(g.progress->points_collected, collected);
+    EXPECT_EQ(g.progress->statistics().points_collected, collected);
     EXPECT_EQ(g.game->play.pack()->finishedMaps, finished);
     EXPECT_FALSE(data.completed);
     EXPECT_EQ(countersOf(g).unlocked, unlocked);

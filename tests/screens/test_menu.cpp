@@ -51,7 +51,7 @@ protected:
     Menu& enterMenu()
     {
         wg.addProgress();
-        wg.progress->first_start = false;   // no "Start here" bubble unless a test asks for it
+        menurun::treatAsFirstStart(*wg.progress, false);   // no "Start here" bubble unless a test asks for it
         for (auto& pack : packs())
             pack->visible = true;
         wg.game->changeState(std::make_unique<MenuState>(wg.game->screenContext()));

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "game/Game.h"
+#include "progress/PlayerProgress.h"
 #include "screens/Menu.h"
 #include "support/E2EHarness.h"
 
@@ -23,6 +24,13 @@ void skipFirstStart(const std::string& userRoot)
     std::ofstream(folder + "/persistence.xml")
         << "<?xml version=\"1.0\" ?>\n<QuorblePersistence><General first_start=\"0\" persistence_version=\"1\" "
            "game_started=\"1\" /></QuorblePersistence>\n";
+}
+
+void treatAsFirstStart(PlayerProgress& progress, bool first)
+{
+    PlayerProgress::Statistics statistics = progress.statistics();
+    statistics.first_start = first;
+    progress.restoreStatistics(statistics);
 }
 
 Menu* shownMenu()

@@ -7,6 +7,7 @@
 
 class E2EHarness;
 class Menu;
+class PlayerProgress;
 
 namespace menurun {
 
@@ -18,6 +19,10 @@ constexpr uint64_t kStepMs = 33;
 void skipFirstStart(const E2EHarness& run);
 // The same in a user folder of a game started as its own process.
 void skipFirstStart(const std::string& userRoot);
+
+// Shows the menus as to a player on the first start of the game (the "Start
+// here" bubble) or to one who has played before: nothing is saved.
+void treatAsFirstStart(PlayerProgress& progress, bool first);
 
 // The menu of the running game's current state, or null outside the menu.
 Menu* shownMenu();

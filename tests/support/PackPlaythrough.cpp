@@ -38,8 +38,8 @@ void recordEnd(Outcome& outcome, Game& game, Map& map)
     if (map.foundTrophy) outcome.trophy = map.foundTrophy->name;
     if (MapData* data = game.currentMapData()) outcome.pointsNeeded = data->points_needed;
     if (game.progress) {
-        outcome.saved = game.progress->quorbles_saved;
-        outcome.killed = game.progress->quorbles_killed;
+        outcome.saved = game.progress->statistics().quorbles_saved;
+        outcome.killed = game.progress->statistics().quorbles_killed;
     }
 }
 } // namespace
@@ -133,8 +133,8 @@ std::vector<Outcome> playInTurn(const std::vector<Level>& levels, E2EHarness& ha
                 return;
             }
             if (game->progress) {
-                turn->savedBefore = game->progress->quorbles_saved;
-                turn->killedBefore = game->progress->quorbles_killed;
+                turn->savedBefore = game->progress->statistics().quorbles_saved;
+                turn->killedBefore = game->progress->statistics().quorbles_killed;
             }
             // Every level starts from the same random state, whatever ran before it.
             seedRandomForTests();

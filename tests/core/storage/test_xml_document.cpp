@@ -65,7 +65,7 @@ TEST(XmlDocument, DeeplyNestedPlayerFilesGiveDefaultsInsteadOfACrash)
     delete gSecureStore;
     gSecureStore = nullptr;
     PlayerProgress progress;
-    EXPECT_TRUE(progress.first_start);
+    EXPECT_TRUE(progress.statistics().first_start);
 
     TiXmlDocument doc;
     EXPECT_FALSE(loadXmlDocument(doc, "xml/persistence/missing.xml"));
