@@ -59,8 +59,8 @@ void Map::buildHud()
     // 480-unit screen): on a wide window it would reach the jump button in the
     // middle.
     scoreText.position.x = screen.layoutWidth() - kScoreFromRight;
-    if (!input) return;
-    for (const HudElement& e : hudLayout(input->method, screen.layoutWidth(), screen.layoutHeight())) {
+    if (!input_) return;
+    for (const HudElement& e : hudLayout(input_->method, screen.layoutWidth(), screen.layoutHeight())) {
         if (e.button) {
             hudButtons.push_back(std::make_unique<Button>(e.sheet, "menu", 1, 0, 0, e.width, e.height, 0.0,
                                                           [this] { onMenuButton(); }, e.x, e.y, 1.0, false));
@@ -73,5 +73,5 @@ void Map::buildHud()
 
 void Map::onMenuButton()
 {
-    if (levelOverlay) levelOverlay->showPauseMenu();
+    if (levelOverlay_) levelOverlay_->showPauseMenu();
 }

@@ -57,12 +57,12 @@ Map::~Map()
     entities.clear();
     hudImages.clear();
     hudButtons.clear();
-    services().addTimePlayed(static_cast<int32_t>(std::min<uint64_t>(timeMs / 1000, INT32_MAX)));
+    services().addTimePlayed(static_cast<int32_t>(std::min<uint64_t>(timeMs_ / 1000, INT32_MAX)));
 }
 
 const LevelServices& Map::services() const { return services_ ? *services_ : LevelServices::none(); }
 
-bool Map::overlayShown() const { return levelOverlay && levelOverlay->overlayShown(); }
+bool Map::overlayShown() const { return levelOverlay_ && levelOverlay_->overlayShown(); }
 
 CollisionBox& Map::bounds() { return static_cast<CollisionBox&>(*body); }
 const CollisionBox& Map::bounds() const { return static_cast<const CollisionBox&>(*body); }
@@ -75,7 +75,7 @@ void Map::clear()
     services().countLevelStarted();
     if (water) forgetEverywhere(water.get());
     water.reset();
-    foundTrophy = nullptr;
+    foundTrophy_ = nullptr;
     creatures.clear();
     entities.clear();
     noteChange();
@@ -118,19 +118,19 @@ Entity* Map::replaceWater(std::unique_ptr<Entity> newWater)
 
 double Map::steering() const
 {
-    return input ? input->steering() : 0.0;
+    return input_ ? input_->steering() : 0.0;
 }
 
 int32_t Map::pointsNeeded() const
 {
     static const int32_t kDefault = MapData().points_needed;
-    const MapData* data = play ? play->currentMapData() : nullptr;
+    const MapData* data = play_ ? play_->currentMapData() : nullptr;
     return data ? data->points_needed : kDefault;
 }
 
 std::string Map::packPath() const
 {
-    return play && play->pack() ? play->pack()->path : std::string();
+    return play_ && play_->pack() ? play_->pack()->path : std::string();
 }
 
 Quorble* Map::addQuorble(const std::string& kindKey, int32_t x, int32_t y)
@@ -158,10 +158,10 @@ std::string Map::formatTime(uint64_t ms)
 
 void Map::update()
 {
-    timeMs += static_cast<uint64_t>(services().stepMs());
+    timeMs_ += static_cast<uint64_t>(services().stepMs());
 
-    if (input) {
-        const Vector2 tap = input->tap();
+    if (input_) {
+        const Vector2 tap = input_->tap();
         if (tap.x != 0.0 || tap.y != 0.0) {
             for (auto& button : hudButtons) {
                 if (button->hitTest(tap.x, tap.y)) {
@@ -178,7 +178,7 @@ void Map::update()
     if (creatures.empty()) {
         if (levelEndPending) {
             levelEndPending = false;
-            if (levelOverlay) levelOverlay->showLevelEnd();
+            if (levelOverlay_) levelOverlay_->showLevelEnd();
         }
         return;
     }
@@ -271,7 +271,7 @@ void Map::stepCreatures()
         touchPass(creature, Pass::C);
         if (creature.remove) continue;
 
-        creature.endFrame(input && input->jumpRequested());
+        creature.endFrame(input_ && input_->jumpRequested());
     }
     broadPhase_.clear();
 }
@@ -316,8 +316,8 @@ void Map::deleteCreatureAt(size_t index)
 
 void Map::updateTexts()
 {
-    if (timeMs > kMaxTimeMs) timeMs = kMaxTimeMs;
-    timeText.text = formatTime(timeMs);
+    if (timeMs_ > kMaxTimeMs) timeMs_ = kMaxTimeMs;
+    timeText.text = formatTime(timeMs_);
     scoreText.text = std::to_string(score_) + "/" + std::to_string(pointsNeeded());
 }
 

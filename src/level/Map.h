@@ -115,20 +115,31 @@ public:
     std::vector<std::unique_ptr<Button>> hudButtons;
     std::unique_ptr<TutorialBox> tutorialBox;
     bool levelEndPending = true;
-    uint64_t timeMs = 0;
-    Trophy* foundTrophy = nullptr;   // not owned
     std::vector<std::unique_ptr<Entity>> entities;
     std::vector<std::unique_ptr<Quorble>> creatures;
     draw2d::Matrix worldTransform;
+
+    // The level's clock: the steps run since it was loaded, up to kMaxTimeMs.
+    uint64_t timeMs() const { return timeMs_; }
+    // Sets the clock as if the level had run ms (a test picks a run up late).
+    void setTimeMs(uint64_t ms) { timeMs_ = ms; }
+    // The trophy picked up in this run, or null (not owned).
+    Trophy* foundTrophy() const { return foundTrophy_; }
+    // A trophy was picked up: it is the one the run is recorded with.
+    void takeTrophy(Trophy* trophy) { foundTrophy_ = trophy; }
+
     // The screens over the level (the in-game state that runs it), or null for a
     // level driven on its own.
-    LevelOverlay* levelOverlay = nullptr;
+    LevelOverlay* levelOverlay() const { return levelOverlay_; }
+    void setLevelOverlay(LevelOverlay* overlay) { levelOverlay_ = overlay; }
     // The player's input, handed over by the in-game state; null for a level
     // driven without one (nobody steers, jumps or taps).
-    InputManager* input = nullptr;
+    InputManager* input() const { return input_; }
+    void setInput(InputManager* input) { input_ = input; }
     // The pack and map entry being played, handed over by the in-game state;
     // null for a level driven without one.
-    const PlaySession* play = nullptr;
+    const PlaySession* playSession() const { return play_; }
+    void setPlaySession(const PlaySession* play) { play_ = play; }
 
     // The game's services as the in-game state hands them (not owned); the
     // neutral ones while none were handed. Handed before the level loads, and
@@ -138,6 +149,11 @@ public:
 
 private:
     int32_t score_ = 0;
+    uint64_t timeMs_ = 0;
+    Trophy* foundTrophy_ = nullptr;
+    LevelOverlay* levelOverlay_ = nullptr;
+    InputManager* input_ = nullptr;
+    const PlaySession* play_ = nullptr;
     enum class Pass { A, B, C };
 
     void stepCreatures();

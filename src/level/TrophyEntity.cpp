@@ -20,7 +20,7 @@ void TrophyEntity::touch(Quorble& creature)
     creature.services().playSound(kTrophySound);
     remove = true;
     if (!trophy) return;
-    if (Map* level = map()) level->foundTrophy = trophy;
+    if (Map* level = map()) level->takeTrophy(trophy);
 }
 
 void TrophyEntity::draw()

@@ -215,7 +215,7 @@ void IngameOverlay::recordLevelEnd()
     rank_ = -1;
     if (!play_.currentMapData())
         return;
-    FinishedRun run{map_.score(), map_.timeMs, map_.foundTrophy};
+    FinishedRun run{map_.score(), map_.timeMs(), map_.foundTrophy()};
     rank_ = play_.record(run);
     map_.settleScore(run.score);   // with a found trophy's bonus
     if (game_.soundManager())
@@ -374,7 +374,8 @@ void IngameOverlay::arcadeFollowUpStep()
     }
     if (!giveUpShown_) {
         int32_t score = map->score();
-        const bool passed = arcade->levelEnded(score, data->points_needed, map->foundTrophy != nullptr, map->timeMs);
+        const bool passed =
+            arcade->levelEnded(score, data->points_needed, map->foundTrophy() != nullptr, map->timeMs());
         map->settleScore(score);
         if (!passed) {
             giveUpShown_ = true;   // answered on the next ticks, the loop running on

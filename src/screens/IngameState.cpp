@@ -12,10 +12,10 @@ IngameState::IngameState(const ScreenContext& context)
     : GameState(INGAME), context(context), overlay(context, map, *this), services(context),
       soundManager(context.game.soundManager())
 {
-    map.levelOverlay = this;
+    map.setLevelOverlay(this);
     map.setServices(&services);
-    map.input = &context.game.inputManager();
-    map.play = &context.play;
+    map.setInput(&context.game.inputManager());
+    map.setPlaySession(&context.play);
 }
 
 IngameState::~IngameState() = default;
@@ -40,7 +40,7 @@ void IngameState::update()
 {
     if (!overlay.isShown()) {
         if (map.tutorialBox && map.tutorialBox->isActive()) {
-            map.tutorialBox->update(map.input);   // the level stands still while the hint is up
+            map.tutorialBox->update(map.input());   // the level stands still while the hint is up
             return;
         }
         map.update();
@@ -99,8 +99,8 @@ void IngameState::onBack()
 void IngameState::onArcadeGiveUp()
 {
     map.forfeitScore();   // and the level ends
-    if (map.levelOverlay)
-        map.levelOverlay->showLevelEnd();
+    if (map.levelOverlay())
+        map.levelOverlay()->showLevelEnd();
 }
 
 void IngameState::restartLevel()

@@ -53,7 +53,7 @@ LevelSeen levelNow()
     s.sheetWidth = s.sheet->getWidth();
     s.cameraX = map->camera.position().x;
     s.cameraY = map->camera.position().y;
-    s.timeMs = map->timeMs;
+    s.timeMs = map->timeMs();
     return s;
 }
 

@@ -48,7 +48,7 @@ TEST(CatchUpTap, TheMenuButtonIsHitInAnUpdateWithoutAFrame)
     double zoomAtTap = 0.0;
     int yieldsSinceStall = -1;
     run.at(1000, [&] {
-        Game::instance()->currentMap()->levelOverlay = &counter;
+        Game::instance()->currentMap()->setLevelOverlay(&counter);
         platform::advanceVirtualClock(200);   // about six steps behind
         framesAtStall = frames;
         yieldsSinceStall = 0;

@@ -217,8 +217,8 @@ private:
                 stage_ = Stage::End;
                 run.ended = true;
                 run.score = state->map.score();
-                run.timeMs = state->map.timeMs;
-                if (state->map.foundTrophy) run.trophy = state->map.foundTrophy->name;
+                run.timeMs = state->map.timeMs();
+                if (state->map.foundTrophy()) run.trophy = state->map.foundTrophy()->name;
                 if (game->progress) run.saved = game->progress->statistics().quorbles_saved - run.savedBefore;
                 if (MapData* data = game->currentMapData()) {
                     run.pointsNeeded = data->points_needed;

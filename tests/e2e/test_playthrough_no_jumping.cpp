@@ -58,7 +58,7 @@ TEST(PlaythroughNoJumping, WhileTheHintIsUpTheLevelStandsStill)
     uint64_t levelTime = 1;
     double firstX = 0.0;
     const Outcome outcome = play(level, harness, [&](Map& map, uint64_t) {
-        levelTime = map.timeMs;
+        levelTime = map.timeMs();
         if (!map.creatures.empty()) firstX = map.creatures[0]->position.x;
     });
     EXPECT_FALSE(outcome.ended);

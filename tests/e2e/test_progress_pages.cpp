@@ -278,8 +278,8 @@ private:
             if (state->overlay.isShown() && state->overlay.kind == overlaykind::LevelEnd) {
                 keys_.releaseAll();
                 ended = true;
-                if (state->map.foundTrophy)
-                    trophy = state->map.foundTrophy->name;
+                if (state->map.foundTrophy())
+                    trophy = state->map.foundTrophy()->name;
                 endShownAt_ = state->overlay.shownAt;
                 stage_ = Stage::End;
                 return;

@@ -59,7 +59,7 @@ FirstRun playAndLeave(E2EHarness& run, Leave leave)
             if (!state || !state->overlay.isShown() || state->overlay.kind != overlaykind::LevelEnd)
                 return;
             seen.levelEnded = true;
-            seen.trophyTaken = state->map.foundTrophy && state->map.foundTrophy->name == kTrophy;
+            seen.trophyTaken = state->map.foundTrophy() && state->map.foundTrophy()->name == kTrophy;
             endAt = t;
             for (int scancode : {kRight, kLeft, kJump})   // the script's keys let go
                 testsupport::pushKey(scancode, false);

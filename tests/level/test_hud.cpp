@@ -61,13 +61,13 @@ TEST(HudTap, ATapOnTheMenuButtonSkipsTheRestOfTheStep)
     level.step();
     const double y = map.creatures[0]->position.y;
     const double vy = map.creatures[0]->velocity.y;
-    const uint64_t time = map.timeMs;
+    const uint64_t time = map.timeMs();
     ASSERT_GT(vy, 0.0) << "falling";
     testsupport::pushMouse(230, 300, false);
     level.state->render();   // as the main loop draws between steps (the head-up layer's draw scale)
     level.step();            // the release completes the tap
     EXPECT_TRUE(map.hudButtons[0]->selected) << "the button was hit";
-    EXPECT_EQ(map.timeMs, time + 33) << "time still advances";
+    EXPECT_EQ(map.timeMs(), time + 33) << "time still advances";
     EXPECT_EQ(map.creatures[0]->position.y, y) << "no creature moves in that step";
     EXPECT_EQ(map.creatures[0]->velocity.y, vy);
     level.step();

@@ -49,7 +49,7 @@ TEST(LevelOverlayCalls, LevelEndOpensOnceFromTheStepThatFindsNoCreature)
     LevelGame level;
     level.loadText(levelWith("<Box x=\"0\" y=\"100\" width=\"128\" height=\"32\"/>"));
     CountingOverlay overlay;
-    level.map().levelOverlay = &overlay;
+    level.map().setLevelOverlay(&overlay);
     EXPECT_TRUE(level.map().levelEndPending);
     level.step();
     EXPECT_EQ(overlay.levelEnds, 1);
@@ -71,7 +71,7 @@ TEST(LevelOverlayCalls, MenuButtonOpensThePauseScreen)
     level.game->inputManager().setInputMethod(InputMethodTouch);
     level.loadText(levelWith("<Quorble x=\"10\" y=\"0\"/>"));
     CountingOverlay overlay;
-    level.map().levelOverlay = &overlay;
+    level.map().setLevelOverlay(&overlay);
     ASSERT_EQ(level.map().hudButtons.size(), 1u);
     for (bool down : {true, false}) {
         testsupport::pushMouse(230, 300, down);
@@ -85,7 +85,7 @@ TEST(LevelOverlayCalls, ALevelWithoutScreensRunsOnItsOwn)
 {
     LevelGame level;
     level.loadText(levelWith(""));
-    level.map().levelOverlay = nullptr;
+    level.map().setLevelOverlay(nullptr);
     level.steps(3);
     arcadeGiveUp(level);
     level.map().onMenuButton();
@@ -142,7 +142,7 @@ TEST(LevelOverlayCalls, ReplayAndNextPickTheMapAndTheCurrentPack)
         } else {
             ASSERT_NE(started, nullptr);
             EXPECT_NE(started, &old->map) << "a new in-game state";
-            auto* state = static_cast<IngameState*>(started->levelOverlay);
+            auto* state = static_cast<IngameState*>(started->levelOverlay());
             EXPECT_EQ(state->overlay.isShown(), !c.wantSkipInfo) << "the level information";
         }
         level.game->releaseReplaced();

@@ -80,7 +80,7 @@ TEST(LevelServices, ObjectsReachTheServicesTheirMapWasHanded)
         EXPECT_EQ(services.bombs, 1);
         EXPECT_EQ(services.soundsOf(kExplosionSound), 1);
 
-        map.timeMs = 2999;
+        map.setTimeMs(2999);
     }
     EXPECT_EQ(services.seconds, 2) << "the map's end adds its whole seconds to the services that outlive it";
     EXPECT_EQ(level.progress->statistics().bombs_exploded, 0) << "nothing reached the running game";

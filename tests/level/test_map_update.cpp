@@ -423,7 +423,7 @@ TEST_F(MapUpdateTest, TheLevelEndsOnceWhenNoCreatureIsLeftButTimeGoesOn)
     level.step();
     EXPECT_FALSE(map().levelEndPending);
     level.steps(2);
-    EXPECT_EQ(map().timeMs, 99u);
+    EXPECT_EQ(map().timeMs(), 99u);
     EXPECT_FALSE(map().levelEndPending);
 }
 
@@ -472,9 +472,9 @@ TEST_F(MapUpdateTest, TimeTextFormatAndCap)
 
     level.loadText(levelWith("<Box x=\"-400\" y=\"64\" width=\"800\" height=\"32\"/><Quorble/>"));
     EXPECT_EQ(map().timeText.text, "  0.00");
-    map().timeMs = 9999999 - 10;
+    map().setTimeMs(9999999 - 10);
     level.step();
-    EXPECT_EQ(map().timeMs, 9999999u);
+    EXPECT_EQ(map().timeMs(), 9999999u);
     EXPECT_EQ(map().timeText.text, "9999.99");
     EXPECT_EQ(map().scoreText.text, "0/10");
 }
@@ -483,7 +483,7 @@ TEST_F(MapUpdateTest, DestroyingTheMapAddsWholeSecondsPlayed)
 {
     level.loadText(levelWith("<Quorble/>"));
     const int32_t before = level.progress->statistics().time_played;
-    level.map().timeMs = 2999;
+    level.map().setTimeMs(2999);
     level.state = level.game->changeState(std::make_unique<IngameState>(level.game->screenContext()));
     level.game->releaseReplaced();   // the end of the loop's turn
     EXPECT_EQ(level.progress->statistics().time_played, before + 2);

@@ -24,13 +24,13 @@ TEST(TrophyEntity, TheMapRemembersTheTrophyTouchedLast)
     Map& map = level.map();
     level.key(SDL_SCANCODE_RIGHT, true);
     for (int i = 0; i < 60 && countOf<TrophyEntity>(map) > 1; ++i) level.step();
-    ASSERT_NE(map.foundTrophy, nullptr);
-    EXPECT_EQ(map.foundTrophy->name, "Rubber Duck");
+    ASSERT_NE(map.foundTrophy(), nullptr);
+    EXPECT_EQ(map.foundTrophy()->name, "Rubber Duck");
     for (int i = 0; i < 60 && countOf<TrophyEntity>(map) > 0; ++i) level.step();
     ASSERT_EQ(countOf<TrophyEntity>(map), 0);
-    EXPECT_EQ(map.foundTrophy->name, "Golden Acorn");
+    EXPECT_EQ(map.foundTrophy()->name, "Golden Acorn");
     // Picking one up marks nothing yet: the level-end screen does.
-    EXPECT_FALSE(map.foundTrophy->found);
+    EXPECT_FALSE(map.foundTrophy()->found);
 }
 
 TEST(TrophyEntity, AFoundTrophyIsDrawnTranslucentAndCanBeTakenAgain)
@@ -44,7 +44,7 @@ TEST(TrophyEntity, AFoundTrophyIsDrawnTranslucentAndCanBeTakenAgain)
     trophy.draw();
     EXPECT_EQ(draw2d::getAlphaMode(), draw2d::ALPHA_NORMAL);
     level.step();
-    EXPECT_EQ(level.map().foundTrophy, duck);
+    EXPECT_EQ(level.map().foundTrophy(), duck);
     EXPECT_EQ(countOf<TrophyEntity>(level.map()), 0);
 }
 

@@ -27,7 +27,7 @@ protected:
         level.key(SDL_SCANCODE_RETURN, confirmDown);
         s3eDeviceYield(0);
         level.game->inputManager().update();
-        box.update(level.map().input);
+        box.update(level.map().input());
     }
     void release(TutorialBox& box)
     {

@@ -113,7 +113,7 @@ TEST(ProgressEndToEnd, FirstLevelRaisesCountersAndItsPassIsRecordedOnce)
         endedAt = t;
         atEnd = {p.statistics().levels_started, p.statistics().quorbles_saved, p.statistics().time_played};
         score = map->score();
-        timeMs = map->timeMs;
+        timeMs = map->timeMs();
         MapData* data = game->currentMapData();
         ASSERT_NE(data, nullptr);
         pointsNeeded = data->points_needed;

@@ -106,7 +106,7 @@ TEST(LevelInfo, ShowsTheMapAndCountsUpToThePointsNeeded)
     EXPECT_EQ(focusX(overlay), kPlay);
     for (int i = 0; i < 30; ++i) tick(g);
     EXPECT_EQ(overlay.texts[3]->text, "25");
-    EXPECT_EQ(g.map().timeMs, 0u) << "the level stands still behind the screen";
+    EXPECT_EQ(g.map().timeMs(), 0u) << "the level stands still behind the screen";
 
     overlay.showLevelInfo(false);
     EXPECT_EQ(buttonXs(overlay), (std::vector<int>{kPlay})) << "no guide button when shown without it";
@@ -259,7 +259,7 @@ TEST(LevelEndBackdrop, ObjectsKeepMovingWhileCreaturesAndTimeStandStill)
     const double blastY = blast->position.y;
     g.state->overlay.showLevelEnd();
     const Vector2 creatureAt = g.map().creatures.front()->position;
-    const uint64_t timeMs = g.map().timeMs;
+    const uint64_t timeMs = g.map().timeMs();
     tick(g);
     EXPECT_LT(blast->position.y, blastY) << "the explosion rises behind the screen";
     for (int i = 0; i < 200 && !g.map().entities.empty(); ++i) tick(g);
@@ -268,7 +268,7 @@ TEST(LevelEndBackdrop, ObjectsKeepMovingWhileCreaturesAndTimeStandStill)
               0) << "a finished explosion is taken away";
     EXPECT_EQ(g.map().creatures.front()->position.x, creatureAt.x);
     EXPECT_EQ(g.map().creatures.front()->position.y, creatureAt.y);
-    EXPECT_EQ(g.map().timeMs, timeMs);
+    EXPECT_EQ(g.map().timeMs(), timeMs);
 }
 
 } // namespace

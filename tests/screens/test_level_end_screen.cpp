@@ -67,7 +67,7 @@ TEST_P(LevelEndLines, ShowTheBestRunsAndTheButtonsToGoOn)
     LevelGame g;
     currentMap(g, c.pointsNeeded, c.former, c.completedBefore);
     g.map().settleScore(c.score);
-    g.map().timeMs = c.timeMs;
+    g.map().setTimeMs(c.timeMs);
     IngameOverlay& overlay = g.state->overlay;
     overlay.showLevelEnd();
 
@@ -172,9 +172,9 @@ TEST(LevelEndRecording, APassIsRecordedOnceEvenWhenTheScreenIsLaidOutAgain)
     const int32_t finishedBefore = g.game->play.pack()->finishedMaps;
     Trophy* trophy = &(*g.progress->trophyList.trophies.front());
     trophy->found = false;
-    g.map().foundTrophy = trophy;
+    g.map().takeTrophy(trophy);
     g.map().settleScore(45);
-    g.map().timeMs = 20000;
+    g.map().setTimeMs(20000);
 
     IngameOverlay& overlay = g.state->overlay;
     overlay.showLevelEnd();

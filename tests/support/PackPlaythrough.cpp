@@ -34,8 +34,8 @@ MapPack* builtInPack(Game& game, int index)
 void recordEnd(Outcome& outcome, Game& game, Map& map)
 {
     outcome.score = map.score();
-    outcome.timeMs = map.timeMs;
-    if (map.foundTrophy) outcome.trophy = map.foundTrophy->name;
+    outcome.timeMs = map.timeMs();
+    if (map.foundTrophy()) outcome.trophy = map.foundTrophy()->name;
     if (MapData* data = game.currentMapData()) outcome.pointsNeeded = data->points_needed;
     if (game.progress) {
         outcome.saved = game.progress->statistics().quorbles_saved;
@@ -158,7 +158,7 @@ std::vector<Outcome> playInTurn(const std::vector<Level>& levels, E2EHarness& ha
             turn->confirmDown = false;
         }
         if (watch) watch(*map, turn->current);
-        const int tick = static_cast<int>(map->timeMs / kStepMs);
+        const int tick = static_cast<int>(map->timeMs() / kStepMs);
         const bool ended = map->creatures.empty() && !map->levelEndPending;
         if (ended || tick >= level.maxTicks) {
             Outcome& outcome = outcomes[turn->current];
@@ -204,7 +204,7 @@ std::vector<bool> saveShotsInPlay(const std::vector<Shot>& shots, int width, int
     });
     playInTurn(levels, harness, [&](Map& map, size_t index) {
         current = index;
-        tick = static_cast<int>(map.timeMs / kStepMs);
+        tick = static_cast<int>(map.timeMs() / kStepMs);
     });
     return saved;
 }
