@@ -7,6 +7,7 @@
 #include <memory>
 
 class InputCore;
+struct DrawContext;
 
 class ArcadeScreens {
 public:
@@ -15,7 +16,7 @@ public:
     // a screen stands over the level (levelCovered) the counter's banner waits.
     virtual void tick(const InputCore& input, bool levelCovered) = 0;
     // Drawn after the state: the counter's banner, then the name entry.
-    virtual void draw() = 0;
+    virtual void draw(const DrawContext& ctx) = 0;
     virtual bool nameEntryOpen() const = 0;
     // The name entry is open or the give-up prompt is up: the back key does nothing.
     virtual bool holdsBackKey() const = 0;

@@ -162,33 +162,32 @@ Size16 Button::nextDrawSize() const
     return Size16{truncated(frameSize.w * k * scale), truncated(frameSize.h * k * scale)};
 }
 
-void Button::draw()
+void Button::draw(const DrawContext& ctx)
 {
     drawSize = nextDrawSize();
     phase += speed;
-    Drawable::draw();
+    Drawable::draw(ctx);
 
-    WidgetHost& host = widgetHost();
-    LayoutProbe* probe = host.layoutProbe();
+    LayoutProbe* probe = ctx.probe;
     if (probe && body && !hidden) {
         const Vector2 at = body->getPosition();
         const Vector2 size = body->getSize();
         probe->buttons.push_back({this, onWindow(at.x, at.y, size.x, size.y)});
     }
-    const InputManager* input = host.inputManager();
-    if (!selected || !input || !input->pointerVisible()) return;
-    Drawable::draw();
+    const InputManager* input = widgetHost().inputManager();
+    if (!selected || !ctx.showFocus || !input || !input->pointerVisible()) return;
+    Drawable::draw(ctx);
     pointerImage.offsetX = offsetX;
     pointerImage.offsetY = offsetY;
     pointerImage.position = Vector2(position.x + frameSize.w / 1.3, position.y - kPointerSize / 1.3);
     // Near the window's right edge the marker points from the upper left instead,
     // mirrored, so that it stays inside the window.
     const draw2d::Matrix& m = draw2d::getTransform();
-    const double markerRight = m.tx + (pointerImage.position.x + *offsetX + kPointerSize) * drawscale::inForce();
+    const double markerRight = m.tx + (pointerImage.position.x + *offsetX + kPointerSize) * ctx.scale;
     pointerImage.flipX = markerRight > s3eSurfaceGetInt(S3E_SURFACE_WIDTH);
     if (pointerImage.flipX)
         pointerImage.position.x = position.x + frameSize.w - frameSize.w / 1.3 - kPointerSize;
-    pointerImage.draw();
+    pointerImage.draw(ctx);
     draw2d::setImageTransform(0);
     if (probe && !hidden)
         probe->markers.push_back({this, onWindow(pointerImage.position.x + *offsetX, pointerImage.position.y + *offsetY,
@@ -211,10 +210,10 @@ void OptionsButton::setPosition(double x, double y)
     checkImage.position = Vector2(x, y);
 }
 
-void OptionsButton::draw()
+void OptionsButton::draw(const DrawContext& ctx)
 {
-    Button::draw();
+    Button::draw(ctx);
     if (!checked) return;
     checkImage.drawSize = drawSize;
-    checkImage.draw();
+    checkImage.draw(ctx);
 }

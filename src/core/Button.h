@@ -40,7 +40,7 @@ public:
     Button(const Button&) = delete;
     Button& operator=(const Button&) = delete;
 
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
     // The size the next draw gives the picture: its frame at the button's scale
     // and the pulse one step on.
     Size16 nextDrawSize() const;
@@ -81,7 +81,7 @@ public:
                   Callback callback);
     ~OptionsButton() override;
 
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
     void setPosition(double x, double y) override;
 
     bool checked = false;

@@ -5,8 +5,6 @@ struct Scales {
     double worldZoom = 1.0;
     double interfaceScale = 1.0;
     int stageOffsetX = 0;
-    bool scoped = false;      // a DrawScaleScope is open
-    double scopedScale = 1.0; // its scale
 };
 
 Scales& scales()
@@ -36,30 +34,25 @@ double interfaceScale() { return scales().interfaceScale; }
 void setInterfaceScale(double scale) { scales().interfaceScale = scale; }
 int stageOffsetX() { return scales().stageOffsetX; }
 void setStageOffsetX(int pixels) { scales().stageOffsetX = pixels; }
-double inForce() { return scales().scoped ? scales().scopedScale : scales().interfaceScale; }
 } // namespace drawscale
 
-DrawScaleScope::DrawScaleScope(Layer layer)
-    : DrawScaleScope(layerScale(layer), layerTransform(layer))
+DrawScaleScope::DrawScaleScope(const DrawContext& outer, Layer layer)
+    : DrawScaleScope(outer, layerScale(layer), layerTransform(layer))
 {
 }
 
-DrawScaleScope::DrawScaleScope(Layer layer, const draw2d::Matrix& transform)
-    : DrawScaleScope(layerScale(layer), transform)
+DrawScaleScope::DrawScaleScope(const DrawContext& outer, Layer layer, const draw2d::Matrix& transform)
+    : DrawScaleScope(outer, layerScale(layer), transform)
 {
 }
 
-DrawScaleScope::DrawScaleScope(double scale, const draw2d::Matrix& transform)
-    : hadScope_(scales().scoped), savedScale_(scales().scopedScale), savedTransform_(draw2d::getTransform())
+DrawScaleScope::DrawScaleScope(const DrawContext& outer, double scale, const draw2d::Matrix& transform)
+    : savedTransform_(draw2d::getTransform()), context_(outer.at(scale, transform))
 {
-    scales().scoped = true;
-    scales().scopedScale = scale;
     draw2d::setTransform(transform);
 }
 
 DrawScaleScope::~DrawScaleScope()
 {
-    scales().scoped = hadScope_;
-    scales().scopedScale = savedScale_;
     draw2d::setTransform(savedTransform_);
 }

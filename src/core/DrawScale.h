@@ -9,11 +9,16 @@
 // 480 units wide column centred in the window (stageOffsetX pixels from its left
 // edge). Head-up controls and backdrops use the whole window instead.
 //
-// While something draws, one scale is in force (drawables test against it
-// whether they are on screen); a DrawScaleScope chooses it together with the 2D
-// transform and gives both back when it ends. Taps on controls are always
-// measured at the interface scale, whatever was drawn or stepped last: an update
-// that runs without a frame (catching up) hits the control under the finger.
+// While something draws, one scale is in force: a DrawScaleScope chooses it
+// together with the 2D transform, sets the transform on the 2D layer and hands
+// both on in the context it derives from the one it was given (drawables test
+// against them whether they are on screen); it gives the transform back when it
+// ends. Taps on controls are always measured at the interface scale, whatever
+// was drawn or stepped last: an update that runs without a frame (catching up)
+// hits the control under the finger. The three values below are written when
+// the screen's size or the camera's zoom changes and read where a layer is
+// opened and where taps are measured, outside any drawing.
+#include "core/DrawContext.h"
 #include "platform/Draw2D.h"
 
 namespace drawscale {
@@ -26,8 +31,6 @@ void setInterfaceScale(double scale);
 // Left edge of the centred 480-unit stage in window pixels (0 on a 3:2 screen).
 int stageOffsetX();
 void setStageOffsetX(int pixels);
-// The scale of the innermost DrawScaleScope, or the interface scale outside any.
-double inForce();
 } // namespace drawscale
 
 class DrawScaleScope {
@@ -38,16 +41,19 @@ public:
     // The stage: the same, moved right to the centred stage.
     // The world layer: the world zoom in force and the transform scaled by it;
     // a level hands its own transform with the view's translation instead.
-    explicit DrawScaleScope(Layer layer);
-    DrawScaleScope(Layer layer, const draw2d::Matrix& transform);
+    DrawScaleScope(const DrawContext& outer, Layer layer);
+    DrawScaleScope(const DrawContext& outer, Layer layer, const draw2d::Matrix& transform);
     // Any scale with its transform (tests, pixel-exact drawing).
-    DrawScaleScope(double scale, const draw2d::Matrix& transform);
+    DrawScaleScope(const DrawContext& outer, double scale, const draw2d::Matrix& transform);
     ~DrawScaleScope();
+
+    // The outer context at this layer's scale and transform.
+    const DrawContext& context() const { return context_; }
+
     DrawScaleScope(const DrawScaleScope&) = delete;
     DrawScaleScope& operator=(const DrawScaleScope&) = delete;
 
 private:
-    bool hadScope_;
-    double savedScale_;
     draw2d::Matrix savedTransform_;
+    DrawContext context_;
 };

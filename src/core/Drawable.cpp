@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/DrawScale.h"
 #include "core/ScreenMetrics.h"
 #include "core/SpriteBatcher.h"
 #include "core/TextureCache.h"
@@ -182,9 +181,10 @@ Point16 Drawable::currentFrameSource() const
     return frameSource(sourceOrigin, frameSize, frameCount, frame, sheetWidth);
 }
 
-void Drawable::draw()
+void Drawable::draw(const DrawContext& ctx)
 {
-    const Point16 screen = Vector2(position.x + *offsetX, position.y + *offsetY).toPoint();
+    const Point16 screen =
+        Vector2(position.x + *offsetX + ctx.scroll.x, position.y + *offsetY + ctx.scroll.y).toPoint();
     // One image transform: with both flags the vertical mirror wins. It is not set
     // back here (callers that set their own mirror rely on that).
     if (flipX)
@@ -193,25 +193,25 @@ void Drawable::draw()
         draw2d::setImageTransform(draw2d::IMAGE_FLIP_Y);
     if (hidden || !canDraw())
         return;
-    if (isOnScreen(screen, drawSize))
+    if (isOnScreen(ctx, screen, drawSize))
         drawImageRegion(texture, screen, drawSize, currentFrameSource(), frameSize);
 }
 
-void Drawable::drawAt(Point16 pos, Point16 source, Size16 size)
+void Drawable::drawAt(const DrawContext& ctx, Point16 pos, Point16 source, Size16 size)
 {
     if (flipX)
         draw2d::setImageTransform(draw2d::IMAGE_FLIP_X);
     if (flipY)
         draw2d::setImageTransform(draw2d::IMAGE_FLIP_Y);
-    if (!hidden && isOnScreen(pos, size))
+    if (!hidden && isOnScreen(ctx, pos, size))
         drawImageRegionUnscaled(texture, pos, source, size);
     draw2d::setImageTransform(0);
 }
 
-bool Drawable::isOnScreen(Point16 pos, Size16 size) const
+bool Drawable::isOnScreen(const DrawContext& ctx, Point16 pos, Size16 size) const
 {
-    const draw2d::Matrix& m = draw2d::getTransform();
-    const double s = drawscale::inForce();
+    const draw2d::Matrix& m = ctx.transform;
+    const double s = ctx.scale;
     const ScreenMetrics screen = screenMetrics();
     const double across = std::min(kCullMargin * std::max(1.0, screen.longSide / 480.0), kLargestCoordinate);
     const double down = std::min(kCullMargin * std::max(1.0, screen.shortSide / 320.0), kLargestCoordinate);

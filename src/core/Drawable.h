@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/DrawContext.h"
 #include "core/Geometry.h"
 #include "platform/Graphics.h"
 
@@ -37,7 +38,7 @@ public:
     // Advances the animation by one update tick.
     virtual void update();
     virtual ~Drawable() = default;
-    virtual void draw();
+    virtual void draw(const DrawContext& ctx);
 
     // Frame data, position (0, 0), flags cleared, offsets at zero; forgets the texture.
     void setFrames(int frames, int sourceX, int sourceY, int width, int height, double speed);
@@ -51,9 +52,9 @@ public:
 
     // Draws a region of the sheet unscaled at pos, with the flips, the cull test and
     // hidden applied; the image transform is none afterwards.
-    void drawAt(Point16 pos, Point16 source, Size16 size);
-    // False only for objects far off screen at the scale in force (core/DrawScale.h) and translation.
-    bool isOnScreen(Point16 pos, Size16 size) const;
+    void drawAt(const DrawContext& ctx, Point16 pos, Point16 source, Size16 size);
+    // False only for objects far off screen at the context's scale and translation.
+    bool isOnScreen(const DrawContext& ctx, Point16 pos, Size16 size) const;
 
     // The sheet position of the current frame (after the row wrap).
     Point16 currentFrameSource() const;

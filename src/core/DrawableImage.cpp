@@ -22,12 +22,12 @@ DrawableImage::DrawableImage(const std::string& path, int frames, int sourceX, i
 {
 }
 
-void DrawableImage::draw()
+void DrawableImage::draw(const DrawContext& ctx)
 {
     if (mirrorX)
         draw2d::setImageTransform(draw2d::IMAGE_FLIP_X);
     if (mirrorY)
         draw2d::setImageTransform(draw2d::IMAGE_FLIP_Y);
-    Drawable::draw();
+    Drawable::draw(ctx);
     draw2d::setImageTransform(0);
 }

@@ -16,7 +16,7 @@ public:
     ~DrawableImage() override = default;
 
     // Mirrored as the flags say; the image transform is none afterwards.
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
 
     bool mirrorX = false;
     bool mirrorY = false;

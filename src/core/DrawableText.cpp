@@ -67,28 +67,28 @@ void DrawableText::countUpStep()
     }
 }
 
-bool DrawableText::isOnScreen() const
+bool DrawableText::isOnScreen(const DrawContext& ctx) const
 {
-    const Point16 p = Vector2(position.x + *offsetX, position.y + *offsetY).toPoint();
-    const draw2d::Matrix& m = draw2d::getTransform();
+    const Point16 p = Vector2(position.x + *offsetX + ctx.scroll.x, position.y + *offsetY + ctx.scroll.y).toPoint();
+    const draw2d::Matrix& m = ctx.transform;
     return (p.x + 1) * scale + m.tx < kTextCullMargin
         && p.x * scale + m.tx > -kTextCullMargin
         && (p.y + 1) * scale + m.ty < kTextCullMargin
         && p.y * scale + m.ty > -kTextCullMargin;
 }
 
-void DrawableText::draw()
+void DrawableText::draw(const DrawContext& ctx)
 {
     const draw2d::Matrix saved = draw2d::getTransform();
-    if (isOnScreen()) {
+    if (isOnScreen(ctx)) {
         // Sprites queued before the text lie beneath it.
         flushSprites();
         const double uiScale = widgetHost().uiScale();
         const float fontScale = static_cast<float>(std::max(scale, kMinScale) * 0.5 * uiScale);
         font::setScale(static_cast<int32_t>(fontScale * 4096.0f));
 
-        const int64_t qx = static_cast<int64_t>(truncateToInt(*offsetX)) + truncateToInt(position.x);
-        const int64_t qy = static_cast<int64_t>(truncateToInt(*offsetY)) + truncateToInt(position.y);
+        const int64_t qx = static_cast<int64_t>(truncateToInt(*offsetX + ctx.scroll.x)) + truncateToInt(position.x);
+        const int64_t qy = static_cast<int64_t>(truncateToInt(*offsetY + ctx.scroll.y)) + truncateToInt(position.y);
         const int32_t sumX = static_cast<int32_t>(saved.m00 * qx + saved.m10 * qy);
         const int32_t sumY = static_cast<int32_t>(saved.m01 * qx + saved.m11 * qy);
         const int32_t sx = (sumX >> 12) + saved.tx;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/DrawContext.h"
 #include "core/Geometry.h"
 
 class DrawableText {
@@ -22,7 +23,7 @@ public:
 
     // Draws the outlined text when on screen; always flushes the sprite batch and
     // leaves the 2D transform as it found it.
-    virtual void draw();
+    virtual void draw(const DrawContext& ctx);
 
     // Dark brown (0xAABBGGRR), for text on the cream panels and bubbles: white
     // there is too faint to read.
@@ -43,8 +44,9 @@ public:
     void setBoxSize(Size16 size) { boxSize = size; }
     // One step of counting up: the number shown goes up by one until it reaches target.
     void countUpStep();
-    // False only for text far off screen (margin 3000 pixels at the text's own scale).
-    bool isOnScreen() const;
+    // False only for text far off screen (margin 3000 pixels at the text's own
+    // scale and the context's translation).
+    bool isOnScreen(const DrawContext& ctx) const;
 
     Vector2 position;
     std::string text;

@@ -210,6 +210,15 @@ void Engine::showBanner(const std::string& text)
     banner_.counter = kBannerFrames;
 }
 
+DrawContext Engine::frameContext() const
+{
+    // Screen pixels at the interface scale, the probe a test put in place.
+    DrawContext ctx;
+    ctx.scale = drawscale::interfaceScale();
+    ctx.probe = layoutProbe_;
+    return ctx;
+}
+
 void Engine::drawFrame()
 {
     draw2d::setTransform(draw2d::Matrix::identity());
@@ -219,15 +228,16 @@ void Engine::drawFrame()
     // as lines.
     draw2d::setColour(0xFFFFFFFF);
     draw2d::surfaceClear(clearColour_);
+    const DrawContext ctx = frameContext();
     if (state)
-        state->render();
+        state->render(ctx);
     flushSprites();
     if (arcadeScreens_) {
-        arcadeScreens_->draw();
+        arcadeScreens_->draw(ctx);
         flushSprites();
     }
     if (banner_.counter > 0) {
-        banner_.draw();
+        banner_.draw(ctx);
         flushSprites();
     }
     gfx::flush();
@@ -286,7 +296,7 @@ void Engine::showLoadingScreen(const std::string& text)
         return;
     s3eDeviceBacklightOn();
     s3eDeviceYield(0);
-    DrawScaleScope interfaceLayer(DrawScaleScope::Interface);
+    DrawScaleScope interfaceLayer(frameContext(), DrawScaleScope::Interface);
     // The veil's colour is put back afterwards: sprites drawn with the colour in
     // force would otherwise come out as dark shadows in the next frame.
     const uint32_t savedColour = draw2d::getColour();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/ArcadeScreens.h"
+#include "core/DrawContext.h"
 #include "core/EventLog.h"
 #include "core/InputManager.h"
 #include "core/Notification.h"
@@ -153,7 +154,6 @@ private:
         explicit Widgets(Engine& engine) : engine_(engine) {}
         void countClick() override { engine_.countClick(); }
         void playButtonSound() override;
-        LayoutProbe* layoutProbe() override { return engine_.layoutProbe_; }
         InputManager* inputManager() override { return &engine_.inputManager_; }
         double uiScale() override { return engine_.scale_; }
         void closePopup() override { engine_.closePopup(); }
@@ -224,6 +224,8 @@ private:
     bool noSoundDeviceTold_ = false;
     uint32_t clearColour_ = 0xfff3ffca;
     LayoutProbe* layoutProbe_ = nullptr;
+    // What a frame's drawing starts from: the interface scale, the probe above.
+    DrawContext frameContext() const;
 
     static int32_t onScreenSizeChanged(void* systemData, void* userData);
     static int32_t onExit(void* systemData, void* userData);

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+struct DrawContext;
+
 class GameState {
 public:
     // Mode numbers seen outside the state classes (tests, the trace of a run).
@@ -16,7 +18,7 @@ public:
     GameState& operator=(const GameState&) = delete;
 
     virtual void update() = 0;
-    virtual void render() = 0;
+    virtual void render(const DrawContext& ctx) = 0;
 
     // The music started when the state becomes current; nothing keeps what plays.
     virtual std::optional<std::string> music() const { return std::nullopt; }

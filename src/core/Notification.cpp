@@ -49,7 +49,7 @@ void Notification::tick()
     if (counter > 0) --counter;
 }
 
-void Notification::draw()
+void Notification::draw(const DrawContext& /*ctx*/)
 {
     // Screen pixels: the identity transform while the banner draws.
     const draw2d::Matrix saved = draw2d::getTransform();

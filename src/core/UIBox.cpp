@@ -55,15 +55,15 @@ bool QuestionBox::isShown(const Button* button) const
     return false;
 }
 
-void QuestionBox::draw()
+void QuestionBox::draw(const DrawContext& ctx)
 {
-    backdrop.draw();
+    backdrop.draw(ctx);
     flushSprites();
-    messageText.draw();
-    titleText.draw();
-    if (yesVisible) yesButton->draw();
-    if (noVisible) noButton->draw();
-    if (laterVisible) laterButton->draw();
+    messageText.draw(ctx);
+    titleText.draw(ctx);
+    if (yesVisible) yesButton->draw(ctx);
+    if (noVisible) noButton->draw(ctx);
+    if (laterVisible) laterButton->draw(ctx);
 }
 
 void QuestionBox::update()

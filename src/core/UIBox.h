@@ -12,7 +12,7 @@
 class UIBox {
 public:
     virtual ~UIBox() = default;
-    virtual void draw() = 0;
+    virtual void draw(const DrawContext& ctx) = 0;
     // Once per tick: the keyboard and pad keys.
     virtual void update() = 0;
     // A tap at (x, y) in screen pixels.
@@ -30,7 +30,7 @@ public:
     QuestionBox(const QuestionBox&) = delete;
     QuestionBox& operator=(const QuestionBox&) = delete;
 
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
     // A new confirm presses the focused button, back presses backButton, and a
     // push of the stick or a direction key moves the focus once. Returns at once
     // after a press: the button's action may have deleted the box.

@@ -1,15 +1,14 @@
 #pragma once
 // What the widgets (buttons, question boxes, texts, the address opener) ask of
 // the running game: a click counted in the player's statistics, the button
-// sound, the layout probe a test put in place, the input manager, the interface
-// scale, closing the modal box, and a banner for the player. Widgets are made
+// sound, the input manager, the interface scale, closing the modal box, and a
+// banner for the player. Widgets are made
 // deep inside pages and boxes that know nothing of the game, so the game's root
 // installs its host here for as long as it lives; before and after, every
 // question gets its neutral answer (nothing counted, played or shown).
 #include <string>
 
 class InputManager;
-struct LayoutProbe;
 
 class WidgetHost {
 public:
@@ -18,8 +17,6 @@ public:
     // A button was hit.
     virtual void countClick() {}
     virtual void playButtonSound() {}
-    // Where drawn buttons and markers are reported, or null.
-    virtual LayoutProbe* layoutProbe() { return nullptr; }
     // The input of the running game, or null.
     virtual InputManager* inputManager() { return nullptr; }
     // Interface pixels per 480-wide unit; without a game, the surface's long

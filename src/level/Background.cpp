@@ -178,7 +178,7 @@ void Background::forEachPiece(Visit&& visit)
          rise / 3.5 + (H - frontLayer.frameSize.h));
 }
 
-std::array<int, 3> Background::layerCovers()
+std::array<int, 3> Background::layerCovers(const DrawContext& ctx)
 {
     constexpr int kNone = std::numeric_limits<int>::max();
     std::array<int, 3> covers{kNone, kNone, kNone};
@@ -198,7 +198,7 @@ std::array<int, 3> Background::layerCovers()
         const Point16 at = placeOf(piece);
         // Drawable::draw draws nothing of these.
         if (layer == layers.end() || piece.hidden || !piece.texture || piece.frameCount <= 0 ||
-            !piece.isOnScreen(at, piece.drawSize))
+            !piece.isOnScreen(ctx, at, piece.drawSize))
             return;
         const SpriteQuad quad =
             placedSpriteQuad(*piece.texture, at, piece.drawSize, piece.currentFrameSource(), piece.frameSize);
@@ -218,11 +218,11 @@ std::array<int, 3> Background::layerCovers()
     return covers;
 }
 
-void Background::drawPieces()
+void Background::drawPieces(const DrawContext& ctx)
 {
     // Each layer leaves out what the layers in front of it cover; the pieces
     // before the back layer, what any of the three covers.
-    const std::array<int, 3> covers = layerCovers();
+    const std::array<int, 3> covers = layerCovers(ctx);
     const std::array<int, 4> leftOut{std::min({covers[0], covers[1], covers[2]}), std::min(covers[1], covers[2]),
                                      covers[2], std::numeric_limits<int>::max()};
     leftOutFrom_ = leftOut[0];
@@ -235,17 +235,17 @@ void Background::drawPieces()
             stage = now;
             gfx::leaveOutRowsFrom(leftOut[stage]);
         }
-        piece.draw();
+        piece.draw(ctx);
     });
     flushSprites();
     gfx::leaveOutRowsFrom(std::numeric_limits<int>::max());
 }
 
-void Background::appendPlaced(std::vector<int64_t>& key, const Drawable& piece)
+void Background::appendPlaced(const DrawContext& ctx, std::vector<int64_t>& key, const Drawable& piece)
 {
     // Where Drawable::draw puts it, and whether it draws at all.
     const Point16 at = placeOf(piece);
-    if (piece.hidden || !piece.texture || !piece.isOnScreen(at, piece.drawSize)) {
+    if (piece.hidden || !piece.texture || !piece.isOnScreen(ctx, at, piece.drawSize)) {
         key.insert(key.end(), 12, 0);
         return;
     }
@@ -255,34 +255,34 @@ void Background::appendPlaced(std::vector<int64_t>& key, const Drawable& piece)
                            source.y, piece.frameSize.w, piece.frameSize.h, piece.flipX, piece.flipY});
 }
 
-void Background::keyAll(std::vector<int64_t>& key, const Over* over)
+void Background::keyAll(const DrawContext& ctx, std::vector<int64_t>& key, const Over* over)
 {
     key.clear();
     key.push_back(draw2d::getColour());
     key.push_back(draw2d::getAlphaMode());
     {
         const double scale = gameScale();
-        DrawScaleScope backdrop(scale, draw2d::Matrix::scaled(scale));
-        forEachPiece([&key](Drawable& piece) { appendPlaced(key, piece); });
+        DrawScaleScope backdrop(ctx, scale, draw2d::Matrix::scaled(scale));
+        forEachPiece([&key, &backdrop](Drawable& piece) { appendPlaced(backdrop.context(), key, piece); });
     }
     if (over && over->key)
         over->key(key);
 }
 
-void Background::draw(const Over* over)
+void Background::draw(const DrawContext& ctx, const Over* over)
 {
-    const auto drawAll = [this, over] {
+    const auto drawAll = [this, over, &ctx] {
         {
             const double scale = gameScale();
-            DrawScaleScope backdrop(scale, draw2d::Matrix::scaled(scale));
-            drawPieces();
+            DrawScaleScope backdrop(ctx, scale, draw2d::Matrix::scaled(scale));
+            drawPieces(backdrop.context());
         }
         if (over && over->draw)
             over->draw();
     };
     flushSprites();   // what was queued before lies below
     if (keepsPicture) {
-        keyAll(placed_, over);
+        keyAll(ctx, placed_, over);
         // A scene that changed after a kept frame (a cloud's step) is taken
         // again at once; one that changed frame after frame (the camera
         // moving) only once it stood still for a frame: taking it every frame
@@ -294,7 +294,7 @@ void Background::draw(const Over* over)
         if (kept || (worthTaking && picture_.capture(drawAll))) {
             if (!kept) {
                 // Drawing it may have uploaded a sheet's pixels only now.
-                keyAll(pictured_, over);
+                keyAll(ctx, pictured_, over);
                 previous_ = pictured_;
             }
             if (picture_.beginFrame()) {

@@ -41,7 +41,7 @@ public:
     // Draws everything at the scale at which the scene covers the window, then
     // over (when given): the kept picture when nothing moved since it was
     // taken. Replaces whatever the frame held before.
-    void draw(const Over* over = nullptr);
+    void draw(const DrawContext& ctx, const Over* over = nullptr);
     // Cloud offset and cloud drift, once per step.
     void update();
     // Cloud offset only (after a level is parsed).
@@ -70,20 +70,20 @@ public:
     // Appends to key where piece lands on the screen and what of its sheet it
     // shows, at the scale and transform in force (zeros for a piece that draws
     // nothing).
-    static void appendPlaced(std::vector<int64_t>& key, const Drawable& piece);
+    static void appendPlaced(const DrawContext& ctx, std::vector<int64_t>& key, const Drawable& piece);
 
 private:
     void updateCloudOffset();
     // Places every piece in drawing order and hands it to visit.
     template <class Visit>
     void forEachPiece(Visit&& visit);
-    void drawPieces();
+    void drawPieces(const DrawContext& ctx);
     // The rows from which each landscape layer covers the window (see
     // gfx::opaqueCoverFrom), back, middle and front, as drawn now.
-    std::array<int, 3> layerCovers();
+    std::array<int, 3> layerCovers(const DrawContext& ctx);
     // Everything the picture depends on besides the screen and the transform
     // (the screen layer checks those), as it would be drawn now.
-    void keyAll(std::vector<int64_t>& key, const Over* over);
+    void keyAll(const DrawContext& ctx, std::vector<int64_t>& key, const Over* over);
 
     const Camera& camera_;
     gfx::ScreenLayer picture_;

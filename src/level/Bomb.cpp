@@ -83,7 +83,7 @@ void Bomb::explode()
     }
 }
 
-void Bomb::draw()
+void Bomb::draw(const DrawContext& ctx)
 {
     const uint32_t savedColour = draw2d::getColour();
     uint32_t glowColour = kGlowColour;
@@ -96,14 +96,14 @@ void Bomb::draw()
         const int64_t alpha = ((250 - t / 20) % 256 + 256) % 256;
         glowColour = (static_cast<uint32_t>(alpha) << 24) | (kGlowColour & 0x00FFFFFFu);
     }
-    Drawable::draw();
+    Drawable::draw(ctx);
     flushSprites();
 
     glow.position = position;
     glow.drawSize = drawSize;
     draw2d::setAlphaMode(draw2d::ALPHA_ADD);
     draw2d::setColour(glowColour);
-    glow.draw();
+    glow.draw(ctx);
     flushSprites();
     draw2d::setAlphaMode(draw2d::ALPHA_NORMAL);
     draw2d::setColour(savedColour);

@@ -19,7 +19,7 @@ public:
 
     void touch(Quorble& creature) override;
     void update() override;
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
     // Explodes at once, lit or not (again on every call).
     void switchAction(int32_t value) override;
     void explode();

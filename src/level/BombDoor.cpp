@@ -17,12 +17,12 @@ BombDoor::BombDoor(int32_t x, int32_t y, int32_t width, int32_t height) : Box(x,
                                            std::clamp(height, -kMaxSize, kMaxSize)));
 }
 
-void BombDoor::draw()
+void BombDoor::draw(const DrawContext& ctx)
 {
     // The block's tiles start at the door's own top, one pixel lower than a ground
     // box's.
     position.y += 1.0;
-    Box::draw();
+    Box::draw(ctx);
     position.y -= 1.0;
 }
 

@@ -29,7 +29,7 @@ Box::Box(int32_t x, int32_t y, int32_t width, int32_t height, const BoxTiles& ti
     fixedBody = true;
 }
 
-void Box::draw()
+void Box::draw(const DrawContext& ctx)
 {
     if (!body) return;
     const Vector2 size = body->getSize();
@@ -46,29 +46,29 @@ void Box::draw()
     };
 
     uint32_t counter = 0;
-    drawAt(at(X, Y), tiles->topLeft, corner);
-    drawAt(at(X, Y + H - 16), tiles->bottomLeft, corner);
+    drawAt(ctx, at(X, Y), tiles->topLeft, corner);
+    drawAt(ctx, at(X, Y + H - 16), tiles->bottomLeft, corner);
 
     int64_t count = 0;
     for (int64_t i = 0; i < W - 32; i += 32, ++count) {
-        drawAt(at(X + 16 + i, Y), tiles->top[counter % 2], horizontal);
-        drawAt(at(X + 16 + i, Y + H - 16), tiles->bottom[counter % 2], horizontal);
+        drawAt(ctx, at(X + 16 + i, Y), tiles->top[counter % 2], horizontal);
+        drawAt(ctx, at(X + 16 + i, Y + H - 16), tiles->bottom[counter % 2], horizontal);
         ++counter;
     }
     const int64_t rightX = X + 16 + 32 * count;
-    drawAt(at(rightX, Y), tiles->topRight, corner);
-    drawAt(at(rightX, Y + H - 16), tiles->bottomRight, corner);
+    drawAt(ctx, at(rightX, Y), tiles->topRight, corner);
+    drawAt(ctx, at(rightX, Y + H - 16), tiles->bottomRight, corner);
 
     for (int64_t j = 0; j < H - 32; j += 32) {
-        drawAt(at(X, Y + 16 + j), tiles->left[counter % 2], vertical);
+        drawAt(ctx, at(X, Y + 16 + j), tiles->left[counter % 2], vertical);
         ++counter;
-        drawAt(at(X + W - 16, Y + 16 + j), tiles->right[counter % 2], vertical);
+        drawAt(ctx, at(X + W - 16, Y + 16 + j), tiles->right[counter % 2], vertical);
         ++counter;
     }
 
     for (int64_t i = 16; i < W - 32; i += 32) {
         for (int64_t y = int64_t{Y} + 16; y < Y + H - 16; y += 32) {
-            drawAt(at(X + i, y), tiles->interior[counter % 4], interior);
+            drawAt(ctx, at(X + i, y), tiles->interior[counter % 4], interior);
             ++counter;
         }
     }

@@ -25,7 +25,7 @@ public:
     Box(int32_t x, int32_t y, int32_t width, int32_t height);
     ~Box() override = default;
 
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
     // A plain block never changes on its own: its tiles are fixed when it is made.
     bool isDecor() const override { return true; }
 

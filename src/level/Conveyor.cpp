@@ -30,7 +30,7 @@ void Accelerator::switchAction(int32_t /*value*/)
     speed = -speed;
 }
 
-void Accelerator::draw()
+void Accelerator::draw(const DrawContext& ctx)
 {
     // Every tile of a strip running left is mirrored.
     const bool savedFlip = flipX;
@@ -38,7 +38,7 @@ void Accelerator::draw()
     const Point16 source = currentFrameSource();
     const Size16 tile{kTile, kTile};
     const tiles::Grid grid{tiles::tileCount(width, kTile), tiles::tileCount(height, kTile), kTile, kTile};
-    tiles::drawGrid(position, grid, [&](const Vector2& at) { drawAt(at.toPoint(), source, tile); });
+    tiles::drawGrid(position, grid, [&](const Vector2& at) { drawAt(ctx, at.toPoint(), source, tile); });
     flipX = savedFlip;
     draw2d::setImageTransform(0);
 }

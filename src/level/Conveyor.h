@@ -10,7 +10,7 @@ public:
     Accelerator(int32_t x, int32_t y, int32_t width, int32_t height, double speed);
 
     void touch(Quorble& creature) override;
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
     void switchAction(int32_t value) override;
 
     int32_t width;

@@ -32,8 +32,8 @@ void Door::update()
     }
 }
 
-void Door::draw()
+void Door::draw(const DrawContext& ctx)
 {
-    Drawable::draw();
+    Drawable::draw(ctx);
     draw2d::setImageTransform(0);
 }

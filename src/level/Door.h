@@ -11,7 +11,7 @@ public:
     Door(int32_t x, int32_t y);
 
     void update() override;
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
     // Toggles open and closed (the value is ignored).
     void switchAction(int32_t value) override;
 

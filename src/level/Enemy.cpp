@@ -41,13 +41,13 @@ void MovingEnemy::update()
     }
 }
 
-void MovingEnemy::draw()
+void MovingEnemy::draw(const DrawContext& ctx)
 {
     // The art faces left.
     if (walkDirection > 0) {
         draw2d::setImageTransform(draw2d::combineImageTransform(draw2d::getImageTransform(), draw2d::IMAGE_FLIP_X));
     }
-    Drawable::draw();
+    Drawable::draw(ctx);
     draw2d::setImageTransform(0);
 }
 

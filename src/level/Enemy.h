@@ -13,7 +13,7 @@ public:
     MovingEnemy(int32_t x, int32_t y, int32_t range);
 
     void update() override;
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
     void touch(Quorble& creature) override;
     // The switch value becomes the patrol range.
     void switchAction(int32_t value) override;

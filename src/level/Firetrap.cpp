@@ -28,9 +28,9 @@ void Firetrap::update()
     Drawable::update();
 }
 
-void Firetrap::draw()
+void Firetrap::draw(const DrawContext& ctx)
 {
-    nozzle.draw();
+    nozzle.draw(ctx);
     if (!burning) {
         soundArmed = true;
         return;
@@ -39,7 +39,7 @@ void Firetrap::draw()
         soundArmed = false;
         services().playSound(kFiretrapSound);
     }
-    Drawable::draw();
+    Drawable::draw(ctx);
 }
 
 void Firetrap::touch(Quorble& creature)

@@ -13,7 +13,7 @@ public:
     Firetrap(int32_t x, int32_t y);
 
     void update() override;
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
     void touch(Quorble& creature) override;
     // Only the burning flame collides, and never with an "evil" creature.
     bool collidesWith(const Collidable& other) const override;

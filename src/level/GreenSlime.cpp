@@ -14,7 +14,7 @@ void GreenSlime::touch(Quorble& creature)
     creature.velocity.x *= 0.5;
 }
 
-void GreenSlime::draw()
+void GreenSlime::draw(const DrawContext& ctx)
 {
     if (hidden || !canDraw()) return;
     const Point16 source = currentFrameSource();
@@ -22,7 +22,7 @@ void GreenSlime::draw()
     // The whole patch is culled by its own corner.
     const Point16 corner = position.toPoint();
     tiles::drawGrid(position, grid(), [&](const Vector2& at) {
-        if (isOnScreen(corner, frameSize))
+        if (isOnScreen(ctx, corner, frameSize))
             drawImageRegionUnscaled(texture, Vector2(at.x + *offsetX, at.y + *offsetY).toPoint(), source, tile);
         draw2d::setImageTransform(0);
     });

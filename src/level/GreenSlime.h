@@ -9,5 +9,5 @@ public:
     GreenSlime(int32_t x, int32_t y, int32_t width, int32_t height);
 
     void touch(Quorble& creature) override;
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
 };

@@ -62,10 +62,10 @@ void Home::throwExplosion()
     level->camera.shake(5.0, 0.5);
 }
 
-void Home::draw()
+void Home::draw(const DrawContext& ctx)
 {
-    if (liftingOff()) exhaust.draw();
-    Drawable::draw();
+    if (liftingOff()) exhaust.draw(ctx);
+    Drawable::draw(ctx);
     draw2d::setImageTransform(0);
 }
 

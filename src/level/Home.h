@@ -22,7 +22,7 @@ public:
 
     void touch(Quorble& creature) override;
     void update() override;
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
     // A switch takes the goal away.
     void switchAction(int32_t value) override;
 

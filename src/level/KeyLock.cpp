@@ -12,10 +12,10 @@ int32_t keyColourIndex(int64_t value)
 }
 
 namespace {
-void drawTinted(Drawable& sprite, int32_t colour)
+void drawTinted(const DrawContext& ctx, Drawable& sprite, int32_t colour)
 {
     draw2d::setColour(kKeyColours[static_cast<size_t>(keyColourIndex(colour))]);
-    sprite.Drawable::draw();
+    sprite.Drawable::draw(ctx);
     draw2d::setColour(0xFFFFFFFF);
     draw2d::setImageTransform(0);
 }
@@ -33,9 +33,9 @@ void Key::touch(Quorble& creature)
     pickUp(creature);
 }
 
-void Key::draw()
+void Key::draw(const DrawContext& ctx)
 {
-    drawTinted(*this, colour);
+    drawTinted(ctx, *this, colour);
 }
 
 void Key::switchAction(int32_t value)
@@ -68,9 +68,9 @@ int Lock::touchAreas(Rect (&areas)[2]) const
     return bodyArea(areas);
 }
 
-void Lock::draw()
+void Lock::draw(const DrawContext& ctx)
 {
-    drawTinted(*this, colour);
+    drawTinted(ctx, *this, colour);
 }
 
 void Lock::switchAction(int32_t value)

@@ -24,7 +24,7 @@ public:
     Key(int32_t x, int32_t y, int32_t colour);
 
     void touch(Quorble& creature) override;
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
     // The value, taken into 0 to 4, becomes the colour.
     void switchAction(int32_t value) override;
 
@@ -41,7 +41,7 @@ public:
     bool collidesWith(const Collidable& other) const override;
     // Only where the body touches.
     int touchAreas(Rect (&areas)[2]) const override;
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
     void switchAction(int32_t value) override;
 
     int32_t colour;

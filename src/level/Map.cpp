@@ -324,11 +324,12 @@ void Map::updateTexts()
 // ---------------------------------------------------------------------------
 // Drawing
 
-void Map::render()
+void Map::render(const DrawContext& ctx)
 {
     // The background and the head-up layer on the interface layer, the level
     // between them at the camera's zoom.
-    DrawScaleScope interfaceLayer(DrawScaleScope::Interface);
+    DrawScaleScope interfaceLayer(ctx, DrawScaleScope::Interface);
+    const DrawContext& hud = interfaceLayer.context();
     drawscale::setWorldZoom(camera.getZoom());
 
     const Vector2 topLeft = camera.viewTopLeft();
@@ -349,14 +350,14 @@ void Map::render()
     while (imagesKept && stillBlocks < entities.size() && entities[stillBlocks]->isDecor())
         ++stillBlocks;
     const Background::Over still{
-        [this, stillBlocks](std::vector<int64_t>& key) {
-            DrawScaleScope worldLayer(DrawScaleScope::World, worldTransform);
+        [this, stillBlocks, &hud](std::vector<int64_t>& key) {
+            DrawScaleScope worldLayer(hud, DrawScaleScope::World, worldTransform);
             const draw2d::Matrix& t = worldTransform;
             key.insert(key.end(), {t.m00, t.m01, t.m10, t.m11, t.tx, t.ty});
             // Decor looks the same until the map changes.
             key.push_back(static_cast<int64_t>(generation_));
             for (const auto& image : backgroundImages)
-                Background::appendPlaced(key, *image);
+                Background::appendPlaced(worldLayer.context(), key, *image);
             for (size_t i = 0; i < stillBlocks; ++i) {
                 // What else a block's drawing depends on: its place and size
                 // and the sheet.
@@ -369,35 +370,37 @@ void Map::render()
                                        sheet ? sheet->reduction() : 0, block.hidden, block.flipX, block.flipY});
             }
         },
-        [this, stillBlocks] {
-            DrawScaleScope worldLayer(DrawScaleScope::World, worldTransform);
-            for (auto& image : backgroundImages) image->draw();
+        [this, stillBlocks, &hud] {
+            DrawScaleScope worldLayer(hud, DrawScaleScope::World, worldTransform);
+            const DrawContext& world = worldLayer.context();
+            for (auto& image : backgroundImages) image->draw(world);
             flushLayer();
-            for (size_t i = 0; i < stillBlocks; ++i) entities[i]->draw();
+            for (size_t i = 0; i < stillBlocks; ++i) entities[i]->draw(world);
             flushLayer();
         }};
-    background.draw(imagesKept ? &still : nullptr);
+    background.draw(hud, imagesKept ? &still : nullptr);
 
     {
-        DrawScaleScope worldLayer(DrawScaleScope::World, worldTransform);
+        DrawScaleScope worldLayer(hud, DrawScaleScope::World, worldTransform);
+        const DrawContext& world = worldLayer.context();
         if (!imagesKept) {
-            for (auto& image : backgroundImages) image->draw();
+            for (auto& image : backgroundImages) image->draw(world);
             flushLayer();
         }
-        for (size_t i = stillBlocks; i < entities.size(); ++i) entities[i]->draw();
+        for (size_t i = stillBlocks; i < entities.size(); ++i) entities[i]->draw(world);
         flushLayer();
-        for (auto& creature : creatures) creature->draw();
+        for (auto& creature : creatures) creature->draw(world);
         flushLayer();
-        for (auto& image : foregroundImages) image->draw();
+        for (auto& image : foregroundImages) image->draw(world);
         flushLayer();
     }
 
     if (!overlayShown()) {
-        for (auto& image : hudImages) image->draw();
-        timeText.draw();
-        scoreText.draw();
+        for (auto& image : hudImages) image->draw(hud);
+        timeText.draw(hud);
+        scoreText.draw(hud);
         gfx::flush();
-        for (auto& button : hudButtons) button->draw();
+        for (auto& button : hudButtons) button->draw(hud);
     }
 }
 

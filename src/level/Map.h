@@ -46,7 +46,7 @@ public:
     // One fixed step of the level.
     void update();
     // Draws the level.
-    void render();
+    void render(const DrawContext& ctx);
 
     // A creature of the kind with that key (used as given) at (x, y), appended to
     // the creatures.

@@ -10,10 +10,10 @@ void NoJump::touch(Quorble& creature)
     creature.noJump = true;
 }
 
-void NoJump::draw()
+void NoJump::draw(const DrawContext& ctx)
 {
     const Point16 source = currentFrameSource();
     const Size16 tile{kTile, kTile};
-    tiles::drawGrid(position, grid(), [&](const Vector2& at) { drawAt(at.toPoint(), source, tile); });
+    tiles::drawGrid(position, grid(), [&](const Vector2& at) { drawAt(ctx, at.toPoint(), source, tile); });
     draw2d::setImageTransform(0);
 }

@@ -74,10 +74,10 @@ void Portal::update()
     exit->update();
 }
 
-void Portal::draw()
+void Portal::draw(const DrawContext& ctx)
 {
-    Entity::draw();
-    exit->draw();
+    Entity::draw(ctx);
+    exit->draw(ctx);
 }
 
 void Portal::switchAction(int32_t /*value*/)

@@ -20,7 +20,7 @@ public:
     // Moves the creature to the other end.
     void touch(Quorble& creature) override;
     void update() override;
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
     void switchAction(int32_t value) override;
 
     std::unique_ptr<Entity> exit;       // the second end

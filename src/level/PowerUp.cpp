@@ -14,9 +14,9 @@ PowerUp::PowerUp(int32_t x, int32_t y, int sourceX, int sourceY)
     setPosition(x, y);
 }
 
-void PowerUp::draw()
+void PowerUp::draw(const DrawContext& ctx)
 {
-    Drawable::draw();
+    Drawable::draw(ctx);
     draw2d::setImageTransform(0);
 }
 

@@ -10,7 +10,7 @@ class PowerUp : public Entity {
 public:
     static constexpr int kSize = 32;
 
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
 
 protected:
     PowerUp(int32_t x, int32_t y, int sourceX, int sourceY);

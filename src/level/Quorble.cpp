@@ -390,7 +390,7 @@ void Quorble::forget(Entity* gone)
     if (carried && gone == static_cast<Entity*>(carried)) carried = nullptr;
 }
 
-void Quorble::draw()
+void Quorble::draw(const DrawContext& ctx)
 {
     if (breath < 5.0) {
         const uint32_t gb = static_cast<uint32_t>(std::clamp(static_cast<int>(breath * 40.0), 0, 255));
@@ -416,7 +416,7 @@ void Quorble::draw()
         bounceOffset = (fh - pulse * fh) + 0.1;
     }
 
-    Drawable::draw();
+    Drawable::draw(ctx);
 
     draw2d::setImageTransform(0);
     draw2d::setColour(0xFFFFFFFF);

@@ -50,7 +50,7 @@ public:
     bool isDeathFinished() const;
 
     void update() override;
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
     void forget(Entity* gone) override;
 
     // Sets the body's and the drawn size for the current orientation.

@@ -34,9 +34,9 @@ void Spawner::touch(Quorble& creature)
     }
 }
 
-void Spawner::draw()
+void Spawner::draw(const DrawContext& ctx)
 {
-    Drawable::draw();
+    Drawable::draw(ctx);
     draw2d::setImageTransform(0);
 }
 

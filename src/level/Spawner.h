@@ -13,7 +13,7 @@ public:
     Spawner(int32_t x, int32_t y);
 
     void touch(Quorble& creature) override;
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
     // Makes no creatures any more (it still vanishes when touched).
     void switchAction(int32_t value) override;
 

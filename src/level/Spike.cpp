@@ -22,7 +22,7 @@ void Spike::touch(Quorble& creature)
     creature.die();
 }
 
-void Spike::draw()
+void Spike::draw(const DrawContext& ctx)
 {
     const Point16 source = currentFrameSource();
     const int32_t x = truncateToInt(position.x);
@@ -30,7 +30,7 @@ void Spike::draw()
     // One row of pieces; the last piece may reach past the strip's width.
     const tiles::Grid grid{tiles::coveringCount(width, kPieceWidth), 1, kPieceWidth, 0};
     tiles::drawGrid(Vector2(x, y), grid, [&](const Vector2& at) {
-        drawAt(at.toPoint(), source, frameSize);
+        drawAt(ctx, at.toPoint(), source, frameSize);
         draw2d::setImageTransform(0);
     });
 }

@@ -13,7 +13,7 @@ public:
     Spike(int32_t x, int32_t y, int32_t width);
 
     void touch(Quorble& creature) override;
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
     void switchAction(int32_t value) override;
 
     int32_t width;

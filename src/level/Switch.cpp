@@ -50,8 +50,8 @@ void Switch::forget(Entity* gone)
     links.erase(std::remove(links.begin(), links.end(), gone), links.end());
 }
 
-void Switch::draw()
+void Switch::draw(const DrawContext& ctx)
 {
-    Drawable::draw();
+    Drawable::draw(ctx);
     draw2d::setImageTransform(0);
 }

@@ -17,7 +17,7 @@ public:
     void link(Entity* target);
 
     void touch(Quorble& creature) override;
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
     // Passes the value to every linked object, unless a one-time switch has acted.
     void switchAction(int32_t value) override;
     void forget(Entity* gone) override;

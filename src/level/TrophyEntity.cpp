@@ -23,17 +23,17 @@ void TrophyEntity::touch(Quorble& creature)
     if (Map* level = map()) level->takeTrophy(trophy);
 }
 
-void TrophyEntity::draw()
+void TrophyEntity::draw(const DrawContext& ctx)
 {
     const bool foundBefore = trophy && trophy->found;
     if (!foundBefore) {
-        Drawable::draw();
+        Drawable::draw(ctx);
         return;
     }
     // The translucent look of a trophy the player already has: its own batch.
     flushSprites();
     draw2d::setAlphaMode(draw2d::ALPHA_HALF);
-    Drawable::draw();
+    Drawable::draw(ctx);
     flushSprites();
     draw2d::setAlphaMode(draw2d::ALPHA_NORMAL);
 }

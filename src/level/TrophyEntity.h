@@ -16,7 +16,7 @@ public:
     TrophyEntity(int32_t x, int32_t y, Trophy* record);
 
     void touch(Quorble& creature) override;
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
     void switchAction(int32_t value) override;
 
     Trophy* trophy;   // not owned

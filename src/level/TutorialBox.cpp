@@ -48,7 +48,7 @@ void TutorialBox::update(InputManager* input)
     active = false;
 }
 
-void TutorialBox::draw()
+void TutorialBox::draw(const DrawContext& ctx)
 {
     if (sample) {
         const int32_t height = truncateToInt(screenMetrics().layoutHeight());
@@ -57,17 +57,17 @@ void TutorialBox::draw()
         const int32_t width = ratio != 0 ? height / ratio : 0;
         sample->drawSize = Size16{static_cast<int16_t>(width), static_cast<int16_t>(height)};
         sample->position = Vector2(0.0, 0.0);
-        if (width > 0) sample->draw();
+        if (width > 0) sample->draw(ctx);
     }
     // The box and its line stand on the centred stage, like the other screens
     // over the level; the sample picture keeps to the window's left edge.
-    DrawScaleScope stage(DrawScaleScope::Stage);
+    DrawScaleScope stage(ctx, DrawScaleScope::Stage);
     drawRoundedBox(225, 185, 200, 50, 30);
     flushSprites();
     if (text) {
         text->setScale(0.7);
         text->setBoxSize(Size16{230, 115});
-        text->draw();
+        text->draw(stage.context());
     }
 }
 

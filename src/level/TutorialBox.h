@@ -26,7 +26,7 @@ public:
     // Shows the first line, then advances on a tap or a fresh confirm press of
     // input (none: the box stays on its line).
     void update(InputManager* input);
-    void draw();
+    void draw(const DrawContext& ctx);
 
     // The rounded box: a rectangle grown by radius on every side, round corners.
     static void drawRoundedBox(int16_t x, int16_t y, int16_t width, int16_t height, int16_t radius);

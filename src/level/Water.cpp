@@ -30,7 +30,7 @@ WaterLayer::WaterLayer(int sourceY, uint32_t fillColour, bool behind, double lin
     position = Vector2(0.0, lineY);
 }
 
-void WaterLayer::draw()
+void WaterLayer::draw(const DrawContext& ctx)
 {
     const double f = frame;
     const double line = position.y;
@@ -38,7 +38,7 @@ void WaterLayer::draw()
     for (double x = kSway * (behind_ ? std::sin(f) : std::cos(f)) - kWorld - kLayerWidth; x < kWorld;
          x += kLayerWidth) {
         position.x = x;
-        Drawable::draw();
+        Drawable::draw(ctx);
     }
     position.x = savedX;
     if (behind_) {
@@ -54,7 +54,7 @@ void WaterLayer::draw()
     for (int64_t x = -kWorldLimit; x < kWorldLimit; x += kFillSize) {
         for (int64_t y = top; y < kWorldLimit; y += kFillSize) {
             const Point16 at{static_cast<int16_t>(x), static_cast<int16_t>(y)};
-            if (isOnScreen(at, fill)) draw2d::fillRect(at.x, at.y, fill.w, fill.h);
+            if (isOnScreen(ctx, at, fill)) draw2d::fillRect(at.x, at.y, fill.w, fill.h);
         }
     }
     draw2d::setColour(0xFFFFFFFF);

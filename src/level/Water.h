@@ -15,7 +15,7 @@
 // The wavy surface and the fill below it, drawn across the whole world.
 class WaterLayer : public Drawable {
 public:
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
 
 protected:
     WaterLayer(int sourceY, uint32_t fillColour, bool behind, double lineY);
@@ -46,7 +46,7 @@ public:
     ~Water() override;
 
     void update() override;
-    void draw() override {}
+    void draw(const DrawContext&) override {}
     void touch(Quorble& creature) override;
     // Sends the line on to the next level (after the last, the first).
     void switchAction(int32_t value) override;

@@ -15,9 +15,9 @@ ArcadeGiveUp::Choice ArcadeGiveUp::update(const InputCore& input) const
     return Choice::None;
 }
 
-void ArcadeGiveUp::draw(int32_t shortSide, double scale) const
+void ArcadeGiveUp::draw(const DrawContext& ctx, int32_t shortSide, double scale) const
 {
-    DrawScaleScope stage(DrawScaleScope::Stage);
+    DrawScaleScope stage(ctx, DrawScaleScope::Stage);
     draw2d::setColour(0xFFFFFFFF);
     const int32_t half = shortSide / 2;
     const auto y = static_cast<int16_t>(static_cast<int32_t>(half / scale - 135));

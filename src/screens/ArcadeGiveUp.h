@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class InputCore;
+struct DrawContext;
 
 class ArcadeGiveUp {
 public:
@@ -14,5 +15,5 @@ public:
     // The player's answer on this tick; pointer input is not read.
     Choice update(const InputCore& input) const;
     // The picture across the 480-unit-wide screen, centred vertically.
-    void draw(int32_t shortSide, double scale) const;
+    void draw(const DrawContext& ctx, int32_t shortSide, double scale) const;
 };

@@ -53,7 +53,7 @@ bool ArcadeNameEntry::update(const InputCore& input)
     return false;
 }
 
-void ArcadeNameEntry::draw() const
+void ArcadeNameEntry::draw(const DrawContext& /*ctx*/) const
 {
     const int32_t w = s3eSurfaceGetInt(S3E_SURFACE_WIDTH);
     const int32_t h = s3eSurfaceGetInt(S3E_SURFACE_HEIGHT);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+struct DrawContext;
 class HighscoreTable;
 class InputCore;
 class ScoreCounter;
@@ -26,7 +27,7 @@ public:
     // entry is to be closed (its owner deletes it).
     bool update(const InputCore& input);
     // The dimmed screen with score, rank and the name so far.
-    void draw() const;
+    void draw(const DrawContext& ctx) const;
 
     const std::string& name() const { return name_; }
     size_t cursor() const { return cursor_; }

@@ -52,13 +52,13 @@ void ArcadeSession::tick(const InputCore& input, bool levelCovered)
         closeNameEntry();
 }
 
-void ArcadeSession::draw()
+void ArcadeSession::draw(const DrawContext& ctx)
 {
     // The give-up prompt's picture holds its own words; the counter would run into them.
     if (!promptPending_)
-        counter.draw();
+        counter.draw(ctx);
     if (nameEntry)
-        nameEntry->draw();
+        nameEntry->draw(ctx);
 }
 
 void ArcadeSession::openNameEntry()

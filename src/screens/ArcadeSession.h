@@ -20,7 +20,7 @@ public:
     ~ArcadeSession() override;
 
     void tick(const InputCore& input, bool levelCovered) override;
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
     bool nameEntryOpen() const override { return nameEntry != nullptr; }
     // The prompt answers only continue or give up; leaving the level under it would
     // leave the run unanswered.

@@ -22,7 +22,7 @@ ColumnText::ColumnText(double y, std::vector<std::string> lineCells, std::vector
 {
 }
 
-void ColumnText::draw()
+void ColumnText::draw(const DrawContext& ctx)
 {
     DrawableText cell(*this);
     cell.alignment = 2;
@@ -31,7 +31,7 @@ void ColumnText::draw()
         cell.text = cells[i];
         cell.position.x = 0.0;
         cell.setBoxSize(Size16{static_cast<int16_t>(rightEdges[i]), boxSize.h});
-        cell.draw();
+        cell.draw(ctx);
     }
 }
 

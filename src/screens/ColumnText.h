@@ -13,7 +13,7 @@ public:
     // rightEdges: each cell's right edge in 480-wide units, one per cell.
     ColumnText(double y, std::vector<std::string> cells, std::vector<double> rightEdges, double scale);
 
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
 
     // The column edges for lines of cells at a text scale: each column as wide
     // as its widest cell measured in the game font, gap units between columns,

@@ -288,33 +288,34 @@ void IngameOverlay::hide()
     shown = false;
 }
 
-void IngameOverlay::render()
+void IngameOverlay::render(const DrawContext& ctx)
 {
     if (game_.arcadeMode() && kind == overlaykind::LevelEnd) {
         // The level-end screen is not drawn in arcade mode; a failed level shows
         // the give-up prompt over the standing level.
         if (giveUpShown_)
-            giveUp_.draw(game_.shortSide(), game_.scale());
+            giveUp_.draw(ctx, game_.shortSide(), game_.scale());
         return;
     }
 
-    DrawScaleScope stage(DrawScaleScope::Stage);
+    DrawScaleScope stage(ctx, DrawScaleScope::Stage);
+    const DrawContext& onStage = stage.context();
     for (auto& image : images)
-        image->draw();
+        image->draw(onStage);
     gfx::flush();
     flushSprites();
 
     const uint64_t now = s3eTimerGetMs();
     for (size_t i = 0; i < texts.size(); ++i) {
         if (textShown(i, now))
-            texts[i]->draw();
+            texts[i]->draw(onStage);
         flushSprites();
     }
     for (auto& star : stars)
-        star->draw();
+        star->draw(onStage);
     if (buttonsActive(now)) {
         for (auto& button : buttons)
-            button->draw();
+            button->draw(onStage);
     }
     if (!drawnWholeAt_ && buttonsActive(now) && (texts.empty() || textShown(texts.size() - 1, now)))
         drawnWholeAt_ = now;

@@ -14,6 +14,7 @@
 #include "screens/ScreenContext.h"
 
 class Drawable;
+struct DrawContext;
 class DrawableText;
 class Map;
 
@@ -82,7 +83,7 @@ public:
     // Once per update tick while shown: taps, count-up, confirm, focus moves.
     void update();
     // Once per frame while shown, after the level.
-    void render();
+    void render(const DrawContext& ctx);
 
     // The vertical middle of game's screen in 480-wide units.
     static int centreLine(const Engine& game);

@@ -58,14 +58,15 @@ void IngameState::update()
     overlay.update();   // may replace this state: nothing of it is touched afterwards
 }
 
-void IngameState::render()
+void IngameState::render(const DrawContext& ctx)
 {
-    DrawScaleScope interfaceLayer(DrawScaleScope::Interface);   // the hint box and screens over the level
-    map.render();
+    DrawScaleScope interfaceLayer(ctx, DrawScaleScope::Interface);   // the hint box and screens over the level
+    const DrawContext& over = interfaceLayer.context();
+    map.render(over);
     if (overlay.isShown())
-        overlay.render();
+        overlay.render(over);
     else if (map.tutorialBox && map.tutorialBox->isActive())
-        map.tutorialBox->draw();
+        map.tutorialBox->draw(over);
 }
 
 std::optional<std::string> IngameState::music() const

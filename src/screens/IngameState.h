@@ -22,7 +22,7 @@ public:
     static void start(const ScreenContext& context, MapData map, bool skipInfo);
     void loadLevel(const std::string& path);
     void update() override;
-    void render() override;
+    void render(const DrawContext& ctx) override;
 
     std::optional<std::string> music() const override;
     // The head-up controls and a shown screen are laid out again in place.

@@ -181,14 +181,14 @@ void Intro::advance()
     ++fade;
 }
 
-void Intro::render()
+void Intro::render(const DrawContext& ctx)
 {
     scale = game.scale() > 0.0 ? game.scale() : 1.0;
     coverWindow();
     {
         // The pictures at the scale that covers the whole window.
         const double cover = pictureScale();
-        DrawScaleScope pictures(cover, draw2d::Matrix::scaled(cover));
+        DrawScaleScope pictures(ctx, cover, draw2d::Matrix::scaled(cover));
         // Pictures behind one that hides them are left out: each is as large as
         // the window, so drawing them all would cost eight full screens a frame.
         auto deepest = slides.end();
@@ -201,20 +201,20 @@ void Intro::render()
         for (auto it = firstDrawn; it != slides.rend(); ++it) {
             if (std::next(it) == slides.rend()) {
                 draw2d::setColour(static_cast<uint32_t>(fadeAlpha(fade)) << 24 | 0x00FFFFFFu);
-                (*it)->draw();
+                (*it)->draw(pictures.context());
                 draw2d::setColour(0xFFFFFFFF);
             } else {
-                (*it)->draw();
+                (*it)->draw(pictures.context());
             }
         }
         flushSprites();
     }
-    DrawScaleScope stage(DrawScaleScope::Stage);
+    DrawScaleScope stage(ctx, DrawScaleScope::Stage);
 
     if (storyText)
-        storyText->draw();
+        storyText->draw(stage.context());
     if (skipButton)
-        skipButton->draw();
+        skipButton->draw(stage.context());
     draw2d::setColour(0xFFFFFFFF);
 }
 

@@ -13,6 +13,7 @@
 #include "screens/ScreenContext.h"
 
 class Button;
+struct DrawContext;
 class DrawableText;
 class Engine;
 
@@ -38,7 +39,7 @@ public:
     void update();
     // Once per frame: the pictures covering the window, the story line and the
     // skip button on the centred stage.
-    void render();
+    void render(const DrawContext& ctx);
 
     // (Re)creates the story line at the bottom of the screen.
     void showStoryText();

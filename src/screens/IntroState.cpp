@@ -19,7 +19,7 @@ void IntroState::update()
     ensureIntro().update();
 }
 
-void IntroState::render() { ensureIntro().render(); }
+void IntroState::render(const DrawContext& ctx) { ensureIntro().render(ctx); }
 
 std::unique_ptr<GameState> IntroState::onScreenSizeChanged()
 {

@@ -13,7 +13,7 @@ public:
     explicit IntroState(const ScreenContext& context);
     ~IntroState() override;
     void update() override;
-    void render() override;
+    void render(const DrawContext& ctx) override;
     std::optional<std::string> music() const override { return "sfx/bgm/intro.ogg"; }
     // The slide show goes on where it is, laid out for the new size.
     std::unique_ptr<GameState> onScreenSizeChanged() override;

@@ -37,7 +37,7 @@ void forEachLitSlice(int32_t angle, int32_t count, Lit lit)
 constexpr int16_t kCentreX = 240, kCentreY = 320, kRadius = 400;
 }
 
-void LightRays::draw() const
+void LightRays::draw(const DrawContext& /*ctx*/) const
 {
     if (count < 2)
         return;

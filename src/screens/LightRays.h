@@ -5,10 +5,12 @@
 
 namespace gfx { class ScreenLayer; }
 
+struct DrawContext;
+
 struct LightRays {
     // Draws `count` slices of a full turn, every other one lit, starting with the
     // first, centred at (240, 320) in menu units. Flushes before and after.
-    void draw() const;
+    void draw(const DrawContext& ctx) const;
     // The same rays blended into a frame of a still picture (begun, not yet drawn).
     void blendInto(gfx::ScreenLayer& layer) const;
 

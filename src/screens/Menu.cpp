@@ -6,7 +6,6 @@
 #include "core/DrawScale.h"
 #include "core/Engine.h"
 #include "core/InputManager.h"
-#include "core/LayoutProbe.h"
 #include "core/ScreenMetrics.h"
 #include "core/SpriteBatcher.h"
 #include "core/UIBox.h"
@@ -362,35 +361,29 @@ void Menu::navigate()
         selectIndex(selected < 0 ? n - 1 : (selected + n - 1) % n);
 }
 
-void Menu::render()
+void Menu::render(const DrawContext& ctx)
 {
-    background.draw();
-    DrawScaleScope stage(DrawScaleScope::Stage);
+    background.draw(ctx);
+    DrawScaleScope stage(ctx, DrawScaleScope::Stage);
+    const DrawContext& page = stage.context();
     // With a box or the arcade name entry over the page, the page's buttons are
     // drawn without their focus marker. They take no taps then either, so a
     // layout check does not count them as controls.
     const bool covered = game.currentPopup() != nullptr || nameEntryOpen();
-    LayoutProbe* const probe = game.layoutProbe();
-    if (covered)
-        game.reportLayoutTo(nullptr);
+    const DrawContext buttons = covered ? page.withoutFocus().withoutProbe() : page;
     if (navigable)
-        for (auto& button : *navigable) {
-            const bool marked = button->selected;
-            button->selected = marked && !covered;
-            button->draw();
-            button->selected = marked;
-        }
-    game.reportLayoutTo(probe);
+        for (auto& button : *navigable)
+            button->draw(buttons);
     flushSprites();
     for (auto& text : texts)
-        text->draw();
+        text->draw(page);
     if (page_)
         for (auto& decoration : page_->decorations)
-            decoration->draw();
+            decoration->draw(page);
     if (backButton)
-        backButton->draw();
+        backButton->draw(page);
     if (UIBox* box = game.currentPopup())
-        box->draw();
+        box->draw(page);
     drawDownloadLine();
     if (game.arcadeMode())
         drawTicker();

@@ -42,7 +42,7 @@ public:
     // One tick. Returns at once after a button press: the press may have
     // replaced the game state and with it this menu.
     void update();
-    void render();
+    void render(const DrawContext& ctx);
     // The back key.
     void onBack();
 

@@ -158,26 +158,26 @@ void MenuBackground::update(bool hop)
     rays.angle += 1;
 }
 
-void MenuBackground::drawTiled(Drawable& hill)
+void MenuBackground::drawTiled(const DrawContext& ctx, Drawable& hill)
 {
     const double x = hill.position.x;
     const double width = hill.drawSize.w;
     if (width <= 0.0) {
-        hill.draw();
+        hill.draw(ctx);
         return;
     }
     for (double at = x; at < kTileRightEdge; at += width) {
         hill.position.x = at;
-        hill.draw();
+        hill.draw(ctx);
     }
     hill.position.x = x;
 }
 
-void MenuBackground::drawSky()
+void MenuBackground::drawSky(const DrawContext& ctx)
 {
     flushSprites();
-    const auto drawBackdrop = [this] {
-        backdrop.draw();
+    const auto drawBackdrop = [this, &ctx] {
+        backdrop.draw(ctx);
         flushSprites();
     };
     if ((sky_.isCurrent() || sky_.capture(drawBackdrop)) && sky_.beginFrame()) {
@@ -188,7 +188,7 @@ void MenuBackground::drawSky()
     // No picture of the screen can be kept: the backdrop and the rays are drawn.
     drawBackdrop();
     gfx::flush();
-    rays.draw();
+    rays.draw(ctx);
 }
 
 void MenuBackground::decodeAhead(int32_t longSidePx, int32_t shortSidePx)
@@ -203,20 +203,21 @@ void MenuBackground::decodeAhead(int32_t longSidePx, int32_t shortSidePx)
     }
 }
 
-void MenuBackground::draw()
+void MenuBackground::draw(const DrawContext& ctx)
 {
     // The first frame's pictures decode side by side (a window that changed
     // size since start-up draws them at another size).
     decodeAhead(*longSide, *shortSide);
-    DrawScaleScope scene(scale, draw2d::Matrix::scaled(scale));
-    drawSky();
+    DrawScaleScope scene(ctx, scale, draw2d::Matrix::scaled(scale));
+    const DrawContext& at = scene.context();
+    drawSky(at);
     gfx::flush();
     for (Drawable& cloud : clouds)
-        cloud.draw();
-    drawTiled(backHill);
-    drawTiled(frontHill);
+        cloud.draw(at);
+    drawTiled(at, backHill);
+    drawTiled(at, frontHill);
     for (auto& creature : creatures)
-        creature->draw();
-    ground->draw();
-    foreground.draw();
+        creature->draw(at);
+    ground->draw(at);
+    foreground.draw(at);
 }

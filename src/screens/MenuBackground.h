@@ -39,11 +39,11 @@ public:
     void layOutAgain();
     // One frame at the scene's own scale. The scene is the first thing in a
     // frame: its sky covers the whole window.
-    void draw();
+    void draw(const DrawContext& ctx);
     // The sky of a frame: the backdrop with the rays over it. The backdrop is
     // kept as a picture of the screen (made again when the screen's size or the
     // transform changes) and the rays are blended into a copy of it.
-    void drawSky();
+    void drawSky(const DrawContext& ctx);
 
     // The window in scene units: the scene is drawn at the scale that covers
     // the whole window with its 480 x 320 units (scale).
@@ -67,7 +67,7 @@ public:
     double scale;
 
 private:
-    void drawTiled(Drawable& hill);
+    void drawTiled(const DrawContext& ctx, Drawable& hill);
     void placeHills();
 
     gfx::ScreenLayer sky_;

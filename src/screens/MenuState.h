@@ -15,7 +15,7 @@ public:
     static void enterMapPacks(const ScreenContext& context);
 
     void update() override { menu.update(); }
-    void render() override { menu.render(); }
+    void render(const DrawContext& ctx) override { menu.render(ctx); }
     std::optional<std::string> music() const override { return "sfx/bgm/menu.ogg"; }
     // The menu lays itself out again at the new size, on the page the player is on.
     std::unique_ptr<GameState> onScreenSizeChanged() override;

@@ -71,10 +71,10 @@ public:
         showState();
     }
 
-    void draw() override
+    void draw(const DrawContext& ctx) override
     {
         showState();
-        Button::draw();
+        Button::draw(ctx);
     }
 
 private:

@@ -55,7 +55,7 @@ void ScoreCounter::tick()
     }
 }
 
-void ScoreCounter::draw()
+void ScoreCounter::draw(const DrawContext& /*ctx*/)
 {
     const draw2d::Matrix saved = draw2d::getTransform();
     draw2d::setTransform(draw2d::Matrix::identity());

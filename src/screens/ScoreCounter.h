@@ -17,7 +17,7 @@ public:
     // Adds one level's score to the run and starts counting it in.
     void addPart(int32_t part);
     void tick() override;
-    void draw() override;
+    void draw(const DrawContext& ctx) override;
 
     int32_t shown = 0;       // the total as displayed
     int32_t remaining = 0;   // still to be counted into shown

@@ -10,6 +10,7 @@
 #include "core/DrawScale.h"
 #include "core/Button.h"
 #include "core/Drawable.h"
+#include "core/LayoutProbe.h"
 #include "game/Game.h"
 #include "core/TextureCache.h"
 #include "platform/s3eSound.h"
@@ -157,7 +158,7 @@ TEST_F(ButtonTest, DrawPulsesAroundThePhase)
     for (const Case& c : cases) {
         button.phase = c.phase;
         button.setScale(c.scale);
-        button.draw();
+        button.draw(drawContextAsNow());
         EXPECT_EQ(button.drawSize.w, c.w) << c.what;
         EXPECT_EQ(button.drawSize.h, c.h) << c.what;
         EXPECT_EQ(button.phase, c.phase) << c.what;
@@ -165,7 +166,7 @@ TEST_F(ButtonTest, DrawPulsesAroundThePhase)
 
     // An animated button moves its phase by its per-tick speed on every draw.
     Button animated("none", "menu", 2, 0, 0, 100, 40, 3.0, nullptr, false);
-    for (int i = 0; i < 10; ++i) animated.draw();
+    for (int i = 0; i < 10; ++i) animated.draw(drawContextAsNow());
     EXPECT_NEAR(animated.phase, 2.0, 1e-9);
 }
 
@@ -196,10 +197,10 @@ TEST_F(ButtonTest, OptionsButtonCheckMarkFollowsTheButton)
     EXPECT_EQ(option.checkImage.position.x, 40.0);
     EXPECT_EQ(option.checkImage.position.y, 60.0);
 
-    option.draw();
+    option.draw(drawContextAsNow());
     EXPECT_EQ(option.checkImage.drawSize.w, 64) << "unchecked: the mark is left alone";
     option.checked = true;
-    option.draw();
+    option.draw(drawContextAsNow());
     EXPECT_EQ(option.checkImage.drawSize.w, option.drawSize.w);
     EXPECT_EQ(option.checkImage.drawSize.h, option.drawSize.h);
     EXPECT_EQ(option.drawSize.w, 69);
@@ -253,10 +254,43 @@ TEST_F(ButtonInGameTest, ASelectedButtonShowsThePointerWhileThePointerIsVisible)
         env.clearScreen(0xFF000000);
         button.selected = c.selected;
         env.game->inputManager().idleTicks = c.idleTicks;
-        button.draw();
+        button.draw(drawContextAsNow());
         flushSprites();
         EXPECT_NEAR(static_cast<int>(readScreenPixel(110, 210) & 0xFF), c.red, 3) << c.what;
         EXPECT_EQ(readScreenPixel(200, 160) == 0xFF00FF00, c.pointer) << c.what;
+    }
+}
+
+TEST_F(ButtonInGameTest, TheContextDecidesTheFocusMarkerAndWhatIsReported)
+{
+    // A page under a box hands its buttons a context without focus and probe:
+    // the selected button is drawn once, without its marker, and reports nothing.
+    env.startGraphics();
+    writeSolidPng(env.roots.dataRoot + "/gfx/1024/menu/half.png", 64, 64, 0x800000FF);      // half red
+    writeSolidPng(env.roots.dataRoot + "/gfx/1024/menu/selected.png", 64, 64, 0xFF00FF00);  // green
+    Button button("half", "menu", 1, 0, 0, 64, 64, 0.0, nullptr, 100, 200, false);
+    button.selected = true;
+    env.game->inputManager().idleTicks = 0;
+    LayoutProbe probe;
+    DrawContext shown = drawContextAsNow();
+    shown.probe = &probe;
+    struct Case { DrawContext ctx; int red; bool pointer; size_t buttons, markers; const char* what; };
+    const Case cases[] = {
+        {shown, 191, true, 1, 1, "focus and probe: marker drawn and both reported"},
+        {shown.withoutProbe(), 191, true, 0, 0, "no probe: drawn alike, nothing reported"},
+        {shown.withoutFocus(), 128, false, 1, 0, "no focus: no marker, the button still reported"},
+        {shown.withoutFocus().withoutProbe(), 128, false, 0, 0, "covered page"},
+    };
+    for (const Case& c : cases) {
+        env.clearScreen(0xFF000000);
+        probe.clear();
+        button.draw(c.ctx);
+        flushSprites();
+        EXPECT_NEAR(static_cast<int>(readScreenPixel(110, 210) & 0xFF), c.red, 3) << c.what;
+        EXPECT_EQ(readScreenPixel(200, 160) == 0xFF00FF00, c.pointer) << c.what;
+        EXPECT_EQ(probe.buttons.size(), c.buttons) << c.what;
+        EXPECT_EQ(probe.markers.size(), c.markers) << c.what;
+        EXPECT_TRUE(button.selected) << "drawing leaves the selection alone";
     }
 }
 

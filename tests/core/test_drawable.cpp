@@ -232,7 +232,7 @@ TEST_F(DrawableDrawTest, DrawQueuesTheCurrentFrameStretchedToTheDrawnSize)
     double bounce = -10.0;
     d.offsetY = &bounce;
     d.frame = 16.5;
-    d.draw();
+    d.draw(drawContextAsNow());
     ASSERT_EQ(queuedSpriteCount(), 1);
     const SpriteQuad q = queuedSprite(0);
     EXPECT_EQ(q.xy[0], 100);
@@ -253,7 +253,7 @@ TEST_F(DrawableDrawTest, RowsWrapAtTheSheetWidthInFirstSetPixelsAtScale2)
     d.frame = 16;
     EXPECT_EQ(d.currentFrameSource().x, 16);
     EXPECT_EQ(d.currentFrameSource().y, 33);
-    d.draw();
+    d.draw(drawContextAsNow());
     const Point16 src = queuedSource(512, 128);
     EXPECT_EQ(src.x, 16);
     EXPECT_EQ(src.y, 33);
@@ -263,29 +263,29 @@ TEST_F(DrawableDrawTest, NothingToShowDrawsNothing)
 {
     Drawable noFrames("sheet", "world", 0, 0, 0, 32, 32, 6.0);
     noFrames.frame = 3;
-    noFrames.draw();
+    noFrames.draw(drawContextAsNow());
     noFrames.update();
     EXPECT_EQ(queuedSpriteCount(), 0);
 
     Drawable negative("sheet", "world", -3, 0, 0, 32, 32, 6.0);
-    negative.draw();
+    negative.draw(drawContextAsNow());
     EXPECT_EQ(queuedSpriteCount(), 0);
 
     // A sheet that did not load: never enters the row loop, queues nothing.
     Drawable missing("absent", "world", 100, 0, 0, 32, 32, 6.0);
     ASSERT_NE(missing.texture, nullptr);
     missing.frame = 50;
-    missing.draw();
+    missing.draw(drawContextAsNow());
     EXPECT_EQ(queuedSpriteCount(), 0);
 
     Drawable none;
-    none.draw();
+    none.draw(drawContextAsNow());
     EXPECT_EQ(queuedSpriteCount(), 0);
 
     Drawable hidden("sheet", "world", 1, 0, 0, 32, 32, 0.0);
     hidden.hidden = true;
-    hidden.draw();
-    hidden.drawAt({0, 0}, {0, 0}, {32, 32});
+    hidden.draw(drawContextAsNow());
+    hidden.drawAt(drawContextAsNow(), {0, 0}, {0, 0}, {32, 32});
     EXPECT_EQ(queuedSpriteCount(), 0);
 }
 
@@ -308,17 +308,18 @@ TEST_F(DrawableDrawTest, FarOffScreenObjectsAreCulledAtTheDrawScale)
     for (const Case& c : cases) {
         draw2d::Matrix m;
         m.tx = c.tx;
-        DrawScaleScope layer(c.scale, m);
+        DrawScaleScope layer(drawContextAsNow(), c.scale, m);
         Drawable d("sheet", "world", 1, 0, 0, 20, 20, 0.0, c.x, 0);
-        EXPECT_EQ(d.isOnScreen({static_cast<int16_t>(c.x), 0}, {20, 20}), c.drawn) << c.x << " at " << c.scale;
-        d.draw();
+        EXPECT_EQ(d.isOnScreen(layer.context(), {static_cast<int16_t>(c.x), 0}, {20, 20}), c.drawn)
+            << c.x << " at " << c.scale;
+        d.draw(layer.context());
         EXPECT_EQ(queuedSpriteCount(), c.drawn ? 1 : 0) << c.x << " at " << c.scale;
         flushSprites();
     }
     // Vertically the same rule.
-    DrawScaleScope layer(1.0, draw2d::Matrix::identity());
+    DrawScaleScope layer(drawContextAsNow(), 1.0, draw2d::Matrix::identity());
     Drawable low("sheet", "world", 1, 0, 0, 20, 20, 0.0, 0, 3990);
-    low.draw();
+    low.draw(layer.context());
     EXPECT_EQ(queuedSpriteCount(), 0);
 }
 
@@ -327,7 +328,7 @@ TEST_F(DrawableDrawTest, BothFlipsMirrorVerticallyOnlyAndStayInForce)
     Drawable d("sheet", "world", 1, 0, 0, 32, 32, 0.0, 10, 20);
     d.flipX = true;
     d.flipY = true;
-    d.draw();
+    d.draw(drawContextAsNow());
     EXPECT_EQ(draw2d::getImageTransform(), draw2d::IMAGE_FLIP_Y);
     const SpriteQuad q = queuedSprite(0);
     EXPECT_EQ(q.xy[0], 10);   // (uL, vT) at the bottom-left corner
@@ -336,7 +337,7 @@ TEST_F(DrawableDrawTest, BothFlipsMirrorVerticallyOnlyAndStayInForce)
     // drawAt applies the flips too and always resets the transform.
     flushSprites();
     d.flipY = false;
-    d.drawAt({0, 0}, {0, 0}, {32, 32});
+    d.drawAt(drawContextAsNow(), {0, 0}, {0, 0}, {32, 32});
     EXPECT_EQ(queuedSprite(0).xy[0], 32);
     EXPECT_EQ(draw2d::getImageTransform(), 0);
 }
@@ -346,7 +347,7 @@ TEST_F(DrawableDrawTest, DrawableImageMirrorsAndResetsTheTransform)
     DrawableImage image("sheet", "world", 1, 0, 0, 32, 32, 0.0, 10, 20, false);
     image.mirrorX = true;
     image.mirrorY = true;
-    image.draw();
+    image.draw(drawContextAsNow());
     EXPECT_EQ(draw2d::getImageTransform(), 0);
     const SpriteQuad q = queuedSprite(0);
     EXPECT_EQ(q.xy[0], 10);
@@ -354,7 +355,7 @@ TEST_F(DrawableDrawTest, DrawableImageMirrorsAndResetsTheTransform)
     flushSprites();
 
     image.mirrorY = false;
-    image.draw();
+    image.draw(drawContextAsNow());
     EXPECT_EQ(queuedSprite(0).xy[0], 42);
     EXPECT_EQ(queuedSprite(0).xy[1], 20);
 }
@@ -386,11 +387,11 @@ TEST_F(DrawableDrawTest, TextAlwaysFlushesAndKeepsTheTransform)
     const Case cases[] = {{100, true}, {5000, false}, {-3100, false}};
     for (const Case& c : cases) {
         DrawableText text(c.x, 10, "Score", 1.0);
-        EXPECT_EQ(text.isOnScreen(), c.visible) << c.x;
-        sprite.draw();
+        EXPECT_EQ(text.isOnScreen(drawContextAsNow()), c.visible) << c.x;
+        sprite.draw(drawContextAsNow());
         ASSERT_EQ(queuedSpriteCount(), 1);
         const uint64_t before = gfx::submissionCount();
-        text.draw();
+        text.draw(drawContextAsNow());
         EXPECT_EQ(queuedSpriteCount(), 0) << c.x;
         EXPECT_EQ(gfx::submissionCount(), before + 1) << c.x;
         EXPECT_EQ(draw2d::getTransform().m00, m.m00);
@@ -399,10 +400,10 @@ TEST_F(DrawableDrawTest, TextAlwaysFlushesAndKeepsTheTransform)
 
     // The text's own scale takes the place of scale in force in its cull test.
     draw2d::setTransform(draw2d::Matrix::identity());
-    EXPECT_TRUE(DrawableText(1498, 0, "x", 2.0).isOnScreen());    // (1498 + 1) * 2 = 2998
-    EXPECT_FALSE(DrawableText(1499, 0, "x", 2.0).isOnScreen());   // 3000 is not below 3000
-    EXPECT_TRUE(DrawableText(-1499, 0, "x", 2.0).isOnScreen());
-    EXPECT_FALSE(DrawableText(-1500, 0, "x", 2.0).isOnScreen());
+    EXPECT_TRUE(DrawableText(1498, 0, "x", 2.0).isOnScreen(drawContextAsNow()));    // (1498 + 1) * 2 = 2998
+    EXPECT_FALSE(DrawableText(1499, 0, "x", 2.0).isOnScreen(drawContextAsNow()));   // 3000 is not below 3000
+    EXPECT_TRUE(DrawableText(-1499, 0, "x", 2.0).isOnScreen(drawContextAsNow()));
+    EXPECT_FALSE(DrawableText(-1500, 0, "x", 2.0).isOnScreen(drawContextAsNow()));
 }
 
 TEST_F(DrawableDrawTest, TextIsOutlinedInBlackAtItsTransformedPosition)
@@ -429,7 +430,7 @@ TEST_F(DrawableDrawTest, TextIsOutlinedInBlackAtItsTransformedPosition)
     double scroll = 20.0;
     DrawableText text(0.9, 20.7, "H", 1.0);   // integer parts: (20 + 0, 0 + 20)
     text.offsetX = &scroll;
-    text.draw();
+    text.draw(drawContextAsNow());
     font::setCurrentFont(nullptr);
 
     std::vector<uint32_t> pixels;

@@ -244,7 +244,7 @@ TEST_F(UIBoxTest, NotificationDrawKeepsTheTransform)
     for (int counter : {3, 0}) {
         banner.counter = counter;
         draw2d::setTransform(scaled);
-        banner.draw();
+        banner.draw(drawContextAsNow());
         EXPECT_EQ(draw2d::getTransform().m00, scaled.m00) << counter;
         EXPECT_EQ(draw2d::getTransform().tx, 7) << counter;
     }
@@ -261,7 +261,7 @@ TEST_F(UIBoxTest, ABannerShowsWhileItsCounterLasts)
     std::string frames;
     for (int frame = 0; frame < 5; ++frame) {
         env.clearScreen(0xFFFFFFFF);
-        banner.draw();
+        banner.draw(drawContextAsNow());
         gfx::flush();
         const uint32_t veil = readScreenPixel(480, 1);
         const uint32_t aside = readScreenPixel(5, 1);
@@ -287,7 +287,7 @@ TEST_F(UIBoxTest, ABannerTextHasThePagesSizeWhateverWasDrawnBefore)
         SCOPED_TRACE(leftOver);
         drawn.clear();
         font::setScale(static_cast<int32_t>(leftOver * 4096.0));
-        banner.draw();
+        banner.draw(drawContextAsNow());
         ASSERT_EQ(drawn.size(), 1u);
         const font::TextDrawn& t = drawn.front();
         EXPECT_EQ(t.pixelSize, static_cast<int32_t>(24 * 0.5 * scale)) << "a page's text of scale 1";

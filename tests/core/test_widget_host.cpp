@@ -27,7 +27,6 @@ TEST(WidgetHostTest, TheGameAnswersTheWidgetsOnlyWhileItLives)
     Game::destroy();
     env.game = nullptr;
     EXPECT_EQ(widgetHost().inputManager(), nullptr) << "the game has gone";
-    EXPECT_EQ(widgetHost().layoutProbe(), nullptr);
     EXPECT_TRUE(button->hitTest(10, 10));
     EXPECT_EQ(env.progress->statistics().buttons_clicked, 1) << "counted by no game";
     closePopup();

@@ -31,7 +31,7 @@ public:
         InputManager& input = Game::instance()->inputManager();
         out_.push_back({tick_++, input.steering(), input.jumpRequested(), input.confirmPressed(), input.backPressed()});
     }
-    void render() override {}
+    void render(const DrawContext&) override {}
 
 private:
     std::vector<TickInput>& out_;

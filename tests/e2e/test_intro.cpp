@@ -433,7 +433,7 @@ TEST(Intro, PicturesHiddenBehindAnOpaqueOneAreLeftOut)
         checked = true;
         Button& second = **std::next(intro->slides.begin());
         const double cover = intro->pictureScale();
-        DrawScaleScope pictures(cover, draw2d::Matrix::scaled(cover));
+        DrawScaleScope pictures(DrawContext{}, cover, draw2d::Matrix::scaled(cover));
         const struct {
             const char* name;
             std::function<void()> change, undo;

@@ -189,7 +189,7 @@ public:
         Game::instance()->showLoadingScreen("Loading...");
         finished_ = (Game::instance()->currentState() == this);
     }
-    void render() override {}
+    void render(const DrawContext&) override {}
     // Built again for a new size, as the menu is.
     std::unique_ptr<GameState> onScreenSizeChanged() override
     {

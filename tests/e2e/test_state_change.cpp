@@ -47,7 +47,7 @@ public:
                            + (stillCurrent ? " (still current)" : ""));
         }
     }
-    void render() override {}
+    void render(const DrawContext&) override {}
 
 private:
     void handOver()

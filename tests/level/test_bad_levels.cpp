@@ -8,6 +8,7 @@
 #include "level/Map.h"
 #include "level/XmlReading.h"
 #include "screens/IngameState.h"
+#include "support/DrawingSetup.h"
 #include "support/LevelGame.h"
 #include "support/platform_env.h"
 
@@ -43,7 +44,7 @@ TEST_P(BadLevelTest, LoadsAsFarAsItCanAndPlaysOn)
     EXPECT_GE(static_cast<int>(map.entities.size()), c.entities);
     for (int i = 0; i < 90; ++i) {
         level.step();
-        if (i % 30 == 0) level.state->render();
+        if (i % 30 == 0) level.state->render(drawContextAsNow());
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }

@@ -15,6 +15,7 @@
 #include "level/ObjectTestKit.h"
 #include "level/Spike.h"
 #include "progress/PlayerProgress.h"
+#include "support/DrawingSetup.h"
 #include "support/LevelGame.h"
 
 using namespace objecttest;
@@ -167,10 +168,10 @@ TEST(BombDraw, SwellsAndGlowsOnlyWhileCarriedAndTheFuseIsBelowFiveSeconds)
     Bomb& bomb = *find<Bomb>(level.map());
     level.step();
     ASSERT_TRUE(bomb.carried);
-    bomb.draw();
+    bomb.draw(drawContextAsNow());
     EXPECT_EQ(bomb.drawSize.w, 32);   // 9000 - 33 ms left: not yet
     bomb.timer = 4000;
-    bomb.draw();
+    bomb.draw(drawContextAsNow());
     // 32 + 1000 / 400 + |40 mod 20 - 10|
     EXPECT_EQ(bomb.drawSize.w, 32 + 2 + 10);
     EXPECT_EQ(bomb.drawSize.h, bomb.drawSize.w);

@@ -10,6 +10,7 @@
 #include "level/Hud.h"
 #include "level/Map.h"
 #include "screens/IngameState.h"
+#include "support/DrawingSetup.h"
 #include "support/LevelGame.h"
 #include "support/platform_env.h"
 
@@ -64,7 +65,7 @@ TEST(HudTap, ATapOnTheMenuButtonSkipsTheRestOfTheStep)
     const uint64_t time = map.timeMs();
     ASSERT_GT(vy, 0.0) << "falling";
     testsupport::pushMouse(230, 300, false);
-    level.state->render();   // as the main loop draws between steps (the head-up layer's draw scale)
+    level.state->render(drawContextAsNow());   // as the main loop draws between steps (the head-up layer's draw scale)
     level.step();            // the release completes the tap
     EXPECT_TRUE(map.hudButtons[0]->selected) << "the button was hit";
     EXPECT_EQ(map.timeMs(), time + 33) << "time still advances";

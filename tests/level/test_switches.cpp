@@ -136,9 +136,9 @@ TEST(KeyColours, KeysAndLocksArePaintedWithTheWrappedTint)
     const struct { int colour; uint32_t tint; } tints[] = {{7, 0xFF0000FF}, {-3, 0xFF0000FF}, {9, 0xFFFF0000}, {-1, 0xFFFF0000}};
     for (const auto& t : tints) {
         Key key(0, 0, t.colour);
-        key.draw();
+        key.draw(drawContextAsNow());
         Lock lock(0, 0, t.colour);
-        lock.draw();
+        lock.draw(drawContextAsNow());
         ASSERT_EQ(queuedSpriteCount(), 2);
         EXPECT_EQ(queuedSprite(0).colours[0], t.tint) << t.colour;
         EXPECT_EQ(queuedSprite(1).colours[0], t.tint) << t.colour;

@@ -8,6 +8,7 @@
 #include "platform/Draw2D.h"
 #include "progress/PlayerProgress.h"
 #include "progress/Trophies.h"
+#include "support/DrawingSetup.h"
 #include "support/LevelGame.h"
 
 using namespace objecttest;
@@ -41,7 +42,7 @@ TEST(TrophyEntity, AFoundTrophyIsDrawnTranslucentAndCanBeTakenAgain)
     duck->found = true;
     level.loadText(levelWith("<Trophy x=\"0\" y=\"0\" name=\"Rubber Duck\"/><Quorble type=\"quorble\" x=\"10\" y=\"0\"/>"));
     TrophyEntity& trophy = *find<TrophyEntity>(level.map());
-    trophy.draw();
+    trophy.draw(drawContextAsNow());
     EXPECT_EQ(draw2d::getAlphaMode(), draw2d::ALPHA_NORMAL);
     level.step();
     EXPECT_EQ(level.map().foundTrophy(), duck);

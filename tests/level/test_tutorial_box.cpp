@@ -9,6 +9,7 @@
 #include "level/Map.h"
 #include "level/TutorialBox.h"
 #include "platform/s3eDevice.h"
+#include "support/DrawingSetup.h"
 #include "support/LevelGame.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST_F(TutorialBoxTest, WithoutLinesTheFirstPressClosesIt)
     ASSERT_NE(box.sample, nullptr);
     tick(box, false);
     EXPECT_TRUE(box.isActive());
-    box.draw();
+    box.draw(drawContextAsNow());
     tick(box, true);
     EXPECT_FALSE(box.isActive());
 }
@@ -75,12 +76,12 @@ TEST_F(TutorialBoxTest, SamplesWithoutAUsableShapeAreNotDrawnAndDivideNothing)
     for (const Size16 frame : frames) {
         auto sample = std::make_unique<Drawable>("environment", "world", 1, 0, 0, frame.w, frame.h, 0.0);
         box.setSample(std::move(sample));
-        box.draw();
+        box.draw(drawContextAsNow());
         EXPECT_EQ(box.sample->drawSize.w, 0) << frame.w << "x" << frame.h;
     }
     // A tall sample keeps an integral aspect ratio over the screen height.
     box.setSample(std::make_unique<Drawable>("environment", "world", 1, 0, 0, 32, 100, 0.0));
-    box.draw();
+    box.draw(drawContextAsNow());
     const int height = static_cast<int>(level.game->shortSide() / level.game->scale());
     EXPECT_EQ(box.sample->drawSize.h, height);
     EXPECT_EQ(box.sample->drawSize.w, height / 3);

@@ -200,21 +200,21 @@ TEST(MenuSky, LooksLikeTheBackdropWithTheRaysFilledOverIt)
         longSide = std::max(c.w, c.h);
         scene.scale = longSide / 480.0;
         scene.rays.angle = c.angle;
-        DrawScaleScope scope(scene.scale, draw2d::Matrix::scaled(scene.scale));
+        DrawScaleScope scope(drawContextAsNow(), scene.scale, draw2d::Matrix::scaled(scene.scale));
 
         std::vector<uint32_t> drawn, kept;
         int w = 0, h = 0;
         wg.clearScreen(0xFF402010);
-        scene.backdrop.draw();
+        scene.backdrop.draw(scope.context());
         flushSprites();
         gfx::flush();
-        scene.rays.draw();
+        scene.rays.draw(scope.context());
         ASSERT_TRUE(platform::readFrame(drawn, w, h));
         ASSERT_EQ(w, c.w);
         ASSERT_EQ(h, c.h);
 
         wg.clearScreen(0xFF402010);
-        scene.drawSky();
+        scene.drawSky(scope.context());
         ASSERT_TRUE(platform::readFrame(kept, w, h));
         ASSERT_EQ(kept.size(), drawn.size());
         int differing = 0;

@@ -93,3 +93,11 @@ uint32_t readScreenPixel(int x, int y)
         return 0;
     return pixel;
 }
+
+DrawContext drawContextAsNow()
+{
+    DrawContext ctx;
+    ctx.transform = draw2d::getTransform();
+    ctx.scale = drawscale::interfaceScale();
+    return ctx;
+}

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core/DrawContext.h"
 #include "support/TempGameRoots.h"
 
 // Starts the graphics and 2D layers on fresh roots with a 960 by 640 window,
@@ -38,3 +39,7 @@ void writeSolidPng(const std::string& realPath, int width, int height, uint32_t 
 
 // One pixel of what the renderer has drawn so far (0xAABBGGRR), 0 when unreadable.
 uint32_t readScreenPixel(int x, int y);
+
+// What a frame hands its drawing outside any layer: the 2D layer's transform
+// as it stands, at the interface scale, with nothing reported.
+DrawContext drawContextAsNow();
