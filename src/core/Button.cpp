@@ -111,7 +111,7 @@ void Button::setUp(int x, int y)
 
 void Button::setPosition(double x, double y)
 {
-    position = Vector2(x + *offsetX, y + *offsetY);
+    position = Vector2(x, y);
     if (body) body->setPosition(x, y);
 }
 
@@ -121,9 +121,9 @@ void Button::setScale(double newScale)
     if (body) body->setSize(frameSize.w * newScale, frameSize.h * newScale);
 }
 
-void Button::syncBody()
+void Button::syncBody(Vector2 scroll)
 {
-    if (body) body->setPosition(position.x + *offsetX, position.y + *offsetY);
+    if (body) body->setPosition(position.x + scroll.x, position.y + scroll.y);
 }
 
 bool Button::hitTest(double x, double y)
@@ -177,21 +177,19 @@ void Button::draw(const DrawContext& ctx)
     const InputManager* input = widgetHost().inputManager();
     if (!selected || !ctx.showFocus || !input || !input->pointerVisible()) return;
     Drawable::draw(ctx);
-    pointerImage.offsetX = offsetX;
-    pointerImage.offsetY = offsetY;
     pointerImage.position = Vector2(position.x + frameSize.w / 1.3, position.y - kPointerSize / 1.3);
     // Near the window's right edge the marker points from the upper left instead,
     // mirrored, so that it stays inside the window.
     const draw2d::Matrix& m = draw2d::getTransform();
-    const double markerRight = m.tx + (pointerImage.position.x + *offsetX + kPointerSize) * ctx.scale;
+    const double markerRight = m.tx + (pointerImage.position.x + ctx.scroll.x + kPointerSize) * ctx.scale;
     pointerImage.flipX = markerRight > s3eSurfaceGetInt(S3E_SURFACE_WIDTH);
     if (pointerImage.flipX)
         pointerImage.position.x = position.x + frameSize.w - frameSize.w / 1.3 - kPointerSize;
     pointerImage.draw(ctx);
     draw2d::setImageTransform(0);
     if (probe && !hidden)
-        probe->markers.push_back({this, onWindow(pointerImage.position.x + *offsetX, pointerImage.position.y + *offsetY,
-                                                 kPointerSize, kPointerSize)});
+        probe->markers.push_back({this, onWindow(pointerImage.position.x + ctx.scroll.x,
+                                                 pointerImage.position.y + ctx.scroll.y, kPointerSize, kPointerSize)});
 }
 
 OptionsButton::OptionsButton(const std::string& sheet, const std::string& dir,

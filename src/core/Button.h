@@ -55,8 +55,8 @@ public:
     // The action may delete this button: nothing of it is touched afterwards.
     void press();
     void setSelected(bool value) { selected = value; }
-    // Moves the box to the drawn position (with the offsets), for scrolled lists.
-    void syncBody();
+    // Moves the box to the drawn position moved by scroll, for scrolled lists.
+    void syncBody(Vector2 scroll);
 
     bool silent = false;
     Callback callback;

@@ -65,35 +65,6 @@ Drawable::Drawable(const std::string& path, int frames, int sourceX, int sourceY
 
 Drawable::Drawable() = default;
 
-Drawable::Drawable(const Drawable& other)
-{
-    *this = other;
-}
-
-Drawable& Drawable::operator=(const Drawable& other)
-{
-    if (this == &other)
-        return *this;
-    pingPong = other.pingPong;
-    direction = other.direction;
-    sourceOrigin = other.sourceOrigin;
-    drawSize = other.drawSize;
-    position = other.position;
-    frameSize = other.frameSize;
-    speed = other.speed;
-    frameCount = other.frameCount;
-    frame = other.frame;
-    zeroOffset = other.zeroOffset;
-    // Offsets that point at the other's own zero point at ours instead.
-    offsetX = other.offsetX == &other.zeroOffset ? &zeroOffset : other.offsetX;
-    offsetY = other.offsetY == &other.zeroOffset ? &zeroOffset : other.offsetY;
-    flipX = other.flipX;
-    flipY = other.flipY;
-    hidden = other.hidden;
-    texture = other.texture;
-    return *this;
-}
-
 void Drawable::setFrames(int frames, int sourceX, int sourceY, int width, int height, double animSpeed)
 {
     frameCount = frames;
@@ -108,9 +79,7 @@ void Drawable::setFrames(int frames, int sourceX, int sourceY, int width, int he
     flipX = false;
     flipY = false;
     hidden = false;
-    zeroOffset = 0.0;
-    offsetX = &zeroOffset;
-    offsetY = &zeroOffset;
+    movesWithScroll = false;
     texture = nullptr;
 }
 
@@ -183,8 +152,7 @@ Point16 Drawable::currentFrameSource() const
 
 void Drawable::draw(const DrawContext& ctx)
 {
-    const Point16 screen =
-        Vector2(position.x + *offsetX + ctx.scroll.x, position.y + *offsetY + ctx.scroll.y).toPoint();
+    const Point16 screen = Vector2(position.x + ctx.scroll.x, position.y + ctx.scroll.y).toPoint();
     // One image transform: with both flags the vertical mirror wins. It is not set
     // back here (callers that set their own mirror rely on that).
     if (flipX)

@@ -32,15 +32,15 @@ public:
     // No texture and no frames: the owner calls init before use.
     Drawable();
 
-    Drawable(const Drawable& other);
-    Drawable& operator=(const Drawable& other);
+    Drawable(const Drawable&) = default;
+    Drawable& operator=(const Drawable&) = default;
 
     // Advances the animation by one update tick.
     virtual void update();
     virtual ~Drawable() = default;
     virtual void draw(const DrawContext& ctx);
 
-    // Frame data, position (0, 0), flags cleared, offsets at zero; forgets the texture.
+    // Frame data, position (0, 0), flags cleared; forgets the texture.
     void setFrames(int frames, int sourceX, int sourceY, int width, int height, double speed);
     void init(const std::string& sheet, const std::string& dir,
               int frames, int sourceX, int sourceY, int width, int height, double speed);
@@ -72,12 +72,13 @@ public:
     double speed = 0.0;
     int32_t frameCount = 0;
     double frame = 0.0;
-    double* offsetX = &zeroOffset;
-    double* offsetY = &zeroOffset;
-    double zeroOffset = 0.0;
     bool flipX = false;
     bool flipY = false;
     bool hidden = false;
+    // Moves with the scroll of the list it stands in: its owner hands it the
+    // scroll offset in the context (drawing adds the context's offset to the
+    // position whatever this says).
+    bool movesWithScroll = false;
     gfx::Texture* texture = nullptr;   // shared, owned by the texture cache
 
 protected:

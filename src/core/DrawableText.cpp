@@ -29,31 +29,6 @@ DrawableText::DrawableText(double x, double y, const std::string& content, doubl
 
 DrawableText::DrawableText() = default;
 
-DrawableText::DrawableText(const DrawableText& other)
-{
-    *this = other;
-}
-
-DrawableText& DrawableText::operator=(const DrawableText& other)
-{
-    if (this == &other)
-        return *this;
-    position = other.position;
-    text = other.text;
-    colour = other.colour;
-    outlined = other.outlined;
-    zeroOffset = other.zeroOffset;
-    offsetX = other.offsetX == &other.zeroOffset ? &zeroOffset : other.offsetX;
-    offsetY = other.offsetY == &other.zeroOffset ? &zeroOffset : other.offsetY;
-    alignment = other.alignment;
-    countUp = other.countUp;
-    target = other.target;
-    shown = other.shown;
-    boxSize = other.boxSize;
-    scale = other.scale;
-    return *this;
-}
-
 int DrawableText::outlineWidth(int pixelSize)
 {
     return std::max(1, (pixelSize + 15) / 16);
@@ -69,7 +44,7 @@ void DrawableText::countUpStep()
 
 bool DrawableText::isOnScreen(const DrawContext& ctx) const
 {
-    const Point16 p = Vector2(position.x + *offsetX + ctx.scroll.x, position.y + *offsetY + ctx.scroll.y).toPoint();
+    const Point16 p = Vector2(position.x + ctx.scroll.x, position.y + ctx.scroll.y).toPoint();
     const draw2d::Matrix& m = ctx.transform;
     return (p.x + 1) * scale + m.tx < kTextCullMargin
         && p.x * scale + m.tx > -kTextCullMargin
@@ -87,8 +62,8 @@ void DrawableText::draw(const DrawContext& ctx)
         const float fontScale = static_cast<float>(std::max(scale, kMinScale) * 0.5 * uiScale);
         font::setScale(static_cast<int32_t>(fontScale * 4096.0f));
 
-        const int64_t qx = static_cast<int64_t>(truncateToInt(*offsetX + ctx.scroll.x)) + truncateToInt(position.x);
-        const int64_t qy = static_cast<int64_t>(truncateToInt(*offsetY + ctx.scroll.y)) + truncateToInt(position.y);
+        const int64_t qx = static_cast<int64_t>(truncateToInt(ctx.scroll.x)) + truncateToInt(position.x);
+        const int64_t qy = static_cast<int64_t>(truncateToInt(ctx.scroll.y)) + truncateToInt(position.y);
         const int32_t sumX = static_cast<int32_t>(saved.m00 * qx + saved.m10 * qy);
         const int32_t sumY = static_cast<int32_t>(saved.m01 * qx + saved.m11 * qy);
         const int32_t sx = (sumX >> 12) + saved.tx;

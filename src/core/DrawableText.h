@@ -16,9 +16,8 @@ public:
     DrawableText(double x, double y, int32_t value, double scale, bool countUp);
     DrawableText(double x, double y, const std::string& text, double scale);
     DrawableText();
-
-    DrawableText(const DrawableText& other);
-    DrawableText& operator=(const DrawableText& other);
+    DrawableText(const DrawableText&) = default;
+    DrawableText& operator=(const DrawableText&) = default;
     virtual ~DrawableText() = default;
 
     // Draws the outlined text when on screen; always flushes the sprite batch and
@@ -52,9 +51,8 @@ public:
     std::string text;
     uint32_t colour = 0xFFFFFFFF;
     bool outlined = true;
-    double* offsetX = &zeroOffset;
-    double* offsetY = &zeroOffset;
-    double zeroOffset = 0.0;
+    // Moves with the scroll of the list it stands in (see Drawable).
+    bool movesWithScroll = false;
     int32_t alignment = 0;   // font layer's horizontal alignment: 0 left, 1 centre, 2 right
     bool countUp = false;
     int32_t target = 0;

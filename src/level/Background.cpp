@@ -51,10 +51,10 @@ double gameScale()
     return std::max(m.longSide / 480.0, m.shortSide / 320.0);
 }
 
-// Where Drawable::draw puts piece.
-Point16 placeOf(const Drawable& piece)
+// Where Drawable::draw puts piece handed ctx.
+Point16 placeOf(const DrawContext& ctx, const Drawable& piece)
 {
-    return Vector2(piece.position.x + *piece.offsetX, piece.position.y + *piece.offsetY).toPoint();
+    return Vector2(piece.position.x + ctx.scroll.x, piece.position.y + ctx.scroll.y).toPoint();
 }
 
 // Truncated remainder with the sign of the dividend; 0 for a zero divisor.
@@ -90,8 +90,6 @@ Background::Background(const Camera& camera)
         const int32_t x = crtRand() % (longSide + 100) - 150;
         const int32_t y = crtRand() % 150 - 250;
         cloud.position = Vector2(x, y);
-        cloud.offsetX = &cloudOffset.x;
-        cloud.offsetY = &cloudOffset.y;
         cloud.speed = (crtRand() % 50) / 400.0;
         const double s = (crtRand() % 100) / 200.0 + 0.5;
         cloud.drawSize = Size16{static_cast<int16_t>(truncateToInt(cloud.frameSize.w * s)),
@@ -143,29 +141,29 @@ void Background::forEachPiece(Visit&& visit)
     const int skyStep = skyStrip.frameSize.w - 1;
     for (double x = 0.0; x < W; x += skyStep) {
         skyStrip.position.x = x;
-        visit(skyStrip);
+        visit(skyStrip, Vector2());
         if (skyStep <= 0) break;
     }
     skyStrip.position.x = 0.0;
 
-    visit(cornerImage);
-    visit(clouds[0]);
-    visit(clouds[1]);
+    visit(cornerImage, Vector2());
+    visit(clouds[0], cloudOffset);
+    visit(clouds[1], cloudOffset);
 
     farLayer.position.x = -truncatedRemainder(truncateToInt(centre.x / 7.0), farLayer.frameSize.w + static_cast<int32_t>(longSide));
     farLayer.position.y = rise / 5.0 + (H - farLayer.frameSize.h) - 80.0;
-    visit(farLayer);
+    visit(farLayer, Vector2());
 
-    visit(clouds[2]);
-    visit(clouds[3]);
-    visit(clouds[4]);
+    visit(clouds[2], cloudOffset);
+    visit(clouds[3], cloudOffset);
+    visit(clouds[4], cloudOffset);
 
     auto tile = [W, &visit](Drawable& layer, double startX, double y) {
         const int width = layer.frameSize.w;
         layer.position.y = y;
         for (double x = startX; x < W; x += width) {
             layer.position.x = x;
-            visit(layer);
+            visit(layer, Vector2());
             if (width <= 0) break;
         }
     };
@@ -192,13 +190,14 @@ std::array<int, 3> Background::layerCovers(const DrawContext& ctx)
         quads.colours.clear();
     }
     bool mirrored = false;
-    forEachPiece([&](Drawable& piece) {
+    forEachPiece([&](Drawable& piece, Vector2 offset) {
         mirrored = mirrored || piece.flipX || piece.flipY;
         const auto layer = std::find(layers.begin(), layers.end(), &piece);
-        const Point16 at = placeOf(piece);
+        const DrawContext moved = ctx.scrolled(offset);
+        const Point16 at = placeOf(moved, piece);
         // Drawable::draw draws nothing of these.
         if (layer == layers.end() || piece.hidden || !piece.texture || piece.frameCount <= 0 ||
-            !piece.isOnScreen(ctx, at, piece.drawSize))
+            !piece.isOnScreen(moved, at, piece.drawSize))
             return;
         const SpriteQuad quad =
             placedSpriteQuad(*piece.texture, at, piece.drawSize, piece.currentFrameSource(), piece.frameSize);
@@ -228,14 +227,14 @@ void Background::drawPieces(const DrawContext& ctx)
     leftOutFrom_ = leftOut[0];
     size_t stage = 0;   // before the back layer, then in the back, middle, front layer
     gfx::leaveOutRowsFrom(leftOut[stage]);
-    forEachPiece([&](Drawable& piece) {
+    forEachPiece([&](Drawable& piece, Vector2 offset) {
         const size_t now = &piece == &backLayer ? 1 : &piece == &midLayer ? 2 : &piece == &frontLayer ? 3 : stage;
         if (now != stage) {
             flushSprites();   // what was queued before is drawn with its rows left out
             stage = now;
             gfx::leaveOutRowsFrom(leftOut[stage]);
         }
-        piece.draw(ctx);
+        piece.draw(ctx.scrolled(offset));
     });
     flushSprites();
     gfx::leaveOutRowsFrom(std::numeric_limits<int>::max());
@@ -244,7 +243,7 @@ void Background::drawPieces(const DrawContext& ctx)
 void Background::appendPlaced(const DrawContext& ctx, std::vector<int64_t>& key, const Drawable& piece)
 {
     // Where Drawable::draw puts it, and whether it draws at all.
-    const Point16 at = placeOf(piece);
+    const Point16 at = placeOf(ctx, piece);
     if (piece.hidden || !piece.texture || !piece.isOnScreen(ctx, at, piece.drawSize)) {
         key.insert(key.end(), 12, 0);
         return;
@@ -263,7 +262,9 @@ void Background::keyAll(const DrawContext& ctx, std::vector<int64_t>& key, const
     {
         const double scale = gameScale();
         DrawScaleScope backdrop(ctx, scale, draw2d::Matrix::scaled(scale));
-        forEachPiece([&key, &backdrop](Drawable& piece) { appendPlaced(backdrop.context(), key, piece); });
+        forEachPiece([&key, &backdrop](Drawable& piece, Vector2 offset) {
+            appendPlaced(backdrop.context().scrolled(offset), key, piece);
+        });
     }
     if (over && over->key)
         over->key(key);

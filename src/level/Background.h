@@ -68,13 +68,13 @@ public:
     int leftOutFrom() const { return leftOutFrom_; }
 
     // Appends to key where piece lands on the screen and what of its sheet it
-    // shows, at the scale and transform in force (zeros for a piece that draws
-    // nothing).
+    // shows, drawn with ctx (zeros for a piece that draws nothing).
     static void appendPlaced(const DrawContext& ctx, std::vector<int64_t>& key, const Drawable& piece);
 
 private:
     void updateCloudOffset();
-    // Places every piece in drawing order and hands it to visit.
+    // Places every piece in drawing order and hands it to visit with the
+    // offset it is drawn at (the clouds' drift, none for the rest).
     template <class Visit>
     void forEachPiece(Visit&& visit);
     void drawPieces(const DrawContext& ctx);

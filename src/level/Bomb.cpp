@@ -71,8 +71,6 @@ void Bomb::explode()
     speed = kBlastAnimationPerTick;
     drawSize = Size16{static_cast<int16_t>(2 * r), static_cast<int16_t>(2 * r)};
     blastOffset_ = static_cast<double>(-10 - r / 2);
-    offsetX = &blastOffset_;
-    offsetY = &blastOffset_;
 
     if (!level) return;
     for (auto& entity : level->entities) {
@@ -96,7 +94,8 @@ void Bomb::draw(const DrawContext& ctx)
         const int64_t alpha = ((250 - t / 20) % 256 + 256) % 256;
         glowColour = (static_cast<uint32_t>(alpha) << 24) | (kGlowColour & 0x00FFFFFFu);
     }
-    Drawable::draw(ctx);
+    // The blast is drawn centred on the bomb.
+    Drawable::draw(ctx.scrolled(Vector2(blastOffset_, blastOffset_)));
     flushSprites();
 
     glow.position = position;

@@ -23,7 +23,7 @@ void GreenSlime::draw(const DrawContext& ctx)
     const Point16 corner = position.toPoint();
     tiles::drawGrid(position, grid(), [&](const Vector2& at) {
         if (isOnScreen(ctx, corner, frameSize))
-            drawImageRegionUnscaled(texture, Vector2(at.x + *offsetX, at.y + *offsetY).toPoint(), source, tile);
+            drawImageRegionUnscaled(texture, Vector2(at.x + ctx.scroll.x, at.y + ctx.scroll.y).toPoint(), source, tile);
         draw2d::setImageTransform(0);
     });
 }

@@ -44,7 +44,6 @@ Quorble::Quorble()
       pulseStep((crtRand() % 500 + 1000) / 100000.0),
       breath(gDefaultQuorbleType.breath)
 {
-    offsetY = &bounceOffset;
     setSize(32, 64);
     setPosition(0.0, 0.0);
     setAnimation(QuorbleType::Stand);
@@ -416,7 +415,8 @@ void Quorble::draw(const DrawContext& ctx)
         bounceOffset = (fh - pulse * fh) + 0.1;
     }
 
-    Drawable::draw(ctx);
+    // Squashed by the pulse, the creature keeps its feet on the ground.
+    Drawable::draw(ctx.scrolled(Vector2(0.0, bounceOffset)));
 
     draw2d::setImageTransform(0);
     draw2d::setColour(0xFFFFFFFF);

@@ -11,7 +11,6 @@ Trampoline::Trampoline(int32_t x, int32_t y, double factor)
     pingPong = true;
     solid = false;
     fixedBody = true;
-    offsetY = &squashOffset;
     setPosition(x, y);
 }
 
@@ -33,6 +32,11 @@ void Trampoline::touch(Quorble& creature)
     }
     drawSize.h = kSquashedHeight;
     squashOffset = kSquashOffset;
+}
+
+void Trampoline::draw(const DrawContext& ctx)
+{
+    Entity::draw(ctx.scrolled(Vector2(0.0, squashOffset)));
 }
 
 void Trampoline::update()

@@ -19,6 +19,7 @@ public:
 
     void touch(Quorble& creature) override;
     void update() override;
+    void draw(const DrawContext& ctx) override;
     void switchAction(int32_t value) override;
 
     double factor;

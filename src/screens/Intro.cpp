@@ -227,7 +227,7 @@ bool Intro::hidesEverythingBehind(const Button& slide)
         return false;
     SpriteQuadState state;
     state.transform = draw2d::getTransform();
-    const Point16 at = Vector2(slide.position.x + *slide.offsetX, slide.position.y + *slide.offsetY).toPoint();
+    const Point16 at = slide.position.toPoint();
     const SpriteQuad quad = computeSpriteQuad(state, at, slide.nextDrawSize(), Point16{}, Size16{});
     int16_t left = quad.xy[0], right = quad.xy[0], top = quad.xy[1], bottom = quad.xy[1];
     for (int i = 1; i < 4; ++i) {

@@ -192,7 +192,7 @@ void Menu::layOutAgain()
     const int32_t keptColumn = gridColumn;
     const int32_t keptRow = gridRow;
     const MenuScroll keptScroll = scroll;
-    const bool scrolled = navigable && !navigable->empty() && navigable->front()->offsetX == &scroll.offset;
+    const bool scrolled = navigable && !navigable->empty() && navigable->front()->movesWithScroll;
     std::unique_ptr<MenuPage> next = makeMenuPage(pageId, *this);
     page_->handOn(*next);
     clearPage();
@@ -204,11 +204,11 @@ void Menu::layOutAgain()
     scroll = keptScroll;
     if (scrolled) {
         for (auto& button : page_->buttons)
-            button->offsetX = &scroll.offset;
+            button->movesWithScroll = true;
         for (auto& text : texts)
-            text->offsetX = &scroll.offset;
+            text->movesWithScroll = true;
         for (auto& decoration : page_->decorations)
-            decoration->offsetX = &scroll.offset;
+            decoration->movesWithScroll = true;
     }
     backButton = page_->makeBackButton();
 }
@@ -268,6 +268,12 @@ bool Menu::nameEntryOpen() const
     return context.arcade && context.arcade->nameEntryOpen();
 }
 
+template <class Item>
+Vector2 Menu::scrollOf(const Item& item) const
+{
+    return item.movesWithScroll ? Vector2(scroll.offset, 0.0) : Vector2();
+}
+
 void Menu::update()
 {
     left_.clear();
@@ -311,7 +317,7 @@ void Menu::update()
     }
     if (navigable)
         for (auto& button : *navigable)
-            button->syncBody();
+            button->syncBody(scrollOf(*button));
 
     background.update(input.pointerDown() || input.jumpRequested());
 
@@ -373,13 +379,13 @@ void Menu::render(const DrawContext& ctx)
     const DrawContext buttons = covered ? page.withoutFocus().withoutProbe() : page;
     if (navigable)
         for (auto& button : *navigable)
-            button->draw(buttons);
+            button->draw(buttons.scrolled(scrollOf(*button)));
     flushSprites();
     for (auto& text : texts)
-        text->draw(page);
+        text->draw(page.scrolled(scrollOf(*text)));
     if (page_)
         for (auto& decoration : page_->decorations)
-            decoration->draw(page);
+            decoration->draw(page.scrolled(scrollOf(*decoration)));
     if (backButton)
         backButton->draw(page);
     if (UIBox* box = game.currentPopup())

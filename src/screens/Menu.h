@@ -110,6 +110,10 @@ private:
     // the new page's range leave what its build chose).
     void restoreFocus(int32_t selectedIndex, int32_t column, int32_t row);
     void navigate();
+    // The scroll offset an item of the page is drawn and hit at: the page's
+    // scroll for what moves with it, none for the rest.
+    template <class Item>
+    Vector2 scrollOf(const Item& item) const;
     void drawDownloadLine();
     void drawTicker();
     bool nameEntryOpen() const;

@@ -83,11 +83,11 @@ void MenuScroll::step(const ScrollLayout& layout, const Page& page, InputManager
     if (moved) {
         offset = dragBase + dragOffset;
         for (auto& button : page.buttons)
-            button->offsetX = &offset;
+            button->movesWithScroll = true;
         for (auto& text : page.texts)
-            text->offsetX = &offset;
+            text->movesWithScroll = true;
         for (auto& decoration : page.decorations)
-            decoration->offsetX = &offset;
+            decoration->movesWithScroll = true;
     } else {
         dragBase = offset;
         if (first.position.x + offset > layout.leftEnd) {

@@ -170,17 +170,14 @@ TEST_F(ButtonTest, DrawPulsesAroundThePhase)
     EXPECT_NEAR(animated.phase, 2.0, 1e-9);
 }
 
-TEST_F(ButtonTest, PositionAddsTheOffsetsAndSyncBodyFollowsThem)
+TEST_F(ButtonTest, PositionPlacesTheBoxAndSyncBodyMovesItByTheScroll)
 {
     auto button = stillButton(nullptr, 0, 0);
-    double scroll = 25.0;
-    button->offsetX = &scroll;
-    button->setPosition(100, 50);
-    EXPECT_EQ(button->position.x, 125.0) << "drawn with the scroll at that moment";
-    EXPECT_TRUE(button->hitTest(100, 50)) << "the box is placed without the offsets";
-    EXPECT_FALSE(button->hitTest(99, 50));
-    scroll = -40.0;
-    button->syncBody();
+    button->setPosition(125, 50);
+    EXPECT_EQ(button->position.x, 125.0);
+    EXPECT_TRUE(button->hitTest(125, 50)) << "the box is placed at the position";
+    EXPECT_FALSE(button->hitTest(124, 50));
+    button->syncBody(Vector2(-40.0, 0.0));
     // The box moves to the drawn position plus the scroll: 125 - 40.
     EXPECT_FALSE(button->hitTest(84, 50));
     EXPECT_TRUE(button->hitTest(85, 50));

@@ -108,7 +108,7 @@ TEST(DrawableSetup, SetFramesResetsStateAndForgetsTheTexture)
 {
     Drawable d;
     double ownOffset = 7.0;
-    d.offsetX = &ownOffset;
+    d.movesWithScroll = true;
     d.flipX = d.flipY = d.hidden = d.pingPong = true;
     d.direction = -1;
     d.frame = 9.0;
@@ -125,20 +125,21 @@ TEST(DrawableSetup, SetFramesResetsStateAndForgetsTheTexture)
     EXPECT_EQ(d.position.x, 0.0);
     EXPECT_FALSE(d.flipX || d.flipY || d.hidden || d.pingPong);
     EXPECT_EQ(d.direction, 1);
-    EXPECT_EQ(d.offsetX, &d.zeroOffset);
-    EXPECT_EQ(d.offsetY, &d.zeroOffset);
+    EXPECT_FALSE(d.movesWithScroll);
     EXPECT_EQ(d.texture, nullptr);
 }
 
-TEST(DrawableSetup, ACopyPointsAtItsOwnZeroOffset)
+TEST(DrawableSetup, ACopyMovesWithTheScrollLikeItsOriginal)
 {
-    double scroll = 3.0;
     Drawable a;
     a.setFrames(1, 0, 0, 8, 8, 0);
-    a.offsetX = &scroll;
+    a.movesWithScroll = true;
     const Drawable b(a);
-    EXPECT_EQ(b.offsetX, &scroll);          // an owner's offset stays shared
-    EXPECT_EQ(b.offsetY, &b.zeroOffset);    // not the original's member
+    EXPECT_TRUE(b.movesWithScroll);
+    Drawable c;
+    c = a;
+    EXPECT_TRUE(c.movesWithScroll);
+    EXPECT_EQ(c.frameSize.w, 8);
 }
 
 // ---- Text counting -----------------------------------------------------------
@@ -166,7 +167,7 @@ TEST(DrawableText, CountsUpOneStepAtATimeAndStops)
     EXPECT_EQ(plain.alignment, 0);
     EXPECT_EQ(plain.boxSize.w, 400);
     EXPECT_EQ(plain.boxSize.h, 200);
-    EXPECT_EQ(plain.offsetX, &plain.zeroOffset);
+    EXPECT_FALSE(plain.movesWithScroll);
     EXPECT_FALSE(plain.countUp);
 }
 
@@ -229,10 +230,9 @@ TEST_F(DrawableDrawTest, ConstructorsFetchTheSheetFromTheCache)
 TEST_F(DrawableDrawTest, DrawQueuesTheCurrentFrameStretchedToTheDrawnSize)
 {
     Drawable d("sheet", "world", 100, 0, 0, 32, 32, 0.0, 100, 60, 2.0);
-    double bounce = -10.0;
-    d.offsetY = &bounce;
+    const double bounce = -10.0;
     d.frame = 16.5;
-    d.draw(drawContextAsNow());
+    d.draw(drawContextAsNow().scrolled(Vector2(0.0, bounce)));
     ASSERT_EQ(queuedSpriteCount(), 1);
     const SpriteQuad q = queuedSprite(0);
     EXPECT_EQ(q.xy[0], 100);
@@ -427,10 +427,9 @@ TEST_F(DrawableDrawTest, TextIsOutlinedInBlackAtItsTransformedPosition)
     m.tx = 200;
     m.ty = 100;
     draw2d::setTransform(m);
-    double scroll = 20.0;
+    const double scroll = 20.0;
     DrawableText text(0.9, 20.7, "H", 1.0);   // integer parts: (20 + 0, 0 + 20)
-    text.offsetX = &scroll;
-    text.draw(drawContextAsNow());
+    text.draw(drawContextAsNow().scrolled(Vector2(scroll, 0.0)));
     font::setCurrentFont(nullptr);
 
     std::vector<uint32_t> pixels;

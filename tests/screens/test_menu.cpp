@@ -424,7 +424,7 @@ TEST_F(MenuTest, ListPagesScrollOnlyWithEnoughButtons)
         menu.update();
         if (c.scrolls) {
             EXPECT_DOUBLE_EQ(menu.scroll.offset, -50.0);
-            EXPECT_EQ(menu.navigable->front()->offsetX, &menu.scroll.offset) << "the squares move with the page";
+            EXPECT_TRUE(menu.navigable->front()->movesWithScroll) << "the squares move with the page";
         } else {
             EXPECT_EQ(menu.scroll.offset, 0.0);
         }
