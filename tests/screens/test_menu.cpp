@@ -5,12 +5,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/GameState.h"
 #include "core/InputManager.h"
+#include "core/LayoutProbe.h"
 #include "core/UIBox.h"
 #include "game/Game.h"
 #include "platform/s3ePointer.h"
@@ -21,6 +23,7 @@
 #include "screens/Menu.h"
 #include "screens/MenuActions.h"
 #include "screens/MenuState.h"
+#include "support/DrawingSetup.h"
 #include "support/MenuRun.h"
 #include "support/WidgetGame.h"
 
@@ -431,6 +434,43 @@ TEST_F(MenuTest, ListPagesScrollOnlyWithEnoughButtons)
         pointer(false, 500, 300);
         menu.update();
     }
+}
+
+TEST_F(MenuTest, AScrolledPageDrawsAndHitsItsButtonsWhereTheScrollPutsThem)
+{
+    writePacks(1, 9);
+    Menu& menu = enterMenu();
+    firstPackMaps();
+    wg.game->play.choosePack(packs().front().get());
+    menu.switchMenu(MenuPage::MapSelect);
+    menu.scroll.autoScroll = false;
+    pointer(true, 600, 300);
+    menu.update();
+    pointerTo(500, 300);
+    menu.update();
+    ASSERT_DOUBLE_EQ(menu.scroll.offset, -50.0);
+    const double s = menu.scale;
+    for (const auto& button : *menu.navigable) {
+        const Vector2 box = button->body->getPosition();
+        EXPECT_EQ(box.x, button->position.x - 50.0) << "the tap lands where the button is drawn";
+        EXPECT_EQ(box.y, button->position.y);
+    }
+
+    LayoutProbe probe;
+    DrawContext frame = drawContextAsNow();
+    frame.probe = &probe;
+    wg.game->inputManager().idleTicks = 0;
+    menu.render(frame);
+    ASSERT_EQ(probe.markers.size(), 1u);
+    const LayoutProbe::Marker& marker = probe.markers.front();
+    const auto drawn = std::find_if(probe.buttons.begin(), probe.buttons.end(),
+                                    [&](const LayoutProbe::Control& c) { return c.button == marker.button; });
+    ASSERT_NE(drawn, probe.buttons.end());
+    // The marker stands up and right of its button: both moved by the scroll.
+    const double apart = marker.button->frameSize.w / 1.3 * s;
+    EXPECT_NEAR(marker.box.left - drawn->hitArea.left, apart, 2.0);
+    pointer(false, 500, 300);
+    menu.update();
 }
 
 TEST_F(MenuTest, ADragBelowOneUnitDoesNotMoveThePage)
