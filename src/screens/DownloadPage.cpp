@@ -39,15 +39,3 @@ void DownloadPage::promptForMapPack()
     if (text)
         menu.context.mapDownloader.download(text);
 }
-
-std::string DownloadPage::progressLine(size_t queued, int32_t batchSize, bool waiting)
-{
-    if (queued == 0 || batchSize <= 0)
-        return {};
-    if (waiting)
-        return "Waiting to retry";
-    const int32_t percent = 100 - static_cast<int32_t>(100.0 / batchSize * static_cast<double>(queued));
-    if (percent == 100)
-        return {};
-    return "Downloading " + std::to_string(percent) + "%";
-}

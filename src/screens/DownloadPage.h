@@ -1,8 +1,7 @@
 #pragma once
 // The map-download page: the downloaded packs (listed like the map-pack page's)
 // and a button that asks for a web address or a short pack code and hands it to
-// the map-pack downloader. Also the "Downloading" line that every menu page
-// shows while a batch runs.
+// the map-pack downloader.
 #include <cstdint>
 #include <string>
 
@@ -21,8 +20,4 @@ public:
 
     // The add button's action: asks for one line of text and queues it.
     void promptForMapPack();
-    // The progress line for queued of batchSize downloads left: "Downloading 75%";
-    // "Waiting to retry" while every queued file waits for a retry; empty when
-    // nothing is queued or the batch is done (100 %).
-    static std::string progressLine(size_t queued, int32_t batchSize, bool waiting = false);
 };

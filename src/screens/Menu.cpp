@@ -10,14 +10,12 @@
 #include "core/SpriteBatcher.h"
 #include "core/UIBox.h"
 #include "platform/Draw2D.h"
-#include "platform/Font.h"
 #include "platform/Graphics.h"
 #include "platform/s3eDevice.h"
-#include "progress/MapDownloader.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "screens/ArcadeSession.h"
-#include "screens/DownloadPage.h"
+#include "screens/DownloadLine.h"
 #include "screens/MenuPageFactory.h"
 
 namespace {
@@ -390,39 +388,9 @@ void Menu::render(const DrawContext& ctx)
         backButton->draw(page);
     if (UIBox* box = game.currentPopup())
         box->draw(page);
-    drawDownloadLine();
+    drawDownloadLine(context.mapDownloader);
     if (game.arcadeMode())
         drawTicker();
-}
-
-void Menu::drawDownloadLine()
-{
-    const MapDownloader& downloads = context.mapDownloader;
-    const std::string line =
-        DownloadPage::progressLine(downloads.queue().size(), downloads.batchSize(), downloads.waiting());
-    if (line.empty())
-        return;
-    flushSprites();
-    // Screen pixels, at the size of the pages' own text, on a veil along the
-    // bottom edge, centred: below the pages' buttons, which stand clear of the
-    // bottom edge on every window shape, and clear of the banner along the top.
-    const draw2d::Matrix saved = draw2d::getTransform();
-    draw2d::setTransform(draw2d::Matrix::identity());
-    const ScreenMetrics screen = screenMetrics();
-    font::setScale(static_cast<int32_t>(0.5 * screen.scale * 4096.0));
-    const int32_t size = font::pixelSize();
-    const int32_t margin = std::max(3, size / 4);
-    const int32_t width = std::min(screen.longSide, draw2d::stringWidth(line.c_str()) + 2 * margin);
-    const int32_t height = size + 2 * margin;
-    const int32_t top = screen.shortSide - height;
-    draw2d::setColour(0xAA000000);
-    draw2d::fillRect(static_cast<int16_t>(screen.longSide / 2 - width / 2), static_cast<int16_t>(top),
-                     static_cast<int16_t>(width), static_cast<int16_t>(height));
-    gfx::flush();
-    draw2d::setColour(0xFFFFFFFF);
-    font::setColour(0xFFFFFFFF);
-    font::drawText(line.c_str(), 0, top + margin, screen.longSide, size, font::ALIGN_CENTRE, font::ALIGN_MIDDLE);
-    draw2d::setTransform(saved);
 }
 
 void Menu::drawTicker()

@@ -114,7 +114,6 @@ private:
     // scroll for what moves with it, none for the rest.
     template <class Item>
     Vector2 scrollOf(const Item& item) const;
-    void drawDownloadLine();
     void drawTicker();
     bool nameEntryOpen() const;
     // Moves the grid focus: the first filled cell from (column, row) on, stepping

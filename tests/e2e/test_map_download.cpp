@@ -20,7 +20,7 @@
 #include "progress/MapDownloader.h"
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
-#include "screens/DownloadPage.h"
+#include "screens/DownloadLine.h"
 #include "screens/Menu.h"
 #include "screens/MenuActions.h"
 #include "support/E2EHarness.h"
@@ -85,7 +85,7 @@ TEST(MapDownload, TypedAddressBringsAPackWhoseFirstMapIsPlayed)
         if (!game || !progressShot.empty())
             return;
         const auto& d = game->mapDownloader;
-        const std::string line = DownloadPage::progressLine(d.queue().size(), d.batchSize());
+        const std::string line = downloadProgressLine(d.queue().size(), d.batchSize());
         if (!line.empty() && d.queue().size() < static_cast<size_t>(d.batchSize())) {
             progressLine = line;
             progressShot = shots + "/download_page_progress.png";

@@ -3,7 +3,7 @@
 // file waits for its retry, "Waiting to retry".
 #include <gtest/gtest.h>
 
-#include "screens/DownloadPage.h"
+#include "screens/DownloadLine.h"
 
 TEST(DownloadLine, ShowsTheShareOfTheBatchDone)
 {
@@ -23,6 +23,6 @@ TEST(DownloadLine, ShowsTheShareOfTheBatchDone)
         {0, 4, "", true},   // nothing queued: no line
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DownloadPage::progressLine(c.queued, c.batch, c.waiting), c.line)
+        EXPECT_EQ(downloadProgressLine(c.queued, c.batch, c.waiting), c.line)
             << c.queued << " of " << c.batch << (c.waiting ? ", waiting" : "");
 }
