@@ -279,7 +279,7 @@ void Background::draw(const DrawContext& ctx, const Over* over)
             drawPieces(backdrop.context());
         }
         if (over && over->draw)
-            over->draw();
+            over->draw(ctx);
     };
     flushSprites();   // what was queued before lies below
     if (keepsPicture) {

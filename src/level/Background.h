@@ -35,7 +35,7 @@ public:
     // draws it.
     struct Over {
         std::function<void(std::vector<int64_t>& key)> key;
-        std::function<void()> draw;
+        std::function<void(const DrawContext& ctx)> draw;
     };
 
     // Draws everything at the scale at which the scene covers the window, then

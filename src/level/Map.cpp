@@ -370,8 +370,8 @@ void Map::render(const DrawContext& ctx)
                                        sheet ? sheet->reduction() : 0, block.hidden, block.flipX, block.flipY});
             }
         },
-        [this, stillBlocks, &hud] {
-            DrawScaleScope worldLayer(hud, DrawScaleScope::World, worldTransform);
+        [this, stillBlocks](const DrawContext& under) {
+            DrawScaleScope worldLayer(under, DrawScaleScope::World, worldTransform);
             const DrawContext& world = worldLayer.context();
             for (auto& image : backgroundImages) image->draw(world);
             flushLayer();
