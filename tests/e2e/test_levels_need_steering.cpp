@@ -116,12 +116,12 @@ std::vector<PackLevel> levelsAfterTheLessons()
 {
     std::vector<PackLevel> levels;
     for (int n = 3; n <= 18; ++n) {
-        char file[16];
+        char file[32];
         std::snprintf(file, sizeof file, "map%02d.xml", n);
         levels.push_back({0, file});
     }
     for (int n = 1; n <= 12; ++n) {
-        char file[16];
+        char file[32];
         std::snprintf(file, sizeof file, "map%02d.xml", n);
         levels.push_back({1, file});
     }
