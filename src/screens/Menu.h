@@ -59,8 +59,8 @@ public:
     // Puts a button of the page into a grid cell (column and row 0 to 9).
     void placeInGrid(Button* button, int column, int row) override;
     // Screen height in menu units (the layout's H).
-    double height() const override { return *shortSide / scale; }
-    double groundTop() const override { return background.groundTop() * background.scale / scale; }
+    double height() const override { return *shortSide_ / scale_; }
+    double groundTop() const override { return background_.groundTop() * background_.scale / scale_; }
     // The selected button in list mode, or null.
     Button* selectedButton() const;
     // The focused button: the grid cell's in grid mode, else the selected one.
@@ -73,35 +73,36 @@ public:
     void selectIndex(int32_t index) override;
     // Moves the selection steps buttons on, stopping at the last.
     void walkSelection(int32_t steps) override;
-    int32_t selectedIndex() const override { return selected; }
+    int32_t selectedIndex() const override { return selected_; }
     // What the pages build into (see MenuNavigator).
-    void replaceBackButton(std::unique_ptr<Button> button) override { backButton = std::move(button); }
-    void addText(std::unique_ptr<DrawableText> text) override { texts.push_back(std::move(text)); }
-    void clearTexts() override { texts.clear(); }
-    void useGrid() override { gridMode = true; }
+    void replaceBackButton(std::unique_ptr<Button> button) override { backButton_ = std::move(button); }
+    void addText(std::unique_ptr<DrawableText> text) override { texts_.push_back(std::move(text)); }
+    void clearTexts() override { texts_.clear(); }
+    void useGrid() override { gridMode_ = true; }
     void focusGridCell(int column, int row) override
     {
-        gridColumn = column;
-        gridRow = row;
+        gridColumn_ = column;
+        gridRow_ = row;
     }
-    MenuScroll& pageScroll() override { return scroll; }
+    MenuScroll& pageScroll() override { return scroll_; }
 
-    const int32_t* shortSide;
-    const int32_t* longSide;
-    int32_t pageId = -1;
-    std::vector<std::unique_ptr<DrawableText>> texts;
-    ButtonList* navigable = nullptr;   // the page's buttons, null without a page
-    std::unique_ptr<Button> backButton;
-    bool gridMode = false;
-    double scale;
-    MenuBackground background;
-    int32_t selected = -1;   // index in navigable, -1 none
-    Button* grid[kGridSize][kGridSize] = {};
-    int32_t gridColumn = 0;
-    int32_t gridRow = 0;
-    Vector2 tapPoint;
-    // Kept from page to page; the pages that scroll reset what they need.
-    MenuScroll scroll;
+    // What the menu shows, for those that look at it (tests, the game's checks).
+    int32_t pageId() const { return pageId_; }
+    const std::vector<std::unique_ptr<DrawableText>>& texts() const { return texts_; }
+    // The page's buttons, null without a page.
+    const ButtonList* navigable() const { return navigable_; }
+    const Button* backButton() const { return backButton_.get(); }
+    bool gridMode() const { return gridMode_; }
+    int32_t gridColumn() const { return gridColumn_; }
+    int32_t gridRow() const { return gridRow_; }
+    // The button in a grid cell (column and row 0 to 9), or null.
+    Button* gridCell(int column, int row) const
+    {
+        return column >= 0 && column < kGridSize && row >= 0 && row < kGridSize ? grid_[column][row] : nullptr;
+    }
+    // Window pixels per menu unit.
+    double scale() const { return scale_; }
+    MenuBackground& scene() { return background_; }
 
 private:
     void clearPage();
@@ -120,6 +121,22 @@ private:
     // within a column by rowStep and to the next column by columnStep.
     void gridSearch(int column, int row, int rowStep, int columnStep);
 
+    const int32_t* shortSide_;
+    const int32_t* longSide_;
+    int32_t pageId_ = -1;
+    std::vector<std::unique_ptr<DrawableText>> texts_;
+    ButtonList* navigable_ = nullptr;   // the page's buttons, null without a page
+    std::unique_ptr<Button> backButton_;
+    bool gridMode_ = false;
+    double scale_;
+    MenuBackground background_;
+    int32_t selected_ = -1;   // index in navigable_, -1 none
+    Button* grid_[kGridSize][kGridSize] = {};
+    int32_t gridColumn_ = 0;
+    int32_t gridRow_ = 0;
+    Vector2 tapPoint_;
+    // Kept from page to page; the pages that scroll reset what they need.
+    MenuScroll scroll_;
     std::unique_ptr<MenuPage> page_;
     std::vector<std::unique_ptr<MenuPage>> left_;   // the pages switched away from in this tick
 };

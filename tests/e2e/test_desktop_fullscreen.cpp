@@ -103,7 +103,7 @@ Moment momentNow()
         m.shortSide = game->shortSide();
         m.state = game->currentState() ? game->currentState()->type : -1;
         if (Menu* menu = game->currentMenu())
-            m.page = menu->pageId;
+            m.page = menu->pageId();
     }
     return m;
 }
@@ -331,7 +331,7 @@ TEST(DesktopFullscreen, LeavingFullScreenGivesBackTheWindowsEarlierSize)
             else
                 run.at(ms, [] {
                     Menu* menu = menurun::shownMenu();
-                    ASSERT_TRUE(menu && menu->pageId == MenuPage::Options);
+                    ASSERT_TRUE(menu && menu->pageId() == MenuPage::Options);
                     for (const auto& button : menu->page()->buttons)
                         if (button->texture == Drawable::loadImage("screenmode", "menu"))
                             button->press();

@@ -52,7 +52,7 @@ Seen seenNow()
     s.running = game->isRunning();
     s.state = game->currentState() ? game->currentState()->type : -1;
     if (Menu* menu = game->currentMenu())
-        s.page = menu->pageId;
+        s.page = menu->pageId();
     s.question = dynamic_cast<QuestionBox*>(game->currentPopup()) != nullptr;
     return s;
 }

@@ -48,17 +48,17 @@ SDL_Point centreOf(const Button& button)
 int pageNow()
 {
     Menu* menu = menurun::shownMenu();
-    return menu ? menu->pageId : -1;
+    return menu ? menu->pageId() : -1;
 }
 
 // The button of the current page that shows the menu picture sheet.
 Button* buttonShowing(const char* sheet)
 {
     Menu* menu = menurun::shownMenu();
-    if (!menu || !menu->navigable)
+    if (!menu || !menu->navigable())
         return nullptr;
     const gfx::Texture* picture = Drawable::loadImage(sheet, "menu");
-    for (auto& button : *menu->navigable)
+    for (auto& button : *menu->navigable())
         if (picture && button->texture == picture)
             return button.get();
     return nullptr;
@@ -67,8 +67,8 @@ Button* buttonShowing(const char* sheet)
 size_t indexOf(const Button* button)
 {
     Menu* menu = menurun::shownMenu();
-    for (size_t i = 0; menu && menu->navigable && i < menu->navigable->size(); ++i)
-        if ((*menu->navigable)[i].get() == button)
+    for (size_t i = 0; menu && menu->navigable() && i < menu->navigable()->size(); ++i)
+        if ((*menu->navigable())[i].get() == button)
             return i;
     return 0;
 }
@@ -89,8 +89,8 @@ void pressButton(E2EHarness& run, uint64_t ms, const char* sheet, By by, bool pr
             return;
         }
         Menu* menu = menurun::shownMenu();
-        const size_t steps = (indexOf(button) + menu->navigable->size() - std::max(menu->selected, 0))
-                             % menu->navigable->size();
+        const size_t steps = (indexOf(button) + menu->navigable()->size() - std::max(menu->selectedIndex(), 0))
+                             % menu->navigable()->size();
         for (size_t i = 0; i < steps; ++i)
             run.keyTap(ms + 1 + 120 * i, SDL_SCANCODE_RIGHT, 60);
         if (press)

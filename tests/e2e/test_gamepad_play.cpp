@@ -54,7 +54,7 @@ private:
 int32_t menuPage()
 {
     Menu* menu = menurun::shownMenu();
-    return menu ? menu->pageId : -1;
+    return menu ? menu->pageId() : -1;
 }
 
 TEST(PadPlay, MenuPagesToTheFirstLevelAndThroughItWithThePadOnly)

@@ -415,7 +415,7 @@ std::vector<std::string> quitButtonShown(const Frame& f)
 std::vector<std::string> buttonsAboveTheGround(const Frame& f)
 {
     const Menu& m = menu();
-    const int ground = static_cast<int>(std::floor(m.groundTop() * m.scale));
+    const int ground = static_cast<int>(std::floor(m.groundTop() * m.scale()));
     std::vector<std::string> out;
     for (const auto& c : f.probe.buttons)
         if (c.hitArea.bottom > ground)
@@ -427,7 +427,7 @@ std::vector<std::string> buttonsAboveTheGround(const Frame& f)
 // the page's buttons are drawn.
 void marchingCrowd()
 {
-    MenuBackground& scene = menu().background;
+    MenuBackground& scene = menu().scene();
     for (int i = 0; i < 40; ++i) {
         auto creature = std::make_unique<Quorble>();
         creature->setPosition(i * 15.0, scene.groundLine());

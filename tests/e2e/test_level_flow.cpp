@@ -270,7 +270,7 @@ private:
                 stateTypeAfter = game->currentState() ? game->currentState()->type : 0;
                 entryAfter = game->play.mapEntry();
                 infoAfter = state && state->overlay.isShown() && state->overlay.kind == overlaykind::LevelInfo;
-                if (Menu* menu = menurun::shownMenu()) menuPageAfter = menu->pageId;
+                if (Menu* menu = menurun::shownMenu()) menuPageAfter = menu->pageId();
                 stage_ = Stage::Done;
                 game->quit();
                 return;

@@ -49,8 +49,8 @@ struct Journey {
                                       && game->play.mapEntry() == 0 && game->currentMap() != nullptr;
             }
             if (Menu* menu = menurun::shownMenu()) {
-                if (pages.empty() || pages.back() != menu->pageId)
-                    pages.push_back(menu->pageId);
+                if (pages.empty() || pages.back() != menu->pageId())
+                    pages.push_back(menu->pageId());
                 if (auto* box = dynamic_cast<QuestionBox*>(game->currentPopup()))
                     exitQuestion = exitQuestion || box->titleText.text == "EXIT?";
             }
@@ -190,7 +190,7 @@ TEST(MenuJourney, TheQuitButtonAsksAndYesEndsTheGame)
         run.at(t += 400, [&] {
             boxAfterNo = Game::instance()->currentPopup() != nullptr;
             if (Menu* menu = menurun::shownMenu())
-                pageAfterNo = menu->pageId;
+                pageAfterNo = menu->pageId();
         });
         const uint64_t testEnd = t + 1000;
         run.quitAt(testEnd);
@@ -362,7 +362,7 @@ TEST(MenuJourney, DragAndFlingScrollTheMapPage)
                 left = std::min(left, spot.left);
             edges.push_back(left);
             Menu* menu = menurun::shownMenu();
-            offsets.push_back(menu ? menu->scroll.offset : 0.0);
+            offsets.push_back(menu ? menu->pageScroll().offset : 0.0);
         });
     };
     const uint64_t t = kMenuUpMs + 1500;   // the page has settled

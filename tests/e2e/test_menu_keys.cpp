@@ -33,7 +33,7 @@ std::pair<int, int> focus()
     const Menu* menu = menurun::shownMenu();
     if (!menu)
         return {-9, -9};
-    return menu->gridMode ? std::make_pair(menu->gridColumn, menu->gridRow) : std::make_pair(menu->selected, -1);
+    return menu->gridMode() ? std::make_pair(menu->gridColumn(), menu->gridRow()) : std::make_pair(menu->selectedIndex(), -1);
 }
 
 } // namespace
@@ -126,7 +126,7 @@ TEST(MenuKeys, TheStartButtonStartsTheFirstMapAtOnceWhenSetTo)
             Game* game = Game::instance();
             stateType = game->currentState() ? game->currentState()->type : -1;
             if (const Menu* menu = menurun::shownMenu())
-                page = menu->pageId;
+                page = menu->pageId();
             pack = game->play.pack();
             mapEntry = game->play.mapEntry();
             firstPack = game->progress->mapPacks.packs.front().get();

@@ -61,7 +61,7 @@ PageShown pageShown()
 {
     PageShown shown;
     Menu* menu = menurun::shownMenu();
-    if (!menu || menu->pageId != MenuPage::Options)
+    if (!menu || menu->pageId() != MenuPage::Options)
         return shown;
     for (const auto& item : menu->page()->buttons) {
         if (const auto* option = dynamic_cast<const OptionsButton*>(item.get())) {

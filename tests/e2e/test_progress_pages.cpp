@@ -198,8 +198,8 @@ TEST(ProgressPages, TrophyFoundShowsOnTheTrophyPageAndTheOthersAreMissing)
             page = grab();
             Menu* menu = menuNow();
             ASSERT_NE(nullptr, menu);
-            pageId = menu->pageId;
-            for (const auto& text : menu->texts)
+            pageId = menu->pageId();
+            for (const auto& text : menu->texts())
                 texts.push_back(text->text);
         });
         run.quitAt(1300);
@@ -379,7 +379,7 @@ TEST(ProgressPages, ATrophyFoundInALevelShowsOnTheTrophyPage)
             page = grab();
             E2EHarness::saveFrame(E2EHarness::screenshotDir() + "/progress_trophy_after_level_480x320.png");
             Menu* menu = menuNow();
-            pageId = menu ? menu->pageId : -2;
+            pageId = menu ? menu->pageId() : -2;
             Game::instance()->quit();
         }
     });
@@ -414,20 +414,20 @@ TEST(ProgressPages, TrophyDetailShowsTheTrophyAndItsBackButtonReturnsToThePage)
     Pixels detail;
     run.at(1400, [&] {
         detail = grab();
-        for (const auto& text : menuNow()->texts)
+        for (const auto& text : menuNow()->texts())
             detailTexts.push_back(text->text);
     });
     click(run, 1500, kDetailBackX, kDetailBackY);
     int afterBackButton = -1;
     size_t buttonsAfterBack = 0;
     run.at(1900, [&] {
-        afterBackButton = menuNow()->pageId;
+        afterBackButton = menuNow()->pageId();
         buttonsAfterBack = menuNow()->page()->buttons.size();
     });
     click(run, 2000, 50 + 34, 50 + 34);     // the first trophy's detail again
     run.keyTap(2400, SDL_SCANCODE_ESCAPE, 33);   // the back key leads to the main page
     int afterBackKey = -1;
-    run.at(2800, [&] { afterBackKey = menuNow()->pageId; });
+    run.at(2800, [&] { afterBackKey = menuNow()->pageId(); });
     run.quitAt(2900);
     EXPECT_EQ(0, run.run());
 
@@ -478,7 +478,7 @@ TEST(ProgressPages, EggPageCountsTheEggsAndSharesTheCount)
             onMain = shareButtons();
             menuNow()->switchMenu(MenuPage::Egg);
             onEggs = shareButtons();
-            text = menuNow()->texts.front()->text;
+            text = menuNow()->texts().front()->text;
             for (const auto& egg : menuNow()->page()->decorations)
                 start.push_back(egg->position);
         });
@@ -526,7 +526,7 @@ TEST(ProgressPages, EggMarchTakesTheSamePathOnScreenAtEverySize)
         run.at(400, [] { menuNow()->switchMenu(MenuPage::Egg); });
         run.everyYield([&](uint64_t) {
             Menu* menu = menuNow();
-            if (!menu || menu->pageId != MenuPage::Egg)
+            if (!menu || menu->pageId() != MenuPage::Egg)
                 return;
             auto* eggPage = dynamic_cast<EggPage*>(menu->page());
             ASSERT_NE(eggPage, nullptr);
@@ -569,12 +569,12 @@ TEST(ProgressPages, AchievementPageHoldsOnlyItsBackButton)
     bool back = false;
     run.at(500, [&] {
         buttons = menuNow()->page()->buttons.size();
-        texts = menuNow()->texts.size();
-        back = menuNow()->backButton != nullptr;
+        texts = menuNow()->texts().size();
+        back = menuNow()->backButton() != nullptr;
     });
     click(run, 600, 40 + 37, kHeight - 62 + 21);   // the general back button
     int after = -1;
-    run.at(1000, [&] { after = menuNow()->pageId; });
+    run.at(1000, [&] { after = menuNow()->pageId(); });
     run.quitAt(1100);
     EXPECT_EQ(0, run.run());
     EXPECT_EQ(0u, buttons);

@@ -57,19 +57,19 @@ PageSeen pageNow()
     if (!game || !menu)
         return s;
     s.state = game->currentState();
-    s.page = menu->pageId;
-    s.selected = menu->selected;
-    s.column = menu->gridMode ? menu->gridColumn : -1;
-    s.row = menu->gridMode ? menu->gridRow : -1;
-    s.offset = menu->scroll.offset;
-    if (menu->backButton) {
-        s.anchorY = truncateToInt(menu->backButton->position.y);
+    s.page = menu->pageId();
+    s.selected = menu->selectedIndex();
+    s.column = menu->gridMode() ? menu->gridColumn() : -1;
+    s.row = menu->gridMode() ? menu->gridRow() : -1;
+    s.offset = menu->pageScroll().offset;
+    if (menu->backButton()) {
+        s.anchorY = truncateToInt(menu->backButton()->position.y);
         s.expectedAnchorY = truncateToInt(menu->height() - 62.0);
-    } else if (s.page == MenuPage::Main && menu->navigable && !menu->navigable->empty()) {
-        s.anchorY = truncateToInt(menu->navigable->front()->position.y);
+    } else if (s.page == MenuPage::Main && menu->navigable() && !menu->navigable()->empty()) {
+        s.anchorY = truncateToInt(menu->navigable()->front()->position.y);
         s.expectedAnchorY = truncateToInt(menu->height() / 2.0 - 30.0);
-        if (!menu->texts.empty())
-            s.statLine = menu->texts.back()->text;
+        if (!menu->texts().empty())
+            s.statLine = menu->texts().back()->text;
     }
     return s;
 }

@@ -107,17 +107,16 @@ TEST_F(MenuTest, GridMovesOverTheMainPageSkipEmptyCellsAndColumns)
         SCOPED_TRACE(c.name);
         wg.roots.writeData("xq_persistence/menu.xml", std::string("<Persistence ") + c.settings + " />");
         Menu& menu = enterMenu();
-        ASSERT_TRUE(menu.gridMode);
-        ASSERT_NE(menu.grid[c.from.column][c.from.row], nullptr);
-        menu.gridColumn = c.from.column;
-        menu.gridRow = c.from.row;
+        ASSERT_TRUE(menu.gridMode());
+        ASSERT_NE(menu.gridCell(c.from.column, c.from.row), nullptr);
+        menu.focusGridCell(c.from.column, c.from.row);
         (menu.*c.move)();
-        EXPECT_EQ((Cell{menu.gridColumn, menu.gridRow}), c.to);
+        EXPECT_EQ((Cell{menu.gridColumn(), menu.gridRow()}), c.to);
         Button* focused = menu.focusedButton();
         ASSERT_NE(focused, nullptr);
         EXPECT_TRUE(focused->selected);
         if (!(c.from == c.to)) {
-            EXPECT_FALSE(menu.grid[c.from.column][c.from.row]->selected) << "the old focus is deselected";
+            EXPECT_FALSE(menu.gridCell(c.from.column, c.from.row)->selected) << "the old focus is deselected";
         }
     }
 }
@@ -126,10 +125,10 @@ TEST_F(MenuTest, AGridWithoutButtonsKeepsItsFocusInsteadOfSearchingForever)
 {
     Menu& menu = enterMenu();
     menu.resetGrid();
-    menu.gridMode = true;
+    menu.useGrid();
     for (void (Menu::*move)() : {&Menu::gridRight, &Menu::gridLeft, &Menu::gridUp, &Menu::gridDown}) {
         (menu.*move)();
-        EXPECT_EQ((Cell{menu.gridColumn, menu.gridRow}), (Cell{0, 0}));
+        EXPECT_EQ((Cell{menu.gridColumn(), menu.gridRow()}), (Cell{0, 0}));
     }
     EXPECT_EQ(menu.focusedButton(), nullptr);
 }
@@ -151,9 +150,9 @@ TEST_F(MenuTest, TheMainPageHasItsButtonsInTableOrderAndTheSettingsSwitchThemOff
         wg.roots.writeData("xq_persistence/menu.xml", std::string("<Persistence ") + c.settings + " />");
         Menu& menu = enterMenu();
         EXPECT_EQ(menu.page()->buttons.size(), c.buttons);
-        EXPECT_EQ(menu.texts.size(), c.texts);
-        EXPECT_EQ(menu.selected, 0) << "the start button is selected";
-        EXPECT_EQ(menu.backButton, nullptr) << "the main page has no back button";
+        EXPECT_EQ(menu.texts().size(), c.texts);
+        EXPECT_EQ(menu.selectedIndex(), 0) << "the start button is selected";
+        EXPECT_EQ(menu.backButton(), nullptr) << "the main page has no back button";
         const Button& start = *menu.page()->buttons.front();
         EXPECT_EQ(start.position.x, 151);
         EXPECT_EQ(start.position.y, 320 / 2 - 30);
@@ -181,8 +180,8 @@ TEST_F(MenuTest, PreselectionWalksOverCompletedPacksAndMaps)
             packs()[p]->finishedMaps = c.packPercents[p];
         }
         menu.switchMenu(MenuPage::MapPack);
-        EXPECT_EQ(menu.selected, c.selected);
-        EXPECT_TRUE(menu.scroll.autoScroll);
+        EXPECT_EQ(menu.selectedIndex(), c.selected);
+        EXPECT_TRUE(menu.pageScroll().autoScroll);
     }
 
     auto& maps = firstPackMaps();
@@ -201,7 +200,7 @@ TEST_F(MenuTest, PreselectionWalksOverCompletedPacksAndMaps)
         for (size_t m = 0; m < maps.size(); ++m)
             maps[m]->completed = c.completed[m];
         menu.switchMenu(MenuPage::MapSelect);
-        EXPECT_EQ(menu.selected, c.selected);
+        EXPECT_EQ(menu.selectedIndex(), c.selected);
         ASSERT_NE(menu.selectedButton(), nullptr);
         EXPECT_TRUE(menu.selectedButton()->selected);
     }
@@ -212,12 +211,12 @@ TEST_F(MenuTest, AnEmptyPackListShowsOnlyTheDownloadAndBackButtons)
     Menu& menu = enterMenu();
     menu.switchMenu(MenuPage::MapPack);
     ASSERT_EQ(menu.page()->buttons.size(), 1u) << "the download button";
-    EXPECT_EQ(menu.selected, 0);
-    ASSERT_NE(menu.backButton, nullptr);
+    EXPECT_EQ(menu.selectedIndex(), 0);
+    ASSERT_NE(menu.backButton(), nullptr);
     wg.pad.values[PadA] = 1.0;
     wg.tick();
     menu.update();
-    EXPECT_EQ(menu.pageId, MenuPage::DownloadMaps);
+    EXPECT_EQ(menu.pageId(), MenuPage::DownloadMaps);
     wg.pad.values[PadA] = 0.0;
     wg.tick();
 
@@ -225,11 +224,11 @@ TEST_F(MenuTest, AnEmptyPackListShowsOnlyTheDownloadAndBackButtons)
     // nothing and move nothing.
     menu.switchMenu(MenuPage::Achievement);
     EXPECT_TRUE(menu.page()->buttons.empty());
-    EXPECT_EQ(menu.selected, -1);
+    EXPECT_EQ(menu.selectedIndex(), -1);
     wg.pad.values[PadA] = 1.0;
     wg.tick();
     menu.update();
-    EXPECT_EQ(menu.pageId, MenuPage::Achievement);
+    EXPECT_EQ(menu.pageId(), MenuPage::Achievement);
 }
 
 // Every id of the page table makes its own page, which scrolls the way its
@@ -258,21 +257,21 @@ TEST_F(MenuTest, EveryPageIdMakesItsPageAndOtherIdsBuildNothing)
         SCOPED_TRACE(c.id);
         menu.switchMenu(MenuPage::Options);
         menu.switchMenu(c.id);
-        EXPECT_EQ(menu.pageId, c.id);
+        EXPECT_EQ(menu.pageId(), c.id);
         if (!c.page) {
             EXPECT_EQ(menu.page(), nullptr);
-            EXPECT_EQ(menu.navigable, nullptr);
-            EXPECT_EQ(menu.backButton, nullptr);
-            EXPECT_TRUE(menu.texts.empty());
+            EXPECT_EQ(menu.navigable(), nullptr);
+            EXPECT_EQ(menu.backButton(), nullptr);
+            EXPECT_TRUE(menu.texts().empty());
             EXPECT_EQ(menu.focusedButton(), nullptr);
             menu.onBack();
-            EXPECT_EQ(menu.pageId, c.id);
+            EXPECT_EQ(menu.pageId(), c.id);
             menu.update();   // nothing to tick, press or scroll
             continue;
         }
         ASSERT_NE(menu.page(), nullptr);
         EXPECT_EQ(menu.page()->id(), c.id);
-        EXPECT_EQ(menu.navigable, &menu.page()->buttons);
+        EXPECT_EQ(menu.navigable(), &menu.page()->buttons);
         EXPECT_EQ(menu.page()->scrollLayout().rows, c.rows);
         EXPECT_EQ(menu.page()->scrollLayout().rightEndAlways, c.rightEndAlways);
     }
@@ -295,12 +294,12 @@ TEST_F(MenuTest, TheBackKeyLeadsBackFromEveryPage)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         menu.switchMenu(c.page);
-        ASSERT_NE(menu.backButton, nullptr);
-        EXPECT_EQ(menu.backButton->frameSize.w, c.page == MenuPage::MapSelect ? 73 : 74);
-        EXPECT_EQ(menu.backButton->position.x, 40);
-        EXPECT_EQ(menu.backButton->position.y, 320 - 62);
+        ASSERT_NE(menu.backButton(), nullptr);
+        EXPECT_EQ(menu.backButton()->frameSize.w, c.page == MenuPage::MapSelect ? 73 : 74);
+        EXPECT_EQ(menu.backButton()->position.x, 40);
+        EXPECT_EQ(menu.backButton()->position.y, 320 - 62);
         menu.onBack();
-        EXPECT_EQ(menu.pageId, c.back);
+        EXPECT_EQ(menu.pageId(), c.back);
         EXPECT_EQ(wg.game->currentPopup(), nullptr);
     }
 
@@ -337,7 +336,7 @@ TEST_F(MenuTest, MapSquaresLieInTwoRowsWithTheirNumbersAndStars)
         EXPECT_EQ(menu.page()->buttons[j]->position.x, 50 + 100 * (j / 2));
         EXPECT_EQ(menu.page()->buttons[j]->position.y, 50 + 100 * (j % 2));
         EXPECT_EQ(menu.page()->decorations[5 * j]->position.x, 42 + 100 * (j / 2));
-        const DrawableText& number = *menu.texts[static_cast<size_t>(j)];
+        const DrawableText& number = *menu.texts()[static_cast<size_t>(j)];
         EXPECT_EQ(number.text, std::to_string(j + 1));
         EXPECT_EQ(number.position.x, 75 + 100 * (j / 2) - (j + 1 >= 10 ? 7 : 0));
     }
@@ -347,7 +346,7 @@ TEST_F(MenuTest, MapSquaresLieInTwoRowsWithTheirNumbersAndStars)
 
     // Pressing the locked square keeps the page.
     menu.page()->buttons[2]->press();
-    EXPECT_EQ(menu.pageId, MenuPage::MapSelect);
+    EXPECT_EQ(menu.pageId(), MenuPage::MapSelect);
 }
 
 // A direct start with nothing to start falls back to choosing a pack.
@@ -364,7 +363,7 @@ TEST_F(MenuTest, AStartImmediatelyWithoutAPackOrMapShowsThePackPage)
         Menu& menu = enterMenu();
         menu.page()->buttons.front()->press();
         EXPECT_EQ(wg.game->currentState()->type, GameState::MENU) << "no level started";
-        EXPECT_EQ(menu.pageId, MenuPage::MapPack);
+        EXPECT_EQ(menu.pageId(), MenuPage::MapPack);
     }
 }
 
@@ -419,17 +418,17 @@ TEST_F(MenuTest, ListPagesScrollOnlyWithEnoughButtons)
             wg.game->play.choosePack(packs().front().get());
         }
         menu.switchMenu(c.page);
-        menu.scroll.autoScroll = false;
+        menu.pageScroll().autoScroll = false;
         // A drag of 100 pixels to the left (50 units at this scale), held.
         pointer(true, 600, 300);
         menu.update();
         pointerTo(500, 300);
         menu.update();
         if (c.scrolls) {
-            EXPECT_DOUBLE_EQ(menu.scroll.offset, -50.0);
-            EXPECT_TRUE(menu.navigable->front()->movesWithScroll) << "the squares move with the page";
+            EXPECT_DOUBLE_EQ(menu.pageScroll().offset, -50.0);
+            EXPECT_TRUE(menu.navigable()->front()->movesWithScroll) << "the squares move with the page";
         } else {
-            EXPECT_EQ(menu.scroll.offset, 0.0);
+            EXPECT_EQ(menu.pageScroll().offset, 0.0);
         }
         pointer(false, 500, 300);
         menu.update();
@@ -443,14 +442,14 @@ TEST_F(MenuTest, AScrolledPageDrawsAndHitsItsButtonsWhereTheScrollPutsThem)
     firstPackMaps();
     wg.game->play.choosePack(packs().front().get());
     menu.switchMenu(MenuPage::MapSelect);
-    menu.scroll.autoScroll = false;
+    menu.pageScroll().autoScroll = false;
     pointer(true, 600, 300);
     menu.update();
     pointerTo(500, 300);
     menu.update();
-    ASSERT_DOUBLE_EQ(menu.scroll.offset, -50.0);
-    const double s = menu.scale;
-    for (const auto& button : *menu.navigable) {
+    ASSERT_DOUBLE_EQ(menu.pageScroll().offset, -50.0);
+    const double s = menu.scale();
+    for (const auto& button : *menu.navigable()) {
         const Vector2 box = button->body->getPosition();
         EXPECT_EQ(box.x, button->position.x - 50.0) << "the tap lands where the button is drawn";
         EXPECT_EQ(box.y, button->position.y);
@@ -480,13 +479,13 @@ TEST_F(MenuTest, ADragBelowOneUnitDoesNotMoveThePage)
     firstPackMaps();
     wg.game->play.choosePack(packs().front().get());
     menu.switchMenu(MenuPage::MapSelect);
-    menu.scroll.autoScroll = false;
+    menu.pageScroll().autoScroll = false;
     pointer(true, 600, 300);
     menu.update();
     pointerTo(599, 300);   // half a unit
     menu.update();
-    EXPECT_EQ(menu.scroll.offset, 0.0);
-    EXPECT_TRUE(menu.scroll.dragSamples.empty());
+    EXPECT_EQ(menu.pageScroll().offset, 0.0);
+    EXPECT_TRUE(menu.pageScroll().dragSamples.empty());
     pointer(false, 599, 300);
 }
 
@@ -501,7 +500,7 @@ TEST_F(MenuTest, ATwoRowPageDraggedPastItsRightEndSpringsBackWithTheLastColumnIn
         firstPackMaps();
         wg.game->play.choosePack(packs().front().get());
         menu.switchMenu(MenuPage::MapSelect);
-        menu.scroll.autoScroll = false;
+        menu.pageScroll().autoScroll = false;
         pointer(true, 900, 300);
         menu.update();
         for (int x = 850; x >= 0; x -= 50) {
@@ -511,10 +510,10 @@ TEST_F(MenuTest, ATwoRowPageDraggedPastItsRightEndSpringsBackWithTheLastColumnIn
         pointer(false, 0, 300);
         for (int tick = 0; tick < 400; ++tick)
             menu.update();
-        const double viewWidth = wg.game->longSide() / menu.scale;
-        const Button& last = *menu.navigable->back();
-        const double left = last.position.x + menu.scroll.offset;
-        EXPECT_LT(menu.scroll.offset, -50.0) << "the page stays at its right end";
+        const double viewWidth = wg.game->longSide() / menu.scale();
+        const Button& last = *menu.navigable()->back();
+        const double left = last.position.x + menu.pageScroll().offset;
+        EXPECT_LT(menu.pageScroll().offset, -50.0) << "the page stays at its right end";
         EXPECT_GE(left, 0.0);
         EXPECT_LE(left + last.body->getSize().x, viewWidth) << "the last column lies wholly in the window";
     }
