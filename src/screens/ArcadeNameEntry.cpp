@@ -1,6 +1,6 @@
 #include "screens/ArcadeNameEntry.h"
 
-#include "core/DrawScale.h"
+#include "core/DrawContext.h"
 #include "core/InputCore.h"
 #include "platform/Draw2D.h"
 #include "platform/Font.h"
@@ -53,7 +53,7 @@ bool ArcadeNameEntry::update(const InputCore& input)
     return false;
 }
 
-void ArcadeNameEntry::draw(const DrawContext& /*ctx*/) const
+void ArcadeNameEntry::draw(const DrawContext& ctx) const
 {
     const int32_t w = s3eSurfaceGetInt(S3E_SURFACE_WIDTH);
     const int32_t h = s3eSurfaceGetInt(S3E_SURFACE_HEIGHT);
@@ -63,7 +63,7 @@ void ArcadeNameEntry::draw(const DrawContext& /*ctx*/) const
     draw2d::setColour(0xFFFFFFFF);
     // Lines 18 pixels high on a 480 x 320 screen, and spaced to match, growing
     // with the interface scale.
-    const double s = drawscale::interfaceScale() > 0.0 ? drawscale::interfaceScale() : 1.0;
+    const double s = ctx.scale > 0.0 ? ctx.scale : 1.0;
     font::setScale(static_cast<int32_t>(0.75 * s * 4096.0));
     font::setAlignment(font::ALIGN_CENTRE, font::ALIGN_TOP);
     const auto line = [&](double unitsFromMiddle) { return static_cast<int16_t>(h / 2 + unitsFromMiddle * s); };

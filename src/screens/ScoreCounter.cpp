@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/DrawScale.h"
+#include "core/DrawContext.h"
 #include "platform/Draw2D.h"
 #include "platform/Font.h"
 #include "platform/s3eSurface.h"
@@ -55,13 +55,13 @@ void ScoreCounter::tick()
     }
 }
 
-void ScoreCounter::draw(const DrawContext& /*ctx*/)
+void ScoreCounter::draw(const DrawContext& ctx)
 {
     const draw2d::Matrix saved = draw2d::getTransform();
     draw2d::setTransform(draw2d::Matrix::identity());
     font::setColour(0xFFFFFFFF);
     // 0.7 of the font's size on a 480 x 320 screen, growing with the interface scale.
-    const double s = drawscale::interfaceScale() > 0.0 ? drawscale::interfaceScale() : 1.0;
+    const double s = ctx.scale > 0.0 ? ctx.scale : 1.0;
     font::setScale(static_cast<int32_t>(2867 * s));
     if (hold == 0 || waiting)
         return;   // the identity transform stays, as the name entry expects
