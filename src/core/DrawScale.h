@@ -16,8 +16,8 @@
 // ends. Taps on controls are always measured at the interface scale, whatever
 // was drawn or stepped last: an update that runs without a frame (catching up)
 // hits the control under the finger. The three values below are written when
-// the screen's size or the camera's zoom changes and read where a layer is
-// opened and where taps are measured, outside any drawing.
+// the screen's size or the camera's zoom changes, and read where a frame or a
+// layer starts and where taps are measured.
 #include "core/DrawContext.h"
 #include "platform/Draw2D.h"
 

@@ -86,7 +86,7 @@ public:
     }
     MenuScroll& pageScroll() override { return scroll_; }
 
-    // What the menu shows, for those that look at it (tests, the game's checks).
+    // What the menu shows, for those that check it (tests).
     int32_t pageId() const { return pageId_; }
     const std::vector<std::unique_ptr<DrawableText>>& texts() const { return texts_; }
     // The page's buttons, null without a page.
