@@ -2,7 +2,6 @@
 
 namespace {
 struct Scales {
-    double worldZoom = 1.0;
     double interfaceScale = 1.0;
     int stageOffsetX = 0;
 };
@@ -13,14 +12,9 @@ Scales& scales()
     return instance;
 }
 
-double layerScale(DrawScaleScope::Layer layer)
-{
-    return layer == DrawScaleScope::World ? scales().worldZoom : scales().interfaceScale;
-}
-
 draw2d::Matrix layerTransform(DrawScaleScope::Layer layer)
 {
-    draw2d::Matrix m = draw2d::Matrix::scaled(layerScale(layer));
+    draw2d::Matrix m = draw2d::Matrix::scaled(scales().interfaceScale);
     if (layer == DrawScaleScope::Stage)
         m.tx = scales().stageOffsetX;
     return m;
@@ -28,8 +22,6 @@ draw2d::Matrix layerTransform(DrawScaleScope::Layer layer)
 } // namespace
 
 namespace drawscale {
-double worldZoom() { return scales().worldZoom; }
-void setWorldZoom(double zoom) { scales().worldZoom = zoom; }
 double interfaceScale() { return scales().interfaceScale; }
 void setInterfaceScale(double scale) { scales().interfaceScale = scale; }
 int stageOffsetX() { return scales().stageOffsetX; }
@@ -37,12 +29,7 @@ void setStageOffsetX(int pixels) { scales().stageOffsetX = pixels; }
 } // namespace drawscale
 
 DrawScaleScope::DrawScaleScope(const DrawContext& outer, Layer layer)
-    : DrawScaleScope(outer, layerScale(layer), layerTransform(layer))
-{
-}
-
-DrawScaleScope::DrawScaleScope(const DrawContext& outer, Layer layer, const draw2d::Matrix& transform)
-    : DrawScaleScope(outer, layerScale(layer), transform)
+    : DrawScaleScope(outer, scales().interfaceScale, layerTransform(layer))
 {
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The two scales drawing works with. The world zoom is the camera's: a level's
-// objects are drawn at it. The interface scale fits a 480 x 320 unit screen into
-// the window (the smaller of long side / 480 and short side / 320): the parallax
+// objects are drawn at it (the level opens that layer with its camera's zoom
+// and view). The interface scale fits a 480 x 320 unit screen into the window
+// (the smaller of long side / 480 and short side / 320): the parallax
 // background, head-up controls, overlays, menus and boxes are laid out in these
 // units and drawn at it, so the window is always at least 480 x 320 units.
 //
@@ -15,16 +16,13 @@
 // against them whether they are on screen); it gives the transform back when it
 // ends. Taps on controls are always measured at the interface scale, whatever
 // was drawn or stepped last: an update that runs without a frame (catching up)
-// hits the control under the finger. The three values below are written when
-// the screen's size or the camera's zoom changes, and read where a frame or a
-// layer starts and where taps are measured.
+// hits the control under the finger. The two values below are written when the
+// screen's size changes, and read where a frame or a layer starts and where
+// taps are measured.
 #include "core/DrawContext.h"
 #include "platform/Draw2D.h"
 
 namespace drawscale {
-double worldZoom();
-// The camera writes its zoom here as it moves.
-void setWorldZoom(double zoom);
 double interfaceScale();
 // The game writes the scale here whenever the screen size is known.
 void setInterfaceScale(double scale);
@@ -35,15 +33,13 @@ void setStageOffsetX(int pixels);
 
 class DrawScaleScope {
 public:
-    enum Layer { World, Interface, Stage };
+    enum Layer { Interface, Stage };
 
     // The interface layer: its scale in force and the transform scaled by it.
     // The stage: the same, moved right to the centred stage.
-    // The world layer: the world zoom in force and the transform scaled by it;
-    // a level hands its own transform with the view's translation instead.
     DrawScaleScope(const DrawContext& outer, Layer layer);
-    DrawScaleScope(const DrawContext& outer, Layer layer, const draw2d::Matrix& transform);
-    // Any scale with its transform (tests, pixel-exact drawing).
+    // Any scale with its transform: the level's world at the camera's zoom and
+    // view, backdrops at their covering scale, tests.
     DrawScaleScope(const DrawContext& outer, double scale, const draw2d::Matrix& transform);
     ~DrawScaleScope();
 

@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 
-#include "core/DrawScale.h"
 #include "level/Quorble.h"
 
 namespace {
@@ -50,7 +49,6 @@ void Camera::showWholeLevel(int64_t x, int64_t y, int64_t width, int64_t height)
     const int32_t halfMarginY = kMarginY / 2;
     zoom_ = fitZoom(clampToInt32(width), clampToInt32(height));
     targetZoom_ = zoom_;
-    drawscale::setWorldZoom(zoom_);
     position_ = Vector2(static_cast<double>(x - halfMarginX), static_cast<double>(y - halfMarginY));
     updateVisibleSize();
     // A level narrower than the view (its height decided the zoom) stands in
@@ -158,7 +156,6 @@ void Camera::update(double steering)
     position_.x += halfWidth * dz;
     position_.y += halfHeight * dz;
     zoom_ += dz;
-    drawscale::setWorldZoom(zoom_);
 
     const double cx = position_.x + halfWidth;
     const double cy = position_.y + halfHeight;

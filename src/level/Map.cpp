@@ -330,10 +330,10 @@ void Map::render(const DrawContext& ctx)
     // between them at the camera's zoom.
     DrawScaleScope interfaceLayer(ctx, DrawScaleScope::Interface);
     const DrawContext& hud = interfaceLayer.context();
-    drawscale::setWorldZoom(camera.getZoom());
+    const double zoom = camera.getZoom();
 
     const Vector2 topLeft = camera.viewTopLeft();
-    const int32_t m = truncateToInt(camera.getZoom() * 4096.0);
+    const int32_t m = truncateToInt(zoom * 4096.0);
     worldTransform = draw2d::Matrix::identity();
     worldTransform.m00 = m;
     worldTransform.m11 = m;
@@ -350,8 +350,8 @@ void Map::render(const DrawContext& ctx)
     while (imagesKept && stillBlocks < entities.size() && entities[stillBlocks]->isDecor())
         ++stillBlocks;
     const Background::Over still{
-        [this, stillBlocks, &hud](std::vector<int64_t>& key) {
-            DrawScaleScope worldLayer(hud, DrawScaleScope::World, worldTransform);
+        [this, stillBlocks, zoom, &hud](std::vector<int64_t>& key) {
+            DrawScaleScope worldLayer(hud, zoom, worldTransform);
             const draw2d::Matrix& t = worldTransform;
             key.insert(key.end(), {t.m00, t.m01, t.m10, t.m11, t.tx, t.ty});
             // Decor looks the same until the map changes.
@@ -370,8 +370,8 @@ void Map::render(const DrawContext& ctx)
                                        sheet ? sheet->reduction() : 0, block.hidden, block.flipX, block.flipY});
             }
         },
-        [this, stillBlocks](const DrawContext& under) {
-            DrawScaleScope worldLayer(under, DrawScaleScope::World, worldTransform);
+        [this, stillBlocks, zoom](const DrawContext& under) {
+            DrawScaleScope worldLayer(under, zoom, worldTransform);
             const DrawContext& world = worldLayer.context();
             for (auto& image : backgroundImages) image->draw(world);
             flushLayer();
@@ -381,7 +381,7 @@ void Map::render(const DrawContext& ctx)
     background.draw(hud, imagesKept ? &still : nullptr);
 
     {
-        DrawScaleScope worldLayer(hud, DrawScaleScope::World, worldTransform);
+        DrawScaleScope worldLayer(hud, zoom, worldTransform);
         const DrawContext& world = worldLayer.context();
         if (!imagesKept) {
             for (auto& image : backgroundImages) image->draw(world);

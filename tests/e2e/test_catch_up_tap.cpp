@@ -1,13 +1,12 @@
 // A tap on a head-up control is measured at the interface scale even in an update
-// that runs without a frame, when the loop catches up after a stall and the
-// camera's zoom was the last scale written.
+// that runs without a frame, when the loop catches up after a stall, the level
+// drawn last at its camera's zoom.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cmath>
 
-#include "core/DrawScale.h"
 #include "core/GameState.h"
 #include "core/InputManager.h"
 #include "game/Game.h"
@@ -65,7 +64,7 @@ TEST(CatchUpTap, TheMenuButtonIsHitInAnUpdateWithoutAFrame)
             pushMouse(false, 470, 600);
         if (yieldsSinceStall == 3) {
             framesAtTap = frames;
-            zoomAtTap = drawscale::worldZoom();
+            zoomAtTap = Game::instance()->currentMap()->camera.getZoom();
         }
     });
     run.quitAt(1400);

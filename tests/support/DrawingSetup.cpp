@@ -25,7 +25,6 @@ DrawingSetup::DrawingSetup()
     assetSetFolder = "1024/";
     assetScale = 1;
     drawscale::setInterfaceScale(1.0);
-    drawscale::setWorldZoom(1.0);
     clearTextureCache();   // sheets an earlier test left behind (or failed to load) are not reused
 }
 
@@ -38,7 +37,6 @@ DrawingSetup::~DrawingSetup()
     assetSetFolder = "1024/";
     assetScale = 1;
     drawscale::setInterfaceScale(1.0);
-    drawscale::setWorldZoom(1.0);
 }
 
 void DrawingSetup::writeSheet(const std::string& gamePath, int width, int height,

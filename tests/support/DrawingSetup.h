@@ -10,7 +10,7 @@
 #include "support/TempGameRoots.h"
 
 // Starts the graphics and 2D layers on fresh roots with a 960 by 640 window,
-// identity transform, opaque white, the "1024/" set, interface scale and world zoom 1 and an empty
+// identity transform, opaque white, the "1024/" set, interface scale 1 and an empty
 // texture cache. At the end the
 // sprite batch is flushed and the texture cache cleared.
 class DrawingSetup {

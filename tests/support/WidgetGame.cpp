@@ -56,7 +56,6 @@ WidgetGame::~WidgetGame()
     gInputCore = nullptr;
     gPersistenceStore = nullptr;
     drawscale::setInterfaceScale(1.0);
-    drawscale::setWorldZoom(1.0);
 }
 
 void WidgetGame::addProgress()
@@ -88,7 +87,6 @@ void WidgetGame::startGraphics()
     assetSetFolder = "1024/";
     assetScale = 1;
     drawscale::setInterfaceScale(1.0);
-    drawscale::setWorldZoom(1.0);
     const std::filesystem::path source = std::filesystem::path(testsupport::shippedDataRoot()) / "fonts/tovel_game.ttf";
     const std::filesystem::path target = std::filesystem::path(roots.dataRoot) / "fonts/game.ttf";
     std::filesystem::create_directories(target.parent_path());
