@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     switch (choice) {
     case 0:
         fuzz::writeUserFile("xml/persistence/persistence.xml", data, size);
-        rig.progress->load();
+        rig.progress->load(PlayerProgress::StoredStatistics::read());
         break;
     case 1: {
         fuzz::writeUserFile("xml/persistence/maps/fuzz/map.xml", data, size);
