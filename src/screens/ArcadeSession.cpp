@@ -54,8 +54,10 @@ void ArcadeSession::tick(const InputCore& input, bool levelCovered)
 
 void ArcadeSession::draw(const DrawContext& ctx)
 {
-    // The give-up prompt's picture holds its own words; the counter would run into them.
-    if (!promptPending_)
+    // The give-up prompt's picture holds its own words, and the name entry tells
+    // the score and rank itself over a veil: under either, the counter would run
+    // into the words.
+    if (!promptPending_ && !nameEntry)
         counter.draw(ctx);
     if (nameEntry)
         nameEntry->draw(ctx);

@@ -840,8 +840,16 @@ TEST(LayoutRule, ArcadeScreensAtEveryWindowShape)
          },
          [] { return nullptr; }, 300, false, {}, {}, 7000},
         {"arcade_give_up", [] { endLevel(false); }, [] { return nullptr; }, 800},
-        // Giving up (F12) opens the name entry.
-        {"arcade_name_entry", [] {}, [] { return nullptr; }, 800, false, {SDL_SCANCODE_F12}},
+        // Giving up (F12) opens the name entry. It tells the score and rank
+        // itself: the counter's banner would crowd the page's words under its veil.
+        {"arcade_name_entry", [] {}, [] { return nullptr; }, 800, false, {SDL_SCANCODE_F12}, {}, 150,
+         [](const Frame& f) {
+             std::vector<std::string> out;
+             for (const Text& t : f.texts)
+                 if (t.text.rfind("Rank /", 0) == 0)
+                     out.push_back("the score counter is drawn under the name entry");
+             return out;
+         }},
     };
     expectTheRuleAtEverySize(screens, [](E2EHarness& run) {
         menurun::skipFirstStart(run);
