@@ -27,6 +27,7 @@
 #include "progress/PlayerProgress.h"
 #include "progress/Trophies.h"
 #include "ProgressFixture.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -195,18 +196,10 @@ TEST_F(KillDuringSavesTest, EveryFileIsOldOrNewAfterAKillAtAnyMoment)
             ASSERT_GT(n, 0);
             got += static_cast<int>(n);
         }
-        if (kill == 0) {
+        if (kill == 0)
             perSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
                       / saves;
-        } else {
-            const auto until = std::chrono::steady_clock::now()
-                               + std::chrono::microseconds(random() % (2 * perSave.count() + 1));
-            while (std::chrono::steady_clock::now() < until) {
-            }
-        }
-        ::kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        const int status = testsupport::killAtRandomWithin(child, kill == 0 ? std::chrono::microseconds(0) : perSave);
         close(pipeFds[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << kill;
 

@@ -17,6 +17,7 @@
 
 #include "platform/Platform.h"
 #include "screens/Receipt.h"
+#include "support/ChildProcess.h"
 #include "support/TempGameRoots.h"
 
 namespace fs = std::filesystem;
@@ -164,13 +165,7 @@ TEST(PromoCodes, AKillAtAnyMomentNeverHandsACodeOutTwice)
         if (kill == 0)
             perTake = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
                       / wanted;
-        const auto until = std::chrono::steady_clock::now()
-                           + std::chrono::microseconds(random() % (2 * perTake.count() + 1));
-        while (std::chrono::steady_clock::now() < until) {
-        }
-        ::kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        const int status = testsupport::killAtRandomWithin(child, perTake);
         char buffer[4096];
         for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
             told.append(buffer, static_cast<size_t>(n));

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 extern char** environ;
 
@@ -95,6 +96,17 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& remove,
     }
     env.insert(env.end(), add.begin(), add.end());
     return env;
+}
+
+int killAtRandomWithin(pid_t child, std::chrono::microseconds span)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(random() % (2 * span.count() + 1));
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
 }
 
 } // namespace testsupport

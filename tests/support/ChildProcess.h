@@ -2,6 +2,9 @@
 // Runs a real program to its end the way a shell would: its own argument
 // vector, environment and working folder, standard input empty, standard
 // output and error caught. For tests of the built and the installed game.
+#include <sys/types.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -29,5 +32,11 @@ ProgramRun runProgram(const Program& program);
 // entries added (replacing those of the same name).
 std::vector<std::string> environmentWith(const std::vector<std::string>& remove,
                                          const std::vector<std::string>& add);
+
+// Kills a forked child (SIGKILL) at a random moment up to twice span from now,
+// waits for it and returns its wait status: the kill tests' way of landing
+// anywhere in what the child was doing. A zero span kills at once. The wait is
+// spent busy, as a sleep would round the moment to the scheduler's tick.
+int killAtRandomWithin(pid_t child, std::chrono::microseconds span);
 
 } // namespace testsupport
