@@ -61,6 +61,18 @@ protected:
         return *menurun::shownMenu();
     }
 
+    // The first pack's map page with maps maps, held still (no automatic scroll).
+    Menu& enterMapSelect(int maps)
+    {
+        writePacks(1, maps);
+        Menu& menu = enterMenu();
+        firstPackMaps();
+        wg.game->play.choosePack(packs().front().get());
+        menu.switchMenu(MenuPage::MapSelect);
+        menu.pageScroll().autoScroll = false;
+        return menu;
+    }
+
     std::vector<std::unique_ptr<MapPack>>& packs() { return wg.progress->mapPacks.packs; }
 
     // Maps of the first pack, all visible and unlocked unless changed.
@@ -437,12 +449,7 @@ TEST_F(MenuTest, ListPagesScrollOnlyWithEnoughButtons)
 
 TEST_F(MenuTest, AScrolledPageDrawsAndHitsItsButtonsWhereTheScrollPutsThem)
 {
-    writePacks(1, 9);
-    Menu& menu = enterMenu();
-    firstPackMaps();
-    wg.game->play.choosePack(packs().front().get());
-    menu.switchMenu(MenuPage::MapSelect);
-    menu.pageScroll().autoScroll = false;
+    Menu& menu = enterMapSelect(9);
     pointer(true, 600, 300);
     menu.update();
     pointerTo(500, 300);
@@ -474,12 +481,7 @@ TEST_F(MenuTest, AScrolledPageDrawsAndHitsItsButtonsWhereTheScrollPutsThem)
 
 TEST_F(MenuTest, ADragBelowOneUnitDoesNotMoveThePage)
 {
-    writePacks(1, 20);
-    Menu& menu = enterMenu();
-    firstPackMaps();
-    wg.game->play.choosePack(packs().front().get());
-    menu.switchMenu(MenuPage::MapSelect);
-    menu.pageScroll().autoScroll = false;
+    Menu& menu = enterMapSelect(20);
     pointer(true, 600, 300);
     menu.update();
     pointerTo(599, 300);   // half a unit
@@ -495,12 +497,7 @@ TEST_F(MenuTest, ATwoRowPageDraggedPastItsRightEndSpringsBackWithTheLastColumnIn
 {
     for (const int maps : {9, 10, 11, 13}) {
         SCOPED_TRACE(std::to_string(maps) + " maps");
-        writePacks(1, maps);
-        Menu& menu = enterMenu();
-        firstPackMaps();
-        wg.game->play.choosePack(packs().front().get());
-        menu.switchMenu(MenuPage::MapSelect);
-        menu.pageScroll().autoScroll = false;
+        Menu& menu = enterMapSelect(maps);
         pointer(true, 900, 300);
         menu.update();
         for (int x = 850; x >= 0; x -= 50) {
