@@ -15,17 +15,11 @@
 #include "progress/MapPacks.h"
 #include "progress/PlayerProgress.h"
 #include "support/TempGameRoots.h"
+#include "support/XmlTexts.h"
 
 namespace {
 
-// " z0="1" z1="1" ..." with count attributes.
-std::string manyAttributes(int count)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += " z" + std::to_string(i) + "=\"1\"";
-    return text;
-}
+using testsupport::manyAttributes;
 
 // The first map of the first pack, as the game reads it at start.
 MapData& firstMap(PlayerProgress& player)

@@ -18,6 +18,7 @@
 #include "core/storage/XmlDocument.h"
 #include "progress/PlayerProgress.h"
 #include "support/TempGameRoots.h"
+#include "support/XmlTexts.h"
 
 namespace {
 
@@ -142,14 +143,7 @@ TEST(XmlDocument, ATextEndingInsideACharacterIsDamagedAndNothingAfterItIsRead)
 
 namespace {
 
-// " z0="1" z1="1" ..." with count attributes.
-std::string manyAttributes(int count)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i)
-        text += " z" + std::to_string(i) + "=\"1\"";
-    return text;
-}
+using testsupport::manyAttributes;
 
 // Most attributes on any element of a parsed document.
 int mostAttributes(const TiXmlNode& node)
